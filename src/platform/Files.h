@@ -1,0 +1,112 @@
+// Files under the terminal's root folder. The terminal names its files with the
+// panel's Windows paths ("\HARD DISK\PXTERM\eiavals.txt"); RootFolder maps them onto
+// one folder of the Linux file system, resolving each component case-insensitively.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace pxterm {
+
+// Maps panel paths onto ROOT: '\' becomes '/', and each component is matched
+// case-insensitively against what exists; a component that does not exist keeps
+// the spelling it was given (so a new file keeps the name it was created with).
+class RootFolder {
+ public:
+  explicit RootFolder(std::string rootDir);
+  const std::string& Dir() const { return rootDir_; }
+  // The Linux path for a panel path such as "\Hard Disk\PXTERM\logs\".
+  std::string Resolve(std::string_view panelPath) const;
+
+ private:
+  std::string rootDir_;
+};
+
+// One open file. Closed when destroyed or by Close(); a File that failed to open
+// is the none handle and every operation on it does nothing (reads return 0 / -1).
+class File {
+ public:
+  File() = default;
+  File(File&& other) noexcept;
+  File& operator=(File&& other) noexcept;
+  File(const File&) = delete;
+  File& operator=(const File&) = delete;
+  ~File();
+
+  // Opens an existing file for reading.
+  static File OpenRead(const RootFolder& root, std::string_view panelPath);
+  // Creates or truncates a file for writing, binary ("wb").
+  static File Create(const RootFolder& root, std::string_view panelPath);
+  // Opens a file by its Linux path (already resolved).
+  static File OpenReadPath(const std::string& path);
+  static File CreatePath(const std::string& path);
+
+  bool IsOpen() const { return file_ != nullptr; }
+  int ReadByte();                                  // next byte 0..255, or -1 at end or on error
+  int PeekByte();                                  // the next byte without taking it, or -1
+  std::size_t Read(void* buffer, std::size_t count);  // bytes read, 0 at end of file
+  std::size_t Write(const void* buffer, std::size_t count);  // bytes written
+  bool WriteText(std::string_view text) { return Write(text.data(), text.size()) == text.size(); }
+  void Rewind();
+  bool AtEnd() const;
+  long WritePosition() const;
+  bool Flush();                                    // flushes and syncs to the disk
+  void Close();
+
+ private:
+  explicit File(std::FILE* file) : file_(file) {}
+  std::FILE* file_ = nullptr;
+};
+
+// Writes a file so that a power cut or a full disk never leaves it cut short:
+// the data goes to a temporary file in the same folder, which Commit() flushes,
+// syncs and renames over the target. Without a successful Commit() the temporary
+// file is removed and the old file stays as it was.
+class ReplacingFile {
+ public:
+  ReplacingFile(const RootFolder& root, std::string_view panelPath);
+  ~ReplacingFile();
+  ReplacingFile(const ReplacingFile&) = delete;
+  ReplacingFile& operator=(const ReplacingFile&) = delete;
+
+  bool IsOpen() const { return file_.IsOpen(); }
+  // Writes all of buffer; a short write makes Commit() fail.
+  void Write(const void* buffer, std::size_t count);
+  void WriteText(std::string_view text) { Write(text.data(), text.size()); }
+  bool Commit();  // true when the target now holds exactly what was written
+
+ private:
+  File file_;
+  std::string targetPath_;
+  std::string tempPath_;
+  bool failed_ = false;
+  bool committed_ = false;
+};
+
+// Attribute word bits of a directory entry (the panel's values).
+constexpr std::uint32_t kAttributeReadOnly = 0x01;
+constexpr std::uint32_t kAttributeDirectory = 0x10;
+constexpr std::uint32_t kAttributeNormal = 0x80;
+
+struct DirectoryEntry {
+  std::string name;               // file name without folder
+  std::uint32_t attributes = 0;   // kAttribute… bits
+  std::uint64_t lastWriteTime = 0;  // 100 ns units since 1601-01-01 (the panel's file time)
+};
+
+bool DeleteFile(const RootFolder& root, std::string_view panelPath);
+// Copies source over target, replacing it; false when anything failed.
+bool CopyFile(const RootFolder& root, std::string_view sourcePath, std::string_view targetPath);
+// True when the path exists; *isDirectory tells whether it is a folder.
+bool PathAttributes(const RootFolder& root, std::string_view panelPath, bool* isDirectory);
+// Creates a folder (and its parents) if missing.
+bool MakeDirectory(const RootFolder& root, std::string_view panelPath);
+// Entries of a folder whose names match a pattern with '*' and '?' (case-insensitive),
+// such as "\Hard Disk\PXTERM\logs\*.txt". Empty when the folder does not exist.
+std::vector<DirectoryEntry> ListDirectory(const RootFolder& root, std::string_view panelPattern);
+
+}  // namespace pxterm
