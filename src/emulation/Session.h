@@ -1,0 +1,336 @@
+// One emulated terminal bound to one host line: the cell store of five pages and a
+// status line, cursor, margins, modes, character sets, rendition, saved cursor and
+// parser state. The parser and the control functions change it; the display,
+// keyboard, ports and tools read its public fields directly.
+#pragma once
+
+#include <cstdint>
+
+#include "emulation/SessionCallouts.h"
+#include "setup/ParameterSet.h"
+
+namespace pxterm {
+
+constexpr int kStoreColumns = 140;   // columns of storage per line
+constexpr int kUsedColumns = 80;     // columns the terminal uses
+constexpr int kPageLines = 52;       // lines of storage per page
+constexpr int kPageCount = 5;
+constexpr int kStatusLine = 260;     // storage line of the status line
+constexpr int kStoreLines = 261;
+constexpr int kStoreCells = kStoreLines * kStoreColumns;
+
+constexpr int kDigitBufferSize = 5;
+constexpr int kParamListSize = 17;
+
+constexpr std::uint8_t kMarkChanged = 'x';
+constexpr std::uint8_t kMarkPainted = ' ';
+constexpr std::uint8_t kSetSpecial = '0';
+constexpr std::uint8_t kSetNormal = 'B';
+
+// The rendition of one cell. "protected" is a keyword, hence protected_.
+struct CellAttributes {
+  std::uint8_t underline = 0;
+  std::uint8_t reverse = 0;
+  std::uint8_t bold = 0;
+  std::uint8_t blink = 0;
+  std::uint8_t invisible = 0;
+  std::uint8_t foreground = 0;  // 0 or the SGR code 30..37 that set it
+  std::uint8_t background = 0;  // 0 or the SGR code 40..47
+  std::uint8_t protected_ = 0;  // DECSCA
+  std::uint8_t selected = 0;    // inside a selected area (SSA .. ESA)
+};
+
+enum class ParserState : std::uint8_t {
+  Ground,
+  Escape,
+  CsiEntry,
+  CsiParam,
+  CsiSemicolon,
+  CsiParam2,
+  Designate,
+  CsiPrivate,
+  StringSkip,
+  StringEscape,
+  CsiQuote,
+  EscHash,
+  CsiDollar,
+  EscSpace,
+  CsiGreater,
+  CsiPrivateDollar,
+  CsiBang,
+  CsiSpace,
+  CsiAmpersand,
+};
+
+// A reply to the host, built whole in a fixed buffer and sent with one write.
+// Bytes past the capacity are dropped and the reply is not sent at all: a cut
+// reply would be worse than none.
+class ReplyBuffer {
+ public:
+  static constexpr int kCapacity = 512;
+  void Add(char c);
+  void Add(const char* text);
+  void AddNumber(int value);  // decimal, no sign for values >= 0
+  const char* Data() const { return bytes; }
+  int Length() const { return length; }
+  bool Overflowed() const { return overflowed; }
+
+ private:
+  char bytes[kCapacity];
+  int length = 0;
+  bool overflowed = false;
+};
+
+class Session {
+ public:
+  Session();
+  virtual ~Session() = default;
+  Session(const Session&) = delete;
+  Session& operator=(const Session&) = delete;
+
+  // Links set once at start-up: index 0 or 1, the session's parameter set (150
+  // records), its 140-byte tab-stop row and the callouts.
+  void Bind(int index, ParameterRecord* parameterSet, char* tabStopRow, SessionCallouts* calls);
+
+  // --- Geometry and cell store ---
+  int cols = 0;
+  int rows = 0;
+  std::uint8_t cellChar[kStoreCells] = {};
+  std::uint8_t cellMark[kStoreCells] = {};
+  std::uint8_t cellSet[kStoreCells] = {};
+  CellAttributes cellAttr[kStoreCells] = {};
+  std::uint8_t redrawAll = 0;
+
+  // --- Cursor and page ---
+  int cursorCol = 0;
+  int cursorRow = 0;
+  int page = 0;
+  std::uint8_t wrapPending = 0;
+  int wrapRow = 0;
+  int topMargin[kPageCount] = {};
+  int bottomMargin[kPageCount] = {};
+  std::uint8_t statusLineActive = 0;
+  int viewTop = 0;
+
+  // --- Modes ---
+  std::uint8_t originMode = 0;
+  std::uint8_t insertMode = 0;
+  std::uint8_t keyboardLocked = 0;
+  std::uint8_t lineFeedNewLine = 0;
+  std::uint8_t guardedAreaTransfer = 0;
+  std::uint8_t multipleAreaTransfer = 0;
+  std::uint8_t selectedAreaTransfer = 0;
+  std::uint8_t erasureMode = 0;
+  std::uint8_t fullPageTransmit = 0;
+  std::uint8_t lineTransmit = 0;
+  std::uint8_t trimTransmit = 0;
+  std::uint8_t transmitOnKey = 0;
+  std::uint8_t privateMode16 = 0;
+  std::uint8_t printerControllerOn = 0;
+  std::uint8_t transmitRequested = 0;
+
+  // --- Character sets ---
+  std::uint8_t gSet[4] = {'B', '0', 'B', 'B'};
+  int glIndex = 0;
+  int grIndex = 1;
+  int singleShift = 0;
+
+  // --- Current rendition ---
+  std::uint8_t attrUnderline = 0;
+  std::uint8_t attrReverse = 0;
+  std::uint8_t attrBold = 0;
+  std::uint8_t attrBlink = 0;
+  std::uint8_t attrInvisible = 0;
+  std::uint8_t attrForeground = 0;
+  std::uint8_t attrBackground = 0;
+  std::uint8_t attrProtected = 0;
+
+  // --- Saved cursor ---
+  int savedRow = 0;
+  int savedCol = 0;
+  std::uint8_t savedUnderline = 0;
+  std::uint8_t savedReverse = 0;
+  std::uint8_t savedBold = 0;
+  std::uint8_t savedBlink = 0;
+  std::uint8_t savedInvisible = 0;
+  std::uint8_t savedForeground = 0;
+  std::uint8_t savedBackground = 0;
+
+  // --- Selected area ---
+  int selectStartRow = 0;
+  int selectStartCol = 0;
+
+  // --- Parser ---
+  ParserState parserState = ParserState::Ground;
+  char digits1[kDigitBufferSize] = {};
+  int digitCount1 = 0;
+  char digits2[kDigitBufferSize] = {};
+  int digitCount2 = 0;
+  int paramList[kParamListSize] = {};
+  int paramListCount = 0;
+  int designateTarget = 0;
+
+  // --- Links and fields shared with other subsystems ---
+  int sessionIndex = 0;
+  ParameterRecord* params = nullptr;
+  char* tabStops = nullptr;
+  SessionCallouts* callouts = nullptr;
+  int portHandle = -1;  // routing slot kept by the ports; replies go through callouts
+  std::uint8_t resetRequested = 0;
+  std::uint8_t lineScrolled = 0;
+  int printerMatchIndex = 0;
+  int lastTransmitRow = 0;
+  int lastTransmitCol = 0;
+  std::uint8_t held = 0;
+  std::uint32_t paceUntil = 0;
+  int paintedCursorRow = 0;
+  int paintedCursorCol = 0;
+
+  // --- Operations used across the terminal ---
+  void ProcessChar(std::uint8_t byte);
+  void Initialise();
+  void Reset();
+  void ResetModes();
+  void WriteChar(std::uint8_t byte);
+  void AdvanceCursor();
+  void LocalAction(int code);
+  void SendToHost(const char* bytes, int length);
+  void MovePage(int delta);
+
+  // --- Cell primitives ---
+  void ClearCell(int line, int column);
+  void CopyCell(int fromLine, int fromColumn, int toLine, int toColumn);
+  static int CellIndex(int line, int column) { return line * kStoreColumns + column; }
+
+  // --- Helpers shared by the control functions ---
+  bool IsBound() const { return params != nullptr && tabStops != nullptr && callouts != nullptr; }
+  int ParamValue(int number) const;
+  void SetParamValue(int number, int value);
+  int ActiveLine() const;           // 260 while the status line is active, else the cursor's line
+  int PageLine(int row) const { return page * kPageLines + row; }
+  void MoveCursorTo(int row, int column);  // held inside the page
+  void SetCursorColumn(int column);        // held inside the line
+  void MarkLine(int line, std::uint8_t mark);  // the used columns of one storage line
+  void ClearLine(int line, int fromColumn, int toColumn);  // inclusive, clamped
+  void ClearRows(int firstRow, int lastRow);  // page rows of the current page, clamped
+  void SendReply(const ReplyBuffer& reply);   // one SendToHost unless it overflowed
+  static int ParseNumber(const char* characters, int count);
+  // Empty when every invariant holds, else a short description of the first broken one.
+  const char* CheckInvariants() const;
+
+  // --- Line movement and editing ---
+  void Index(bool scroll);         // IND
+  void ReverseIndex(bool scroll);  // RI
+  void InsertChars(int n);         // ICH
+  void DeleteChars(int n);         // DCH
+  void InsertLines(int n);         // IL
+  void DeleteLines(int n);         // DL
+  void SetMargins(int top, int bottom);  // DECSTBM, 1-based, 0 = default
+  void PagePositionAbsolute(int n);  // PPA
+  void PagePositionRelative(int n);  // PPR
+  void PagePositionBackward(int n);  // PPB
+  void SelectActiveStatusDisplay(int n);  // DECSASD
+  void SelectStatusDisplayType(int n);    // DECSSDT
+
+  // --- Escape sequences and character sets ---
+  void SaveCursor();     // DECSC
+  void RestoreCursor();  // DECRC
+  void ScreenAlignment();  // DECALN
+  void LineFeed();       // LF, VT, FF
+  void CarriageReturn(); // CR
+
+  // --- Cursor, erase and rendition ---
+  void CursorUp(int n);        // CUU
+  void CursorDown(int n);      // CUD
+  void CursorForward(int n);   // CUF
+  void CursorBackward(int n);  // CUB
+  void CursorNextLine(int n);  // CNL
+  void CursorPrecedingLine(int n);  // CPL
+  void CursorColumn(int n);    // CHA, HPA; n = 0 moves nowhere
+  void CursorHome();           // CUP with no parameter
+  void CursorPosition(int row);  // CUP with one parameter
+  void CursorPosition(int row, int column);  // CUP with two or more
+  void LinePositionHome();     // VPA with no parameter
+  void LinePosition(int n);    // VPA
+  void EraseBelow();           // ED with no parameter
+  void EraseInDisplay(int firstDigit);  // ED with a parameter
+  void EraseInLine(int firstDigit);     // EL
+  void EraseCharacters(int n);          // ECH
+  void SelectiveEraseInDisplay(int n);  // DECSED
+  void SelectiveEraseInLine(int n);     // DECSEL
+  void SelectGraphicRendition(int value);  // SGR, one value
+  void SelectCharacterAttribute(int n);    // DECSCA
+
+  // --- Tab stops ---
+  void HorizontalTab(int n);          // HT, CHT
+  void BackwardTab(int n);            // CBT
+  void SetTabStop();                  // HTS
+  void TabControl(int n);             // CTC
+  void ClearTabs(int n);              // TBC
+  void SetTabsEvery8();               // DECST8C
+
+  // --- Reports, block transmission and modes (Reports.cpp, BlockTransmit.cpp, Modes.cpp) ---
+  void SendDeviceAttributes();  // DA
+  void SendSecondaryDeviceAttributes();  // DA2
+  void DeviceStatusReport(int n);  // DSR
+  void PrivateDeviceStatusReport(int n);  // DSR, DEC form (CSI ? n)
+  void ReportAnsiMode(int mode);  // DECRQM
+  void ReportDecMode(int mode);  // DECRQM, DEC form
+  void PresentationStateReport(int n);  // DECRQPSR (CSI n $ w)
+  void UserPreferredSetReport();  // DECRQUPSS (CSI & u)
+  void SendAnswerback();
+  void StartSelectedArea();  // SSA (ESC F)
+  void EndSelectedArea();  // ESA (ESC G)
+  void TransmitCursorCharacter();  // ESC 5
+  void SetTransmitTerminator(int n);  // CSI n |
+  void TransmitBlock();
+  void TransmitLines(bool cursorLineOnly);
+  void SetAnsiMode(int mode, bool set);  // SM, RM
+  void SetDecMode(int mode, bool set);  // DECSET, DECRST
+  void SoftReset();  // DECSTR
+  void SetConformanceLevel(int level, int controls);  // DECSCL
+  void MediaCopy(int n);  // MC
+  void PrivateMediaCopy(int n);  // MC, DEC form
+  // --- end of reports, block transmission and modes ---
+
+ private:
+  // Parser: one handler per state (Parser.cpp).
+  void OnGround(std::uint8_t byte);
+  void OnEscape(std::uint8_t byte);
+  void OnCsiEntry(std::uint8_t byte);
+  void OnCsiParam(std::uint8_t byte);
+  void OnCsiSemicolon(std::uint8_t byte);
+  void OnCsiParam2(std::uint8_t byte);
+  void OnDesignate(std::uint8_t byte);
+  void OnCsiPrivate(std::uint8_t byte);
+  void OnStringSkip(std::uint8_t byte);
+  void OnStringEscape(std::uint8_t byte);
+  void OnCsiQuote(std::uint8_t byte);
+  void OnEscHash(std::uint8_t byte);
+  void OnCsiDollar(std::uint8_t byte);
+  void OnEscSpace(std::uint8_t byte);
+  void OnCsiGreater(std::uint8_t byte);
+  void OnCsiPrivateDollar(std::uint8_t byte);
+  void OnCsiBang(std::uint8_t byte);
+  void OnCsiSpace(std::uint8_t byte);
+  void OnCsiAmpersand(std::uint8_t byte);
+  void OnGroundControl(std::uint8_t byte);
+  void OnGrCharacter(std::uint8_t byte);
+  void StartCsi();
+  void EnterEscape();
+  bool AppendDigit(char* digits, int& count, std::uint8_t byte);
+  int FirstParameter() const;
+  int FirstDigit() const;
+  void DispatchCsiNoParameter(std::uint8_t final);
+  void DispatchCsiOneParameter(std::uint8_t final, int n);
+  void DispatchCsiList(std::uint8_t final);
+  void CompletePendingWrap();
+
+  // Scrolling helpers (Scrolling.cpp).
+  void MoveRow(int fromRow, int toRow);
+  void MarkRowPainted(int row);
+  void ScrollRegionUp();
+  void ScrollRegionDown();
+};
+
+}  // namespace pxterm
