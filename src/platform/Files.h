@@ -15,6 +15,8 @@ namespace pxterm {
 // Maps panel paths onto ROOT: '\' becomes '/', and each component is matched
 // case-insensitively against what exists; a component that does not exist keeps
 // the spelling it was given (so a new file keeps the name it was created with).
+// A "." or ".." component would leave or bypass the folder structure: such a path
+// resolves to the empty string, which no file operation accepts.
 class RootFolder {
  public:
   explicit RootFolder(std::string rootDir);
@@ -28,6 +30,8 @@ class RootFolder {
 
 // One open file. Closed when destroyed or by Close(); a File that failed to open
 // is the none handle and every operation on it does nothing (reads return 0 / -1).
+constexpr unsigned kDefaultFileMode = 0644;
+
 class File {
  public:
   File() = default;
@@ -39,11 +43,13 @@ class File {
 
   // Opens an existing file for reading.
   static File OpenRead(const RootFolder& root, std::string_view panelPath);
-  // Creates or truncates a file for writing, binary ("wb").
-  static File Create(const RootFolder& root, std::string_view panelPath);
-  // Opens a file by its Linux path (already resolved).
+  // Creates or truncates a file for writing, binary ("wb"). A new file gets the
+  // permission bits mode (less the process umask); an existing file keeps its own.
+  static File Create(const RootFolder& root, std::string_view panelPath,
+                     unsigned mode = kDefaultFileMode);
+  // Opens a file by its Linux path (already resolved). Folders never open.
   static File OpenReadPath(const std::string& path);
-  static File CreatePath(const std::string& path);
+  static File CreatePath(const std::string& path, unsigned mode = kDefaultFileMode);
 
   bool IsOpen() const { return file_ != nullptr; }
   int ReadByte();                                  // next byte 0..255, or -1 at end or on error
@@ -52,12 +58,17 @@ class File {
   std::size_t Write(const void* buffer, std::size_t count);  // bytes written
   bool WriteText(std::string_view text) { return Write(text.data(), text.size()) == text.size(); }
   void Rewind();
+  // True when no byte is left to read (end of file or a read error): unlike the C
+  // library's end-of-file flag it does not wait for a read to fail first.
   bool AtEnd() const;
-  long WritePosition() const;
+  long WritePosition() const;                      // bytes from the start, -1 on error
   bool Flush();                                    // flushes and syncs to the disk
+  bool HasError() const;                           // a read or write has failed
   void Close();
+  bool CloseChecked();                             // Close(); false when buffered data was lost
 
  private:
+  friend class ReplacingFile;
   explicit File(std::FILE* file) : file_(file) {}
   std::FILE* file_ = nullptr;
 };
@@ -68,7 +79,10 @@ class File {
 // file is removed and the old file stays as it was.
 class ReplacingFile {
  public:
-  ReplacingFile(const RootFolder& root, std::string_view panelPath);
+  ReplacingFile(const RootFolder& root, std::string_view panelPath,
+                unsigned mode = kDefaultFileMode);
+  // The same for a Linux path that is already resolved.
+  ReplacingFile(const std::string& path, unsigned mode = kDefaultFileMode);
   ~ReplacingFile();
   ReplacingFile(const ReplacingFile&) = delete;
   ReplacingFile& operator=(const ReplacingFile&) = delete;

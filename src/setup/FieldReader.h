@@ -3,7 +3,16 @@
 // tells how the field ended.
 #pragma once
 
+#include <cstdint>
+#include <string>
+
 namespace pxterm {
+
+// The folder every configuration file lives in, as a panel path.
+constexpr char kDataFolder[] = "\\HARD DISK\\PXTERM\\";
+
+// The panel path of a configuration file: kDataFolder followed by fileName.
+std::string DataFile(const char* fileName);
 
 class File;
 
@@ -16,5 +25,12 @@ enum FieldEnd : int {
 // buffer must hold max bytes; it always ends with a zero byte afterwards, and a
 // field holds at most max - 1 characters.
 int ReadField(char* buffer, File& file, int max);
+
+// Text to integer as the C library converts it (leading white space, an optional
+// sign, digits up to the first other character; no digits give 0), except that a
+// value beyond the 32-bit range saturates instead of overflowing.
+std::int32_t ParseDecimal(const char* text);
+// The same in base 16, with an optional "0x" or "0X" after the sign.
+std::int32_t ParseHex(const char* text);
 
 }  // namespace pxterm

@@ -1,0 +1,53 @@
+// The real clock: a wrapping 32-bit millisecond tick from the monotonic clock,
+// sleep that survives signals, and the local date and time.
+#include "platform/Clock.h"
+
+#include <sched.h>
+#include <time.h>
+
+#include <cerrno>
+
+namespace pxterm {
+
+namespace {
+
+std::uint64_t MonotonicMilliseconds() {
+  timespec now{};
+  ::clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<std::uint64_t>(now.tv_sec) * 1000u + static_cast<std::uint64_t>(now.tv_nsec) / 1000000u;
+}
+
+}  // namespace
+
+SystemClock::SystemClock() : startMilliseconds_(MonotonicMilliseconds()) {}
+
+Tick SystemClock::Now() {
+  // Truncating to 32 bits is the wrap the rest of the terminal expects.
+  return static_cast<Tick>(MonotonicMilliseconds() - startMilliseconds_);
+}
+
+void SystemClock::Sleep(std::uint32_t milliseconds) {
+  if (milliseconds == 0) {
+    ::sched_yield();
+    return;
+  }
+  timespec remaining{static_cast<time_t>(milliseconds / 1000), static_cast<long>(milliseconds % 1000) * 1000000L};
+  while (::nanosleep(&remaining, &remaining) != 0 && errno == EINTR) {
+  }
+}
+
+LocalTime SystemClock::Local() {
+  time_t now = ::time(nullptr);
+  struct tm parts{};
+  LocalTime result;
+  if (::localtime_r(&now, &parts) == nullptr) return result;
+  result.year = parts.tm_year + 1900;
+  result.month = parts.tm_mon + 1;
+  result.day = parts.tm_mday;
+  result.hour = parts.tm_hour;
+  result.minute = parts.tm_min;
+  result.second = parts.tm_sec > 59 ? 59 : parts.tm_sec;
+  return result;
+}
+
+}  // namespace pxterm

@@ -1,0 +1,364 @@
+// Files under the terminal's root folder on Linux: the case-insensitive mapping of
+// panel paths, byte-wise file access, crash-safe replacement of a file, and the
+// folder operations (delete, copy, attributes, listing by pattern).
+#include "platform/Files.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+namespace pxterm {
+
+namespace {
+
+char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (LowerAscii(a[i]) != LowerAscii(b[i])) return false;
+  }
+  return true;
+}
+
+bool IsSeparator(char c) { return c == '\\' || c == '/'; }
+
+// The name under which `component` exists in folder `dir`: the exact spelling when
+// that exists, else the first case-insensitive match, else `component` itself.
+std::string MatchComponent(const std::string& dir, const std::string& component, bool* found) {
+  struct stat st;
+  if (::lstat((dir + "/" + component).c_str(), &st) == 0) {
+    *found = true;
+    return component;
+  }
+  *found = false;
+  DIR* folder = ::opendir(dir.c_str());
+  if (folder == nullptr) return component;
+  std::string match = component;
+  while (dirent* entry = ::readdir(folder)) {
+    if (EqualsIgnoringCase(entry->d_name, component)) {
+      match = entry->d_name;
+      *found = true;
+      break;
+    }
+  }
+  ::closedir(folder);
+  return match;
+}
+
+std::string FolderOf(const std::string& path) {
+  std::size_t slash = path.find_last_of('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+std::string BaseName(const std::string& path) {
+  std::size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+void SyncFolder(const std::string& folder) {
+  int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+// '*' matches any run of characters, '?' any one character; letters ignore case.
+bool MatchPattern(const char* pattern, const char* name) {
+  const char* starPattern = nullptr;
+  const char* starName = nullptr;
+  while (*name != '\0') {
+    if (*pattern == '*') {
+      starPattern = ++pattern;
+      starName = name;
+    } else if (*pattern == '?' || (*pattern != '\0' && LowerAscii(*pattern) == LowerAscii(*name))) {
+      ++pattern;
+      ++name;
+    } else if (starPattern != nullptr) {
+      pattern = starPattern;
+      name = ++starName;
+    } else {
+      return false;
+    }
+  }
+  while (*pattern == '*') ++pattern;
+  return *pattern == '\0';
+}
+
+// Seconds from 1601-01-01 to 1970-01-01.
+constexpr std::uint64_t kFileTimeEpochOffset = 11644473600ULL;
+
+std::uint64_t FileTimeOf(const struct stat& st) {
+  std::uint64_t seconds = static_cast<std::uint64_t>(st.st_mtim.tv_sec) + kFileTimeEpochOffset;
+  return seconds * 10000000ULL + static_cast<std::uint64_t>(st.st_mtim.tv_nsec) / 100;
+}
+
+}  // namespace
+
+RootFolder::RootFolder(std::string rootDir) : rootDir_(std::move(rootDir)) {
+  while (rootDir_.size() > 1 && rootDir_.back() == '/') rootDir_.pop_back();
+  if (rootDir_.empty()) rootDir_ = ".";
+}
+
+std::string RootFolder::Resolve(std::string_view panelPath) const {
+  std::string result = rootDir_;
+  bool parentExists = true;
+  std::size_t pos = 0;
+  while (pos < panelPath.size()) {
+    while (pos < panelPath.size() && IsSeparator(panelPath[pos])) ++pos;
+    std::size_t end = pos;
+    while (end < panelPath.size() && !IsSeparator(panelPath[end])) ++end;
+    if (end == pos) break;
+    std::string component(panelPath.substr(pos, end - pos));
+    if (component == "." || component == "..") return std::string();
+    if (parentExists) component = MatchComponent(result, component, &parentExists);
+    if (result.back() != '/') result += '/';
+    result += component;
+    pos = end;
+  }
+  if (!panelPath.empty() && IsSeparator(panelPath.back()) && result.back() != '/') result += '/';
+  return result;
+}
+
+File::File(File&& other) noexcept : file_(other.file_) { other.file_ = nullptr; }
+
+File& File::operator=(File&& other) noexcept {
+  if (this != &other) {
+    Close();
+    file_ = other.file_;
+    other.file_ = nullptr;
+  }
+  return *this;
+}
+
+File::~File() { Close(); }
+
+File File::OpenRead(const RootFolder& root, std::string_view panelPath) {
+  return OpenReadPath(root.Resolve(panelPath));
+}
+
+File File::Create(const RootFolder& root, std::string_view panelPath, unsigned mode) {
+  return CreatePath(root.Resolve(panelPath), mode);
+}
+
+File File::OpenReadPath(const std::string& path) {
+  if (path.empty()) return File();
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return File();
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+    ::close(fd);
+    return File();
+  }
+  std::FILE* file = ::fdopen(fd, "rb");
+  if (file == nullptr) {
+    ::close(fd);
+    return File();
+  }
+  return File(file);
+}
+
+File File::CreatePath(const std::string& path, unsigned mode) {
+  if (path.empty() || path.back() == '/') return File();
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, static_cast<mode_t>(mode));
+  if (fd < 0) return File();
+  std::FILE* file = ::fdopen(fd, "wb");
+  if (file == nullptr) {
+    ::close(fd);
+    return File();
+  }
+  return File(file);
+}
+
+int File::ReadByte() {
+  if (file_ == nullptr) return -1;
+  int c = std::fgetc(file_);
+  return c == EOF ? -1 : c;
+}
+
+int File::PeekByte() {
+  if (file_ == nullptr) return -1;
+  int c = std::fgetc(file_);
+  if (c == EOF) return -1;
+  std::ungetc(c, file_);
+  return c;
+}
+
+std::size_t File::Read(void* buffer, std::size_t count) {
+  if (file_ == nullptr || count == 0) return 0;
+  return std::fread(buffer, 1, count, file_);
+}
+
+std::size_t File::Write(const void* buffer, std::size_t count) {
+  if (file_ == nullptr || count == 0) return 0;
+  return std::fwrite(buffer, 1, count, file_);
+}
+
+void File::Rewind() {
+  if (file_ != nullptr) std::rewind(file_);
+}
+
+bool File::AtEnd() const {
+  if (file_ == nullptr) return true;
+  int c = std::fgetc(file_);
+  if (c == EOF) return true;
+  std::ungetc(c, file_);
+  return false;
+}
+
+long File::WritePosition() const {
+  if (file_ == nullptr) return -1;
+  return std::ftell(file_);
+}
+
+bool File::Flush() {
+  if (file_ == nullptr) return false;
+  if (std::fflush(file_) != 0) return false;
+  return ::fsync(::fileno(file_)) == 0;
+}
+
+bool File::HasError() const { return file_ != nullptr && std::ferror(file_) != 0; }
+
+bool File::CloseChecked() {
+  if (file_ == nullptr) return false;
+  bool ok = std::ferror(file_) == 0;
+  ok = std::fclose(file_) == 0 && ok;
+  file_ = nullptr;
+  return ok;
+}
+
+void File::Close() {
+  if (file_ != nullptr) {
+    std::fclose(file_);
+    file_ = nullptr;
+  }
+}
+
+ReplacingFile::ReplacingFile(const RootFolder& root, std::string_view panelPath, unsigned mode)
+    : ReplacingFile(root.Resolve(panelPath), mode) {}
+
+ReplacingFile::ReplacingFile(const std::string& path, unsigned mode) : targetPath_(path) {
+  if (path.empty() || path.back() == '/') return;
+  std::string temp = FolderOf(path) + "/." + BaseName(path) + ".tmpXXXXXX";
+  int fd = ::mkstemp(temp.data());
+  if (fd < 0) return;
+  tempPath_ = temp;
+  mode_t mask = ::umask(0);
+  ::umask(mask);
+  ::fchmod(fd, static_cast<mode_t>(mode) & ~mask);
+  std::FILE* file = ::fdopen(fd, "wb");
+  if (file == nullptr) {
+    ::close(fd);
+    ::unlink(tempPath_.c_str());
+    tempPath_.clear();
+    return;
+  }
+  file_ = File(file);
+}
+
+ReplacingFile::~ReplacingFile() {
+  file_.Close();
+  if (!committed_ && !tempPath_.empty()) ::unlink(tempPath_.c_str());
+}
+
+void ReplacingFile::Write(const void* buffer, std::size_t count) {
+  if (failed_ || count == 0) return;
+  if (file_.Write(buffer, count) != count) failed_ = true;
+}
+
+bool ReplacingFile::Commit() {
+  if (committed_) return true;
+  if (!file_.IsOpen() || failed_) return false;
+  bool written = file_.Flush();
+  written = file_.CloseChecked() && written;
+  if (!written || ::rename(tempPath_.c_str(), targetPath_.c_str()) != 0) {
+    failed_ = true;
+    return false;
+  }
+  committed_ = true;
+  SyncFolder(FolderOf(targetPath_));
+  return true;
+}
+
+bool DeleteFile(const RootFolder& root, std::string_view panelPath) {
+  std::string path = root.Resolve(panelPath);
+  struct stat st;
+  if (path.empty() || ::lstat(path.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return false;
+  return ::unlink(path.c_str()) == 0;
+}
+
+bool CopyFile(const RootFolder& root, std::string_view sourcePath, std::string_view targetPath) {
+  File source = File::OpenRead(root, sourcePath);
+  if (!source.IsOpen()) return false;
+  ReplacingFile target(root, targetPath);
+  if (!target.IsOpen()) return false;
+  char buffer[8192];
+  while (std::size_t count = source.Read(buffer, sizeof buffer)) target.Write(buffer, count);
+  if (source.HasError()) return false;
+  return target.Commit();
+}
+
+bool PathAttributes(const RootFolder& root, std::string_view panelPath, bool* isDirectory) {
+  std::string path = root.Resolve(panelPath);
+  struct stat st;
+  if (path.empty() || ::stat(path.c_str(), &st) != 0) return false;
+  if (isDirectory != nullptr) *isDirectory = S_ISDIR(st.st_mode);
+  return true;
+}
+
+bool MakeDirectory(const RootFolder& root, std::string_view panelPath) {
+  std::string path = root.Resolve(panelPath);
+  if (path.empty()) return false;
+  while (path.size() > 1 && path.back() == '/') path.pop_back();
+  // Create each missing folder below the root, outermost first.
+  std::size_t pos = root.Dir().size();
+  while (pos <= path.size()) {
+    std::size_t next = path.find('/', pos + 1);
+    if (next == std::string::npos) next = path.size();
+    std::string prefix = path.substr(0, next);
+    if (::mkdir(prefix.c_str(), 0755) != 0 && errno != EEXIST) return false;
+    if (next == path.size()) break;
+    pos = next;
+  }
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+std::vector<DirectoryEntry> ListDirectory(const RootFolder& root, std::string_view panelPattern) {
+  std::vector<DirectoryEntry> entries;
+  std::size_t cut = panelPattern.find_last_of("\\/");
+  std::string_view folderPart = cut == std::string_view::npos ? std::string_view() : panelPattern.substr(0, cut + 1);
+  std::string pattern(cut == std::string_view::npos ? panelPattern : panelPattern.substr(cut + 1));
+  if (pattern.empty()) return entries;
+  std::string folder = root.Resolve(folderPart);
+  if (folder.empty()) return entries;
+  DIR* dir = ::opendir(folder.c_str());
+  if (dir == nullptr) return entries;
+  if (folder.back() != '/') folder += '/';
+  while (dirent* entry = ::readdir(dir)) {
+    if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0) continue;
+    if (!MatchPattern(pattern.c_str(), entry->d_name)) continue;
+    struct stat st;
+    if (::stat((folder + entry->d_name).c_str(), &st) != 0) continue;
+    DirectoryEntry item;
+    item.name = entry->d_name;
+    if (S_ISDIR(st.st_mode)) item.attributes |= kAttributeDirectory;
+    if ((st.st_mode & S_IWUSR) == 0) item.attributes |= kAttributeReadOnly;
+    if (item.attributes == 0) item.attributes = kAttributeNormal;
+    item.lastWriteTime = FileTimeOf(st);
+    entries.push_back(std::move(item));
+  }
+  ::closedir(dir);
+  std::sort(entries.begin(), entries.end(),
+            [](const DirectoryEntry& a, const DirectoryEntry& b) { return a.name < b.name; });
+  return entries;
+}
+
+}  // namespace pxterm
