@@ -1,0 +1,33 @@
+// Settings files: one parameter set as 150 lines of name, value and text. The
+// working, saved and default settings of both sessions all use this form.
+#pragma once
+
+#include "setup/ParameterSet.h"
+
+namespace pxterm {
+
+class RootFolder;
+
+// Longest field of each column plus its terminator (the reader's max).
+constexpr int kSettingsNameMax = 29;
+constexpr int kSettingsValueMax = 4;
+constexpr int kSettingsTextMax = 39;
+
+// Clears the set (values 0, texts " ", names kept), then reads the data-folder file
+// fileName into it up to the first field that does not end properly. A missing file
+// leaves the set cleared. A set other than 0 or 1 is ignored.
+void LoadSettings(const RootFolder& root, ParameterSet& parameters, const char* fileName, int set);
+
+// Writes the set as "name,value,text" CR LF lines, replacing the data-folder file
+// fileName only once the whole new file is safely on disk. True when it was; on any
+// failure the old file stays as it was.
+bool SaveSettings(const RootFolder& root, const ParameterSet& parameters, const char* fileName, int set);
+
+// The narrow form of a wide text as the configuration files hold it: one byte per
+// character; characters above 0xFF become '?', and a comma, CR or LF, which would
+// split the field, becomes a space.
+std::string NarrowField(const std::wstring& text);
+// The wide form of a narrow field: each byte becomes the character of that code.
+std::wstring WidenField(const char* text);
+
+}  // namespace pxterm
