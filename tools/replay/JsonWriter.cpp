@@ -1,0 +1,192 @@
+// The --json output: one object with the page, cursor, modes, character sets,
+// tab stops, parameters and the calls the session made. Row strings are 80
+// characters, one per used column.
+#include <cstdio>
+
+#include "StateWriters.h"
+
+namespace pxterm {
+namespace {
+
+// Builds an object key by key; the caller supplies values already in JSON form.
+class JsonObject {
+ public:
+  void Add(const char* key, const std::string& value) {
+    out_ += out_.empty() ? "{" : ",";
+    out_ += "\n  \"";
+    out_ += key;
+    out_ += "\": ";
+    out_ += value;
+  }
+  void Add(const char* key, int value) { Add(key, std::to_string(value)); }
+  void AddBool(const char* key, int value) { Add(key, std::string(value ? "true" : "false")); }
+  std::string Close() const { return out_ + "\n}\n"; }
+
+ private:
+  std::string out_;
+};
+
+std::string Flag(int value) { return value ? "true" : "false"; }
+
+std::string RowCol(int row, int col) {
+  return "{\"row\": " + std::to_string(row) + ", \"col\": " + std::to_string(col) + "}";
+}
+
+char CodeDigit(int code, int base) {
+  if (code == 0) return '-';
+  if (code >= base && code <= base + 9) return static_cast<char>('0' + code - base);
+  return '?';  // not a code the emulator stores; shown so a test notices
+}
+
+// One character of a cell for a per-row string.
+using CellShow = char (*)(const Session&, int index);
+
+char ShowChar(const Session& s, int i) { return s.cellChar[i] == 0 ? ' ' : static_cast<char>(s.cellChar[i]); }
+char ShowSet(const Session& s, int i) { return s.cellSet[i] == kSetSpecial ? '0' : 'B'; }
+char ShowBold(const Session& s, int i) { return s.cellAttr[i].bold ? '1' : '0'; }
+char ShowUnderline(const Session& s, int i) { return s.cellAttr[i].underline ? '1' : '0'; }
+char ShowReverse(const Session& s, int i) { return s.cellAttr[i].reverse ? '1' : '0'; }
+char ShowBlink(const Session& s, int i) { return s.cellAttr[i].blink ? '1' : '0'; }
+char ShowInvisible(const Session& s, int i) { return s.cellAttr[i].invisible ? '1' : '0'; }
+char ShowProtected(const Session& s, int i) { return s.cellAttr[i].protected_ ? '1' : '0'; }
+char ShowSelected(const Session& s, int i) { return s.cellAttr[i].selected ? '1' : '0'; }
+char ShowForeground(const Session& s, int i) { return CodeDigit(s.cellAttr[i].foreground, 30); }
+char ShowBackground(const Session& s, int i) { return CodeDigit(s.cellAttr[i].background, 40); }
+
+std::string LineString(const Session& session, int line, CellShow show) {
+  std::string text;
+  for (int column = 0; column < kUsedColumns; ++column) {
+    text.push_back(show(session, Session::CellIndex(line, column)));
+  }
+  return JsonString(text);
+}
+
+// An array of one string per row of the current page.
+std::string PageArray(const Session& session, CellShow show) {
+  std::string out = "[";
+  for (int row = 0; row < session.rows; ++row) {
+    out += row == 0 ? "\n    " : ",\n    ";
+    out += LineString(session, session.PageLine(row), show);
+  }
+  return out + "]";
+}
+
+std::string Modes(const Session& s) {
+  const struct {
+    const char* name;
+    int value;
+  } modes[] = {
+      {"originMode", s.originMode},
+      {"insertMode", s.insertMode},
+      {"keyboardLocked", s.keyboardLocked},
+      {"lineFeedNewLine", s.lineFeedNewLine},
+      {"guardedAreaTransfer", s.guardedAreaTransfer},
+      {"multipleAreaTransfer", s.multipleAreaTransfer},
+      {"selectedAreaTransfer", s.selectedAreaTransfer},
+      {"erasureMode", s.erasureMode},
+      {"fullPageTransmit", s.fullPageTransmit},
+      {"lineTransmit", s.lineTransmit},
+      {"trimTransmit", s.trimTransmit},
+      {"transmitOnKey", s.transmitOnKey},
+      {"privateMode16", s.privateMode16},
+      {"printerControllerOn", s.printerControllerOn},
+      {"transmitRequested", s.transmitRequested},
+      {"resetRequested", s.resetRequested},
+      {"redrawAll", s.redrawAll},
+  };
+  std::string out = "{";
+  for (const auto& mode : modes) {
+    if (out.size() > 1) out += ", ";
+    out += "\"" + std::string(mode.name) + "\": " + Flag(mode.value);
+  }
+  return out + "}";
+}
+
+std::string Charsets(const Session& s) {
+  std::string designations;
+  for (std::uint8_t g : s.gSet) designations.push_back(static_cast<char>(g));
+  return "{\"g\": " + JsonString(designations) + ", \"gl\": " + std::to_string(s.glIndex) +
+         ", \"gr\": " + std::to_string(s.grIndex) +
+         ", \"singleShift\": " + std::to_string(s.singleShift) + "}";
+}
+
+std::string Tabs(const Session& s) {
+  std::string text(kUsedColumns, ' ');
+  for (int column = 0; s.tabStops != nullptr && column < kUsedColumns; ++column) {
+    if (s.tabStops[column] == 'T') text[column] = 'T';
+  }
+  return JsonString(text);
+}
+
+std::string Params(const Session& s) {
+  std::string out = "[";
+  for (int number = 0; s.params != nullptr && number < kParameterCount; ++number) {
+    if (number > 0) out += ", ";
+    out += std::to_string(s.params[number].value);
+  }
+  return out + "]";
+}
+
+std::string Printed(const ReplayCalls& calls) {
+  std::string out = "[";
+  for (const auto& pair : calls.printed) {
+    if (out.size() > 1) out += ", ";
+    out += "[" + std::to_string(pair.first) + ", " + std::to_string(pair.second) + "]";
+  }
+  return out + "]";
+}
+
+}  // namespace
+
+std::string JsonString(const std::string& bytes) {
+  std::string out = "\"";
+  for (char c : bytes) {
+    unsigned char byte = static_cast<unsigned char>(c);
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += c;
+    } else if (byte < 0x20 || byte >= 0x7f) {
+      char escaped[8];
+      std::snprintf(escaped, sizeof escaped, "\\u%04x", byte);
+      out += escaped;
+    } else {
+      out += c;
+    }
+  }
+  return out + "\"";
+}
+
+std::string StateJson(const Session& s, const ReplayCalls& calls) {
+  JsonObject json;
+  json.Add("rows", s.rows);
+  json.Add("cols", s.cols);
+  json.Add("page", s.page);
+  json.Add("cursor", RowCol(s.cursorRow, s.cursorCol));
+  json.AddBool("wrapPending", s.wrapPending);
+  json.AddBool("statusLineActive", s.statusLineActive);
+  json.Add("margins", "{\"top\": " + std::to_string(s.topMargin[s.page]) +
+                          ", \"bottom\": " + std::to_string(s.bottomMargin[s.page]) + "}");
+  json.Add("lines", PageArray(s, ShowChar));
+  json.Add("statusLine", LineString(s, kStatusLine, ShowChar));
+  json.Add("set", PageArray(s, ShowSet));
+  json.Add("bold", PageArray(s, ShowBold));
+  json.Add("underline", PageArray(s, ShowUnderline));
+  json.Add("reverse", PageArray(s, ShowReverse));
+  json.Add("blink", PageArray(s, ShowBlink));
+  json.Add("invisible", PageArray(s, ShowInvisible));
+  json.Add("protected", PageArray(s, ShowProtected));
+  json.Add("selected", PageArray(s, ShowSelected));
+  json.Add("fg", PageArray(s, ShowForeground));
+  json.Add("bg", PageArray(s, ShowBackground));
+  json.Add("params", Params(s));
+  json.Add("modes", Modes(s));
+  json.Add("charsets", Charsets(s));
+  json.Add("tabs", Tabs(s));
+  json.Add("saved", RowCol(s.savedRow, s.savedCol));
+  json.Add("replies", JsonString(calls.replies));
+  json.Add("printed", Printed(calls));
+  json.Add("bells", calls.bells);
+  return json.Close();
+}
+
+}  // namespace pxterm

@@ -1,0 +1,30 @@
+// What pxterm-replay prints about a session after the last byte: the current
+// page as plain text (--screen) or the whole state as one JSON object (--json).
+// Everything is read from the session's own fields.
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "emulation/Session.h"
+
+namespace pxterm {
+
+// What the session asked of the rest of the terminal while it was fed.
+struct ReplayCalls {
+  std::string replies;                         // every byte sent to the host, in order
+  std::vector<std::pair<int, int>> printed;    // storage lines first..last of each print
+  int bells = 0;
+};
+
+// One line per row of the current page, trailing spaces removed, then
+// "cursor ROW COL page PAGE" (1-based row and column).
+std::string ScreenText(const Session& session);
+
+std::string StateJson(const Session& session, const ReplayCalls& calls);
+
+// A JSON string literal of bytes; bytes outside printable ASCII become \u00XX.
+std::string JsonString(const std::string& bytes);
+
+}  // namespace pxterm
