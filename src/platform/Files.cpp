@@ -89,6 +89,12 @@ bool MatchPattern(const char* pattern, const char* name) {
     }
   }
   while (*pattern == '*') ++pattern;
+  // As on the panel, a final ".*" also matches a name without a dot ("*.*" is all).
+  if (*pattern == '.') {
+    ++pattern;
+    if (*pattern != '*') return false;
+    while (*pattern == '*') ++pattern;
+  }
   return *pattern == '\0';
 }
 
@@ -275,11 +281,13 @@ void ReplacingFile::Write(const void* buffer, std::size_t count) {
 
 bool ReplacingFile::Commit() {
   if (committed_) return true;
-  if (!file_.IsOpen() || failed_) return false;
-  bool written = file_.Flush();
+  bool written = file_.IsOpen() && !failed_ && file_.Flush();
   written = file_.CloseChecked() && written;
   if (!written || ::rename(tempPath_.c_str(), targetPath_.c_str()) != 0) {
+    // The old file stays; the temporary goes at once rather than at destruction.
     failed_ = true;
+    if (!tempPath_.empty()) ::unlink(tempPath_.c_str());
+    tempPath_.clear();
     return false;
   }
   committed_ = true;
