@@ -1,0 +1,281 @@
+// The control-sequence states of the parser (everything after CSI) and the
+// dispatch of each final byte to its named operation. Every final returns the
+// parser to the ground state; unlisted bytes abandon the sequence.
+#include "emulation/Session.h"
+
+namespace pxterm {
+
+namespace {
+
+constexpr std::uint8_t kEsc = 0x1B;
+
+bool IsDigit(std::uint8_t byte) { return byte >= '0' && byte <= '9'; }
+
+// A count where 0 or a missing value means 1.
+int CountOf(int n) { return n < 1 ? 1 : n; }
+
+}  // namespace
+
+void Session::OnCsiEntry(std::uint8_t byte) {
+  if (IsDigit(byte)) {
+    digits1[0] = static_cast<char>(byte);
+    digitCount1 = 1;
+    paramListCount = 0;
+    parserState = ParserState::CsiParam;
+    return;
+  }
+  switch (byte) {
+    case ';':
+      digits1[0] = '0';
+      digitCount1 = 1;
+      paramListCount = 1;
+      parserState = ParserState::CsiSemicolon;
+      return;
+    case '?': parserState = ParserState::CsiPrivate; return;
+    case '>': parserState = ParserState::CsiGreater; return;
+    case '!': parserState = ParserState::CsiBang; return;
+    case '&': parserState = ParserState::CsiAmpersand; return;
+    case '$':
+      // Kept as a non-digit so that the parameter reads as 0.
+      digits1[0] = '$';
+      digitCount1 = 1;
+      parserState = ParserState::CsiDollar;
+      return;
+    case ' ': parserState = ParserState::CsiSpace; return;
+    case kEsc: parserState = ParserState::Escape; return;
+    default:
+      parserState = ParserState::Ground;
+      DispatchCsiNoParameter(byte);
+      return;
+  }
+}
+
+void Session::OnCsiParam(std::uint8_t byte) {
+  if (IsDigit(byte)) {
+    AppendDigit(digits1, digitCount1, byte);
+    return;
+  }
+  switch (byte) {
+    case ';':
+      paramListCount = 1;
+      parserState = ParserState::CsiSemicolon;
+      return;
+    case ' ': parserState = ParserState::CsiSpace; return;
+    case '"': parserState = ParserState::CsiQuote; return;
+    case '$': parserState = ParserState::CsiDollar; return;
+    case kEsc: parserState = ParserState::Escape; return;
+    default:
+      parserState = ParserState::Ground;
+      DispatchCsiOneParameter(byte, FirstParameter());
+      return;
+  }
+}
+
+void Session::OnCsiSemicolon(std::uint8_t byte) {
+  if (IsDigit(byte)) {
+    digits2[0] = static_cast<char>(byte);
+    digitCount2 = 1;
+    parserState = ParserState::CsiParam2;
+    return;
+  }
+  parserState = ParserState::Ground;
+  const int first = FirstParameter();
+  switch (byte) {
+    case 'H': case 'f': CursorPosition(first); break;  // CUP, HVP
+    case 'm': SelectGraphicRendition(first); break;    // SGR
+    case 'r': SetMargins(0, 0); break;                 // DECSTBM: the whole page
+    case kEsc: parserState = ParserState::Escape; break;
+    default: break;  // a second ';' directly after the first abandons the sequence
+  }
+}
+
+void Session::OnCsiParam2(std::uint8_t byte) {
+  if (IsDigit(byte)) {
+    AppendDigit(digits2, digitCount2, byte);
+    return;
+  }
+  switch (byte) {
+    case ';':
+      if (paramListCount >= kParamListSize - 1) {
+        parserState = ParserState::Ground;  // more than 17 values
+        return;
+      }
+      paramList[paramListCount++] = ParseNumber(digits2, digitCount2);
+      digitCount2 = 0;
+      return;
+    case '"': parserState = ParserState::CsiQuote; return;
+    case 'H': case 'f': case 'm': case 'r':
+      parserState = ParserState::Ground;
+      DispatchCsiList(byte);
+      return;
+    case kEsc: parserState = ParserState::Escape; return;
+    default: parserState = ParserState::Ground; return;
+  }
+}
+
+void Session::OnCsiPrivate(std::uint8_t byte) {
+  if (IsDigit(byte)) {
+    AppendDigit(digits1, digitCount1, byte);
+    return;
+  }
+  parserState = ParserState::Ground;
+  const int n = FirstParameter();
+  switch (byte) {
+    case '$': parserState = ParserState::CsiPrivateDollar; break;
+    case 'J': SelectiveEraseInDisplay(n); break;  // DECSED
+    case 'K': SelectiveEraseInLine(n); break;     // DECSEL
+    case 'W': if (n == 5) SetTabsEvery8(); break; // DECST8C
+    case 'h': SetDecMode(n, true); break;         // DECSET
+    case 'l': SetDecMode(n, false); break;        // DECRST
+    case 'i': PrivateMediaCopy(n); break;         // MC, DEC form
+    case 'n': PrivateDeviceStatusReport(n); break;  // DSR, DEC form
+    case kEsc: parserState = ParserState::Escape; break;
+    default: break;
+  }
+}
+
+// The list of a sequence with two or more parameters: the first parameter,
+// those ended by ';', and the digits since the last ';' (empty reads 0).
+void Session::DispatchCsiList(std::uint8_t final) {
+  paramList[0] = FirstParameter();
+  int count = paramListCount < 1 ? 1 : paramListCount;
+  if (count < kParamListSize) paramList[count++] = ParseNumber(digits2, digitCount2);
+  const int last = paramList[count - 1];
+  switch (final) {
+    case 'H': case 'f': CursorPosition(paramList[0], last); break;  // CUP, HVP
+    case 'r': SetMargins(paramList[0], last); break;                // DECSTBM
+    case 'm':                                                       // SGR
+      for (int i = 0; i < count; ++i) SelectGraphicRendition(paramList[i]);
+      break;
+    default: break;
+  }
+}
+
+void Session::DispatchCsiNoParameter(std::uint8_t final) {
+  switch (final) {
+    case '@': InsertChars(1); break;          // ICH
+    case 'A': CursorUp(1); break;             // CUU
+    case 'B': case 'e': CursorDown(1); break; // CUD, VPR
+    case 'C': case 'a': CursorForward(1); break;  // CUF, HPR
+    case 'D': CursorBackward(1); break;       // CUB
+    case 'E': CursorNextLine(1); break;       // CNL
+    case 'F': CursorPrecedingLine(1); break;  // CPL
+    case 'G': cursorCol = 0; break;           // CHA
+    case 'H': case 'f': CursorHome(); break;  // CUP, HVP
+    case 'I': HorizontalTab(1); break;        // CHT
+    case 'J': EraseBelow(); break;            // ED
+    case 'K': EraseInLine(0); break;          // EL
+    case 'L': InsertLines(1); break;          // IL
+    case 'M': DeleteLines(1); break;          // DL
+    case 'P': DeleteChars(1); break;          // DCH
+    case 'U': MovePage(1); cursorRow = cursorCol = 0; break;  // NP
+    case 'V': MovePage(-1); break;            // PP
+    case 'W': TabControl(0); break;           // CTC
+    case 'X': EraseCharacters(1); break;      // ECH
+    case 'Z': BackwardTab(1); break;          // CBT
+    case 'c': SendDeviceAttributes(); break;  // DA
+    case 'd': LinePositionHome(); break;      // VPA
+    case 'g': ClearTabs(0); break;            // TBC
+    case 'i': MediaCopy(0); break;            // MC
+    case 'm': SelectGraphicRendition(0); break;  // SGR
+    case 'r': SetMargins(0, 0); break;        // DECSTBM
+    case 's': SaveCursor(); break;            // SCOSC
+    case 'u': RestoreCursor(); break;         // SCORC
+    default: break;
+  }
+}
+
+void Session::DispatchCsiOneParameter(std::uint8_t final, int n) {
+  switch (final) {
+    case '@': InsertChars(CountOf(n)); break;         // ICH
+    case 'A': CursorUp(CountOf(n)); break;            // CUU
+    case 'B': case 'e': CursorDown(CountOf(n)); break;  // CUD, VPR
+    case 'C': case 'a': CursorForward(CountOf(n)); break;  // CUF, HPR
+    case 'D': CursorBackward(CountOf(n)); break;      // CUB
+    case 'E': CursorNextLine(CountOf(n)); break;      // CNL
+    case 'F': CursorPrecedingLine(CountOf(n)); break; // CPL
+    case 'G': case '`': CursorColumn(n); break;       // CHA, HPA
+    case 'H': case 'f': CursorPosition(n); break;     // CUP, HVP
+    case 'I': HorizontalTab(CountOf(n)); break;       // CHT
+    case 'J': EraseInDisplay(FirstDigit()); break;    // ED
+    case 'K': EraseInLine(FirstDigit()); break;       // EL
+    case 'L': InsertLines(CountOf(n)); break;         // IL
+    case 'M': DeleteLines(CountOf(n)); break;         // DL
+    case 'P': DeleteChars(CountOf(n)); break;         // DCH
+    case 'U': MovePage(CountOf(n)); break;            // NP
+    case 'V': MovePage(-CountOf(n)); break;           // PP
+    case 'W': TabControl(n); break;                   // CTC
+    case 'X': EraseCharacters(CountOf(n)); break;     // ECH
+    case 'Z': BackwardTab(CountOf(n)); break;         // CBT
+    case 'c': SendDeviceAttributes(); break;          // DA
+    case 'd': LinePosition(n); break;                 // VPA
+    case 'g': ClearTabs(n); break;                    // TBC
+    case 'h': SetAnsiMode(n, true); break;            // SM
+    case 'l': SetAnsiMode(n, false); break;           // RM
+    case 'i': MediaCopy(n); break;                    // MC
+    case 'm': SelectGraphicRendition(n); break;       // SGR
+    case 'n': DeviceStatusReport(n); break;           // DSR
+    case 't': break;                                  // consumed, no function
+    case '|': SetTransmitTerminator(n); break;
+    default: break;
+  }
+}
+
+// States that wait for one final byte; any other byte, ESC included, ends the
+// sequence and is dropped.
+
+void Session::OnCsiQuote(std::uint8_t byte) {
+  parserState = ParserState::Ground;
+  const int first = FirstParameter();
+  // After two or more parameters the last one is the second value.
+  const int last = paramListCount > 0 ? ParseNumber(digits2, digitCount2) : 0;
+  if (byte == 'q') SelectCharacterAttribute(first);     // DECSCA
+  else if (byte == 'p') SetConformanceLevel(first, last);  // DECSCL
+}
+
+void Session::OnCsiDollar(std::uint8_t byte) {
+  parserState = ParserState::Ground;
+  const int n = FirstParameter();
+  switch (byte) {
+    case 'p': ReportAnsiMode(n); break;            // DECRQM
+    case 'w': PresentationStateReport(n); break;   // DECRQPSR
+    case '|': break;                               // accepted, no effect
+    case '~': SelectStatusDisplayType(n); break;   // DECSSDT
+    case '}': SelectActiveStatusDisplay(n); break; // DECSASD
+    default: break;
+  }
+}
+
+void Session::OnCsiGreater(std::uint8_t byte) {
+  parserState = ParserState::Ground;
+  if (byte == '0') parserState = ParserState::CsiGreater;
+  else if (byte == 'c') SendSecondaryDeviceAttributes();  // DA2
+}
+
+void Session::OnCsiPrivateDollar(std::uint8_t byte) {
+  parserState = ParserState::Ground;
+  if (byte == 'p') ReportDecMode(FirstParameter());  // DECRQM, DEC form
+}
+
+void Session::OnCsiBang(std::uint8_t byte) {
+  parserState = ParserState::Ground;
+  if (byte == 'p') SoftReset();  // DECSTR
+}
+
+void Session::OnCsiSpace(std::uint8_t byte) {
+  parserState = ParserState::Ground;
+  const int n = FirstParameter();
+  switch (byte) {
+    case 'P': PagePositionAbsolute(n); break;  // PPA
+    case 'Q': PagePositionRelative(n); break;  // PPR
+    case 'R': PagePositionBackward(n); break;  // PPB
+    default: break;
+  }
+}
+
+void Session::OnCsiAmpersand(std::uint8_t byte) {
+  parserState = ParserState::Ground;
+  if (byte == 'u') UserPreferredSetReport();  // DECRQUPSS
+}
+
+}  // namespace pxterm

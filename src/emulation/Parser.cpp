@@ -1,0 +1,280 @@
+// The byte-level state machine of the session: ProcessChar runs the checks that
+// hold in every state, then hands the byte to the handler of the current state.
+// Also the ground-state controls, the character path that stores printable
+// characters, and the two operations the keyboard calls for local echo.
+#include "emulation/Session.h"
+
+namespace pxterm {
+
+namespace {
+
+constexpr std::uint8_t kEsc = 0x1B;
+
+bool IsDigit(std::uint8_t byte) { return byte >= '0' && byte <= '9'; }
+bool IsC1(std::uint8_t byte) { return byte >= 0x80 && byte <= 0x9F; }
+bool IsSpecialDesignation(std::uint8_t set) { return set == '0' || set == '<'; }
+
+}  // namespace
+
+void Session::ProcessChar(std::uint8_t byte) {
+  if (!IsBound() || rows <= 0) return;
+  // CAN and SUB cancel whatever is in progress, control strings included.
+  if (byte == 0x18 || byte == 0x1A) {
+    parserState = ParserState::Ground;
+    return;
+  }
+  // Any cursor movement since the wrap was armed cancels it.
+  if (wrapPending && (cursorCol < cols - 1 || cursorRow != wrapRow)) wrapPending = 0;
+
+  switch (parserState) {
+    case ParserState::Ground: OnGround(byte); break;
+    case ParserState::Escape: OnEscape(byte); break;
+    case ParserState::CsiEntry: OnCsiEntry(byte); break;
+    case ParserState::CsiParam: OnCsiParam(byte); break;
+    case ParserState::CsiSemicolon: OnCsiSemicolon(byte); break;
+    case ParserState::CsiParam2: OnCsiParam2(byte); break;
+    case ParserState::Designate: OnDesignate(byte); break;
+    case ParserState::CsiPrivate: OnCsiPrivate(byte); break;
+    case ParserState::StringSkip: OnStringSkip(byte); break;
+    case ParserState::StringEscape: OnStringEscape(byte); break;
+    case ParserState::CsiQuote: OnCsiQuote(byte); break;
+    case ParserState::EscHash: OnEscHash(byte); break;
+    case ParserState::CsiDollar: OnCsiDollar(byte); break;
+    case ParserState::EscSpace: OnEscSpace(byte); break;
+    case ParserState::CsiGreater: OnCsiGreater(byte); break;
+    case ParserState::CsiPrivateDollar: OnCsiPrivateDollar(byte); break;
+    case ParserState::CsiBang: OnCsiBang(byte); break;
+    case ParserState::CsiSpace: OnCsiSpace(byte); break;
+    case ParserState::CsiAmpersand: OnCsiAmpersand(byte); break;
+  }
+}
+
+void Session::OnGround(std::uint8_t byte) {
+  if (byte < 0x20) {
+    OnGroundControl(byte);
+  } else if (byte <= 0x7E) {
+    CompletePendingWrap();
+    WriteChar(byte);
+  } else if (byte == 0x7F) {
+    if (ParamValue(Param::DestructiveDelete) == 1 && cursorCol > 0) {
+      --cursorCol;
+      ClearCell(ActiveLine(), cursorCol);
+    }
+  } else if (byte == 0x9B) {
+    StartCsi();
+  } else if (IsC1(byte)) {
+    // An 8-bit control is the escape sequence of its 7-bit form.
+    EnterEscape();
+    OnEscape(static_cast<std::uint8_t>(byte - 0x40));
+  } else if (byte <= 0xFE) {
+    OnGrCharacter(byte);
+  }
+}
+
+void Session::OnGroundControl(std::uint8_t byte) {
+  switch (byte) {
+    case 0x00: break;
+    case 0x05:  // ENQ
+      if (ParamValue(Param::AnswerbackEnabled) == 1 &&
+          !params[Param::AnswerbackMessage].text.empty())
+        SendAnswerback();
+      break;
+    case 0x07: callouts->RingBell(sessionIndex); break;  // BEL
+    case 0x08: if (cursorCol > 0) --cursorCol; break;    // BS
+    case 0x09: HorizontalTab(1); break;                  // HT
+    case 0x0A:
+    case 0x0B:
+    case 0x0C: LineFeed(); break;           // LF, VT, FF
+    case 0x0D: CarriageReturn(); break;     // CR
+    case 0x0E: glIndex = 1; break;          // SO
+    case 0x0F: glIndex = 0; break;          // SI
+    case kEsc: EnterEscape(); break;
+    default:
+      // Other controls only complete a pending wrap; nothing is stored.
+      CompletePendingWrap();
+      WriteChar(byte);
+      break;
+  }
+}
+
+void Session::OnGrCharacter(std::uint8_t byte) {
+  if (grIndex < 1 || grIndex > 3) return;
+  if (!IsSpecialDesignation(gSet[grIndex])) return;
+  // Drawn from the special set; does not complete a pending wrap.
+  singleShift = 1;
+  WriteChar(static_cast<std::uint8_t>(byte - 0x80));
+  singleShift = 0;
+}
+
+void Session::CompletePendingWrap() {
+  if (!wrapPending) return;
+  cursorCol = 0;
+  Index(true);
+}
+
+void Session::WriteChar(std::uint8_t byte) {
+  if (byte < 0x20 || byte >= 0x80) return;
+  if (rows <= 0 || cols <= 0) return;
+  if (insertMode) InsertChars(1);
+  const int i = CellIndex(ActiveLine(), cursorCol);
+  cellChar[i] = byte;
+  cellMark[i] = kMarkChanged;
+  CellAttributes& a = cellAttr[i];
+  a.underline = attrUnderline;
+  a.reverse = attrReverse;
+  a.bold = attrBold;
+  a.blink = attrBlink;
+  a.invisible = attrInvisible;
+  a.foreground = attrForeground;
+  a.background = attrBackground;
+  a.protected_ = attrProtected;
+  if (singleShift > 0) {
+    cellSet[i] = kSetSpecial;
+    singleShift = 0;
+  } else {
+    cellSet[i] = IsSpecialDesignation(gSet[glIndex & 3]) ? kSetSpecial : kSetNormal;
+  }
+  AdvanceCursor();
+}
+
+void Session::AdvanceCursor() {
+  if (ParamValue(Param::AutoWrap) != 0 && !statusLineActive) {
+    if (cursorCol >= cols - 1) {
+      wrapPending = 1;
+      wrapRow = cursorRow;
+    } else {
+      ++cursorCol;
+    }
+  } else if (cursorCol < cols - 1) {
+    ++cursorCol;
+  }
+}
+
+void Session::LocalAction(int code) {
+  if (!IsBound() || rows <= 0) return;
+  switch (code) {
+    case 3: Index(true); break;
+    case 5: if (cursorCol > 0) --cursorCol; break;
+    case 6: WriteChar('5'); break;
+    case 8: cursorRow = 0; cursorCol = 0; break;
+    case 9: ReverseIndex(true); break;
+    case 11: cursorCol = 0; break;
+    case 12: WriteChar('+'); break;
+    case 13: WriteChar('-'); break;
+    case 14: WriteChar('*'); break;
+    case 15: WriteChar('/'); break;
+    default: break;
+  }
+}
+
+void Session::EnterEscape() { parserState = ParserState::Escape; }
+
+void Session::StartCsi() {
+  parserState = ParserState::CsiEntry;
+  digitCount1 = digitCount2 = 0;
+  paramListCount = 0;
+  for (int i = 0; i < kDigitBufferSize; ++i) digits1[i] = digits2[i] = ' ';
+}
+
+// Appends a digit; a fifth digit abandons the sequence rather than running it
+// with a truncated number.
+bool Session::AppendDigit(char* digits, int& count, std::uint8_t byte) {
+  if (count >= kDigitBufferSize - 1) {
+    parserState = ParserState::Ground;
+    return false;
+  }
+  digits[count++] = static_cast<char>(byte);
+  return true;
+}
+
+int Session::FirstParameter() const { return ParseNumber(digits1, digitCount1); }
+
+int Session::FirstDigit() const {
+  if (digitCount1 < 1 || !IsDigit(static_cast<std::uint8_t>(digits1[0]))) return 0;
+  return digits1[0] - '0';
+}
+
+void Session::OnEscape(std::uint8_t byte) {
+  parserState = ParserState::Ground;
+  switch (byte) {
+    case kEsc: parserState = ParserState::Escape; break;
+    case ' ': parserState = ParserState::EscSpace; break;
+    case '#': parserState = ParserState::EscHash; break;
+    case '(': case ')': case '*': case '+':
+      designateTarget = byte - '(';
+      parserState = ParserState::Designate;
+      break;
+    case '-': case '.': case '/':
+      designateTarget = 5 + (byte - '-');
+      parserState = ParserState::Designate;
+      break;
+    case '[': StartCsi(); break;
+    case ']': case '^': case '_': parserState = ParserState::StringSkip; break;
+    case '7': SaveCursor(); break;                       // DECSC
+    case '8': RestoreCursor(); break;                    // DECRC
+    case '=': SetParamValue(Param::KeypadApplication, 1); break;  // DECKPAM
+    case '>': SetParamValue(Param::KeypadApplication, 0); break;  // DECKPNM
+    case 'D': Index(true); break;                        // IND
+    case 'E': Index(true); cursorCol = 0; break;         // NEL
+    case 'M': ReverseIndex(true); break;                 // RI
+    case 'N': if (IsSpecialDesignation(gSet[2])) singleShift = 2; break;  // SS2
+    case 'O': if (IsSpecialDesignation(gSet[3])) singleShift = 3; break;  // SS3
+    case 'c': resetRequested = 1; break;                 // RIS
+    case 'n': glIndex = 2; break;                        // LS2
+    case 'o': glIndex = 3; break;                        // LS3
+    case '~': grIndex = 1; break;                        // LS1R
+    case '}': grIndex = 2; break;                        // LS2R
+    case '|': grIndex = 3; break;                        // LS3R
+    case 'H': SetTabStop(); break;                       // HTS
+    case 'Z': SendDeviceAttributes(); break;             // DECID
+    case '5': TransmitCursorCharacter(); break;
+    case 'F': StartSelectedArea(); break;                // SSA
+    case 'G': EndSelectedArea(); break;                  // ESA
+    default: break;  // ESC P included: no device control strings here
+  }
+}
+
+void Session::OnDesignate(std::uint8_t byte) {
+  if (byte == kEsc) {
+    parserState = ParserState::Escape;
+    return;
+  }
+  if (designateTarget >= 0 && designateTarget <= 3) {
+    switch (byte) {
+      case '0': case '<': case '5': case 'A': case 'B':
+        gSet[designateTarget] = byte;  // SCS
+        break;
+      case '%': case '>':
+        return;  // an intermediate: the next byte is the final
+      default: break;
+    }
+  }
+  // 96-character designations are accepted and discarded.
+  parserState = ParserState::Ground;
+}
+
+void Session::OnStringSkip(std::uint8_t byte) {
+  if (byte == kEsc) {
+    parserState = ParserState::StringEscape;
+  } else if (IsC1(byte)) {
+    parserState = ParserState::Ground;
+    OnGround(byte);
+  }
+}
+
+void Session::OnStringEscape(std::uint8_t byte) {
+  parserState = byte == '\\' ? ParserState::Ground : ParserState::StringSkip;
+}
+
+void Session::OnEscHash(std::uint8_t byte) {
+  parserState = ParserState::Ground;
+  if (byte == '8') ScreenAlignment();  // DECALN; no double-size lines
+}
+
+void Session::OnEscSpace(std::uint8_t byte) {
+  parserState = ParserState::Ground;
+  if (byte == 'F') SetParamValue(Param::ConformanceLevel, 4);       // S7C1T
+  else if (byte == 'G') SetParamValue(Param::ConformanceLevel, 3);  // S8C1T
+}
+
+}  // namespace pxterm

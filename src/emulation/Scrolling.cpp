@@ -1,0 +1,198 @@
+// Line movement and editing: index and reverse index with their scrolling and
+// page-turning behaviour, insert and delete of characters and lines, the
+// scrolling margins, the page functions and the choice of the status line.
+// Scrolls ask the display to move the pixels first, then mark the moved rows.
+#include "emulation/Session.h"
+
+namespace pxterm {
+
+namespace {
+
+int Clamp(int value, int low, int high) {
+  if (value < low) return low;
+  if (value > high) return high;
+  return value;
+}
+
+// In a split screen the session beside the active one shows 22 rows; rows that
+// come up from below them were not moved on screen and must be repainted.
+constexpr int kSplitVisibleRows = 22;
+
+}  // namespace
+
+void Session::MoveRow(int fromRow, int toRow) {
+  const int from = PageLine(fromRow);
+  const int to = PageLine(toRow);
+  for (int column = 0; column < cols; ++column) CopyCell(from, column, to, column);
+}
+
+void Session::MarkRowPainted(int row) { MarkLine(PageLine(row), kMarkPainted); }
+
+void Session::ScrollRegionUp() {
+  const int top = topMargin[page];
+  const int bottom = bottomMargin[page];
+  const bool allPainted = callouts->ScrollPaint(sessionIndex, 1, top, bottom);
+  for (int row = top + 1; row <= bottom; ++row) {
+    MoveRow(row, row - 1);
+    if (allPainted || row < kSplitVisibleRows) MarkRowPainted(row - 1);
+  }
+  if (ParamValue(Param::ScrollPacing) != 0) lineScrolled = 1;
+  ClearLine(PageLine(bottom), 0, cols - 1);
+  MarkRowPainted(bottom);
+}
+
+// Reverse scrolling is left to the cell marks: the copied rows are repainted.
+void Session::ScrollRegionDown() {
+  const int top = topMargin[page];
+  const int bottom = bottomMargin[page];
+  for (int row = bottom - 1; row >= top; --row) MoveRow(row, row + 1);
+  ClearLine(PageLine(top), 0, cols - 1);
+}
+
+void Session::Index(bool scroll) {
+  if (statusLineActive) return;
+  const int bottom = bottomMargin[page];
+  if (cursorRow > bottom) {
+    if (cursorRow < rows - 1) ++cursorRow;
+    return;
+  }
+  if (cursorRow < bottom) {
+    ++cursorRow;
+    return;
+  }
+  if (!scroll) return;
+  if (ParamValue(Param::PageMode) == 1) {
+    page = page >= kPageCount - 1 ? 0 : page + 1;
+    redrawAll = 1;
+    cursorRow = topMargin[page];
+  } else if (ParamValue(Param::ScrollAtMargin) == 1) {
+    ScrollRegionUp();
+  } else {
+    cursorRow = topMargin[page];
+  }
+}
+
+void Session::ReverseIndex(bool scroll) {
+  if (statusLineActive) return;
+  const int top = topMargin[page];
+  if (cursorRow < top) {
+    if (cursorRow > 0) --cursorRow;
+    return;
+  }
+  if (cursorRow > top) {
+    --cursorRow;
+    return;
+  }
+  if (!scroll) return;
+  if (ParamValue(Param::PageMode) == 1) {
+    if (page > 0) {
+      --page;
+      redrawAll = 1;
+      cursorRow = bottomMargin[page];
+    }
+  } else if (ParamValue(Param::ScrollAtMargin) == 1) {
+    ScrollRegionDown();
+  } else if (cursorRow > 0) {
+    --cursorRow;
+  }
+}
+
+void Session::InsertChars(int n) {
+  if (cols <= 0) return;
+  const int line = ActiveLine();
+  const int count = Clamp(n, 1, cols - cursorCol);
+  for (int column = cols - 1 - count; column >= cursorCol; --column)
+    CopyCell(line, column, line, column + count);
+  ClearLine(line, cursorCol, cursorCol + count - 1);
+}
+
+void Session::DeleteChars(int n) {
+  if (cols <= 0) return;
+  const int line = ActiveLine();
+  const int count = Clamp(n, 1, cols - cursorCol);
+  for (int column = cursorCol + count; column <= cols - 1; ++column)
+    CopyCell(line, column, line, column - count);
+  ClearLine(line, cols - count, cols - 1);
+}
+
+void Session::InsertLines(int n) {
+  const int top = topMargin[page];
+  const int bottom = bottomMargin[page];
+  if (statusLineActive || cursorRow < top || cursorRow > bottom) return;
+  // The display is told how far rows really move, never more than the region
+  // below the cursor, so its band cannot reach past the bottom margin.
+  const int count = Clamp(n, 1, bottom - cursorRow + 1);
+  callouts->ScrollPaint(sessionIndex, -count, cursorRow, bottom - 1);
+  for (int row = bottom; row >= cursorRow + count; --row) {
+    MoveRow(row - count, row);
+    MarkRowPainted(row);
+  }
+  for (int row = cursorRow; row <= cursorRow + count - 1; ++row) {
+    ClearLine(PageLine(row), 0, cols - 1);
+    MarkRowPainted(row);
+  }
+}
+
+void Session::DeleteLines(int n) {
+  const int top = topMargin[page];
+  const int bottom = bottomMargin[page];
+  if (statusLineActive || cursorRow < top || cursorRow > bottom) return;
+  const int count = Clamp(n, 1, bottom - cursorRow + 1);
+  const bool allPainted = callouts->ScrollPaint(sessionIndex, count, cursorRow, bottom);
+  for (int row = cursorRow; row <= bottom - count; ++row) {
+    MoveRow(row + count, row);
+    if (allPainted || row + count < kSplitVisibleRows) MarkRowPainted(row);
+  }
+  for (int row = bottom - count + 1; row <= bottom; ++row) {
+    ClearLine(PageLine(row), 0, cols - 1);
+    MarkRowPainted(row);
+  }
+}
+
+// DECSTBM. A value of 0 reads as its default (top 1, bottom the last row), the
+// bottom is held to the page, and a request whose top is not above its bottom
+// is ignored. The cursor goes to the home position, inside the new region in
+// origin mode.
+void Session::SetMargins(int top, int bottom) {
+  const int newTop = top < 1 ? 0 : top - 1;
+  const int newBottom = (bottom < 1 || bottom > rows) ? rows - 1 : bottom - 1;
+  if (newTop >= newBottom) return;
+  topMargin[page] = newTop;
+  bottomMargin[page] = newBottom;
+  cursorCol = 0;
+  cursorRow = originMode ? newTop : 0;
+}
+
+void Session::MovePage(int delta) {
+  if (!IsBound()) return;
+  if (ParamValue(Param::PageMode) == 1) {
+    // Delta may be up to 9999 either way; hold the sum without overflow.
+    const long long target = static_cast<long long>(page) + delta;
+    page = target < 0 ? 0 : (target > kPageCount - 1 ? kPageCount - 1 : static_cast<int>(target));
+  }
+  redrawAll = 1;
+}
+
+void Session::PagePositionAbsolute(int n) {
+  page = Clamp(n, 1, kPageCount) - 1;
+  redrawAll = 1;
+}
+
+void Session::PagePositionRelative(int n) {
+  page = Clamp(page + Clamp(n, 0, kPageCount), 0, kPageCount - 1);
+  redrawAll = 1;
+}
+
+void Session::PagePositionBackward(int n) {
+  page = Clamp(page - Clamp(n, 0, kPageCount), 0, kPageCount - 1);
+  redrawAll = 1;
+}
+
+void Session::SelectActiveStatusDisplay(int n) { statusLineActive = n == 1 ? 1 : 0; }
+
+void Session::SelectStatusDisplayType(int n) {
+  SetParamValue(Param::StatusLineType, n >= 0 && n <= 3 ? n : 0);
+  redrawAll = 1;
+}
+
+}  // namespace pxterm

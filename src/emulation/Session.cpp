@@ -1,0 +1,256 @@
+// The session's store and its primitives: construction, binding, initialise and
+// reset, the cell operations every control function uses, the clamped cursor
+// helpers, the reply path to the host and the invariant check.
+#include "emulation/Session.h"
+
+namespace pxterm {
+
+namespace {
+
+int Clamp(int value, int low, int high) {
+  if (value < low) return low;
+  if (value > high) return high;
+  return value;
+}
+
+// Page heights selected by parameter 35; any other value gives 50.
+int RowsForPageSetting(int setting) {
+  switch (setting) {
+    case 0: return 24;
+    case 1: return 25;
+    case 2: return 42;
+    case 3: return 43;
+    case 4: return 48;
+    default: return 50;
+  }
+}
+
+}  // namespace
+
+void ReplyBuffer::Add(char c) {
+  if (length >= kCapacity) {
+    overflowed = true;
+    return;
+  }
+  bytes[length++] = c;
+}
+
+void ReplyBuffer::Add(const char* text) {
+  while (*text != '\0') Add(*text++);
+}
+
+void ReplyBuffer::AddNumber(int value) {
+  char digits[12];
+  int count = 0;
+  long long v = value;
+  if (v < 0) {
+    Add('-');
+    v = -v;
+  }
+  do {
+    digits[count++] = static_cast<char>('0' + v % 10);
+    v /= 10;
+  } while (v > 0 && count < 12);
+  while (count > 0) Add(digits[--count]);
+}
+
+Session::Session() { Reset(); }
+
+void Session::Bind(int index, ParameterRecord* parameterSet, char* tabStopRow,
+                   SessionCallouts* calls) {
+  sessionIndex = index;
+  params = parameterSet;
+  tabStops = tabStopRow;
+  callouts = calls;
+}
+
+int Session::ParamValue(int number) const {
+  if (params == nullptr || number < 0 || number >= kParameterCount) return 0;
+  return params[number].value;
+}
+
+void Session::SetParamValue(int number, int value) {
+  if (params == nullptr || number < 0 || number >= kParameterCount) return;
+  params[number].value = value;
+}
+
+void Session::Initialise() {
+  rows = RowsForPageSetting(ParamValue(Param::PageRows));
+  cols = kUsedColumns;
+  resetRequested = 0;
+  lineScrolled = 0;
+  paceUntil = 0;
+  singleShift = 0;
+  for (int p = 0; p < kPageCount; ++p) {
+    topMargin[p] = 0;
+    bottomMargin[p] = rows - 1;
+  }
+  statusLineActive = 0;
+  ResetModes();
+  gSet[0] = 'B';
+  gSet[1] = '0';
+  gSet[2] = 'B';
+  gSet[3] = 'B';
+  glIndex = 0;
+  grIndex = 1;
+  lastTransmitRow = 0;
+  lastTransmitCol = 0;
+  // A smaller page than before must not leave the cursor below it.
+  cursorRow = Clamp(cursorRow, 0, rows - 1);
+  cursorCol = Clamp(cursorCol, 0, cols - 1);
+}
+
+void Session::Reset() {
+  redrawAll = 1;
+  for (int line = 0; line < kPageCount * kPageLines; ++line) {
+    for (int column = 0; column < cols; ++column) ClearCell(line, column);
+  }
+  attrUnderline = attrReverse = attrBold = attrBlink = attrInvisible = 0;
+  attrForeground = attrBackground = attrProtected = 0;
+  cursorCol = cursorRow = page = 0;
+  lastTransmitRow = lastTransmitCol = 0;
+  parserState = ParserState::Ground;
+  singleShift = 0;
+  for (int p = 0; p < kPageCount; ++p) {
+    topMargin[p] = 0;
+    // Before the first Initialise the geometry is still zero.
+    bottomMargin[p] = rows > 0 ? rows - 1 : 0;
+  }
+  originMode = 0;
+  statusLineActive = 0;
+  viewTop = 0;
+  gSet[0] = 'B';
+  gSet[1] = '0';
+  gSet[2] = 'B';
+  gSet[3] = 'B';
+  glIndex = 0;
+  grIndex = 1;
+}
+
+void Session::ResetModes() {
+  wrapPending = 0;
+  insertMode = 0;
+  originMode = 0;
+  keyboardLocked = 0;
+  guardedAreaTransfer = 1;
+  erasureMode = 1;
+  multipleAreaTransfer = 1;
+  selectedAreaTransfer = 1;
+  transmitOnKey = 1;
+  privateMode16 = 1;
+  lineTransmit = 0;
+  SetParamValue(Param::DecMode53, 0);
+  SetParamValue(Param::TransferTermination, 0);
+  for (int p = 0; p < kPageCount; ++p) {
+    topMargin[p] = 0;
+    bottomMargin[p] = rows > 0 ? rows - 1 : 0;
+  }
+  attrUnderline = attrReverse = attrBold = attrBlink = attrInvisible = 0;
+  attrForeground = attrBackground = attrProtected = 0;
+  printerControllerOn = 0;
+  savedRow = savedCol = 0;
+  savedUnderline = savedReverse = savedBold = savedBlink = savedInvisible = 0;
+  savedForeground = savedBackground = 0;
+}
+
+void Session::ClearCell(int line, int column) {
+  if (line < 0 || line >= kStoreLines || column < 0 || column >= kStoreColumns) return;
+  const int i = CellIndex(line, column);
+  cellChar[i] = ' ';
+  CellAttributes& a = cellAttr[i];
+  a.underline = a.reverse = a.bold = a.blink = a.invisible = 0;
+  a.foreground = a.background = a.protected_ = 0;
+  cellSet[i] = kSetNormal;
+  cellMark[i] = kMarkChanged;
+}
+
+void Session::CopyCell(int fromLine, int fromColumn, int toLine, int toColumn) {
+  if (fromLine < 0 || fromLine >= kStoreLines || fromColumn < 0 || fromColumn >= kStoreColumns)
+    return;
+  if (toLine < 0 || toLine >= kStoreLines || toColumn < 0 || toColumn >= kStoreColumns) return;
+  const int from = CellIndex(fromLine, fromColumn);
+  const int to = CellIndex(toLine, toColumn);
+  cellChar[to] = cellChar[from];
+  cellSet[to] = cellSet[from];
+  const std::uint8_t selected = cellAttr[to].selected;
+  cellAttr[to] = cellAttr[from];
+  cellAttr[to].selected = selected;
+  cellMark[to] = kMarkChanged;
+}
+
+int Session::ActiveLine() const {
+  if (statusLineActive) return kStatusLine;
+  return PageLine(Clamp(cursorRow, 0, kPageLines - 1));
+}
+
+void Session::MoveCursorTo(int row, int column) {
+  cursorRow = Clamp(row, 0, rows > 0 ? rows - 1 : 0);
+  SetCursorColumn(column);
+}
+
+void Session::SetCursorColumn(int column) {
+  cursorCol = Clamp(column, 0, cols > 0 ? cols - 1 : 0);
+}
+
+void Session::MarkLine(int line, std::uint8_t mark) {
+  if (line < 0 || line >= kStoreLines) return;
+  for (int column = 0; column < cols; ++column) cellMark[CellIndex(line, column)] = mark;
+}
+
+void Session::ClearLine(int line, int fromColumn, int toColumn) {
+  const int first = Clamp(fromColumn, 0, cols);
+  const int last = Clamp(toColumn, -1, cols - 1);
+  for (int column = first; column <= last; ++column) ClearCell(line, column);
+}
+
+void Session::ClearRows(int firstRow, int lastRow) {
+  const int first = Clamp(firstRow, 0, rows);
+  const int last = Clamp(lastRow, -1, rows - 1);
+  for (int row = first; row <= last; ++row) ClearLine(PageLine(row), 0, cols - 1);
+}
+
+void Session::SendToHost(const char* bytes, int length) {
+  if (callouts == nullptr || bytes == nullptr || length <= 0) return;
+  callouts->WriteToPort(sessionIndex, bytes, length);
+  callouts->LogTransmitted(sessionIndex, bytes, length);
+}
+
+void Session::SendReply(const ReplyBuffer& reply) {
+  if (reply.Overflowed()) return;
+  SendToHost(reply.Data(), reply.Length());
+}
+
+int Session::ParseNumber(const char* characters, int count) {
+  int value = 0;
+  for (int i = 0; i < count && i < kDigitBufferSize; ++i) {
+    const char c = characters[i];
+    if (c < '0' || c > '9') break;
+    value = value * 10 + (c - '0');
+  }
+  return value;
+}
+
+const char* Session::CheckInvariants() const {
+  if (rows < 1 || rows > 50 || rows > kPageLines) return "rows outside 1..50";
+  if (cols != kUsedColumns) return "cols is not 80";
+  if (page < 0 || page >= kPageCount) return "page outside 0..4";
+  if (cursorRow < 0 || cursorRow >= rows) return "cursor row outside the page";
+  if (cursorCol < 0 || cursorCol >= cols) return "cursor column outside the line";
+  for (int p = 0; p < kPageCount; ++p) {
+    if (topMargin[p] < 0 || topMargin[p] > bottomMargin[p] || bottomMargin[p] >= rows)
+      return "margins out of order or outside the page";
+  }
+  if (glIndex < 0 || glIndex > 3) return "glIndex outside 0..3";
+  if (grIndex < 1 || grIndex > 3) return "grIndex outside 1..3";
+  if (singleShift < 0 || singleShift > 3) return "singleShift outside 0..3";
+  if (digitCount1 < 0 || digitCount1 > kDigitBufferSize) return "digitCount1 outside its buffer";
+  if (digitCount2 < 0 || digitCount2 > kDigitBufferSize) return "digitCount2 outside its buffer";
+  if (paramListCount < 0 || paramListCount > kParamListSize) return "paramListCount outside its list";
+  for (int i = 0; i < kStoreCells; ++i) {
+    const std::uint8_t m = cellMark[i];
+    if (m != kMarkChanged && m != kMarkPainted && m != 0) return "a mark other than 'x' or ' '";
+  }
+  return "";
+}
+
+}  // namespace pxterm
