@@ -74,7 +74,7 @@ TEST(ReplayInput, SourcesAreJoinedInCommandLineOrder) {
 }
 
 TEST(ReplayInput, StandardInputWhenNoSourceIsGiven) {
-  ToolResult result = Replay({}, std::string("one\r\ntwo\x00three", 13));
+  ToolResult result = Replay({}, std::string("one\r\ntwo\x00three", 14));
   ASSERT_EQ(result.status, 0) << result.err;
   EXPECT_EQ(Lines(result.out).at(1), "twothree");  // NUL is ignored
 }

@@ -42,7 +42,7 @@ void PrintBench(double bytes, double seconds) {
 ReplayCalls CollectCalls(const RecordingCallouts& recorder) {
   ReplayCalls calls;
   calls.replies = recorder.replies;
-  calls.printed = recorder.printed;
+  calls.printed = recorder.prints;
   calls.bells = recorder.bells;
   return calls;
 }
