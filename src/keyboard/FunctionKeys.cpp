@@ -8,6 +8,7 @@
 
 #include "platform/Files.h"
 #include "setup/FieldReader.h"
+#include "setup/SettingsFiles.h"
 
 namespace pxterm {
 
@@ -19,21 +20,10 @@ constexpr int kTextBuffer = kKeyTextMaxChars + 1;
 constexpr int kLabelBuffer = kKeyLabelMaxChars + 1;
 constexpr int kNumberBuffer = 20;
 
-std::wstring Widen(const char* text) {
-  std::wstring wide;
-  for (const char* p = text; *p != '\0'; ++p) wide.push_back(static_cast<unsigned char>(*p));
-  return wide;
-}
-
-// One field of a saved line, in the form the reader takes back whole.
+// One field of a saved line, in the form the reader takes back whole: narrowed
+// (a comma or line end becomes a space) and cut to what the reader keeps.
 void AppendNarrowField(std::string& line, const std::wstring& text, int maxChars) {
-  int kept = 0;
-  for (wchar_t c : text) {
-    if (kept == maxChars) break;
-    if (c == L',' || c == L'\r' || c == L'\n') continue;
-    line.push_back(c >= 0 && c <= 0xFF ? static_cast<char>(c) : '?');
-    ++kept;
-  }
+  line += NarrowField(text).substr(0, static_cast<std::size_t>(maxChars));
 }
 
 // Reads one field; false when the read did not end with a comma or a line end.
@@ -50,11 +40,11 @@ bool ReadKey(File& file, FunctionKeyEntry (&key)[kFunctionKeyEntries]) {
   char number[kNumberBuffer];
   for (FunctionKeyEntry& entry : key) {
     if (!Next(file, name, kNameBuffer)) return false;
-    entry.name = Widen(name);
+    entry.name = WidenField(name);
     if (!Next(file, text, kTextBuffer)) return false;
-    entry.text = Widen(text);
+    entry.text = WidenField(text);
     if (!Next(file, label, kLabelBuffer)) return false;
-    entry.label = Widen(label);
+    entry.label = WidenField(label);
     if (!Next(file, number, kNumberBuffer)) return false;
     entry.number = ParseDecimal(number);
   }

@@ -60,7 +60,7 @@ bool LoadDefaultKeys(const RootFolder& root, int n, DefaultKeyTable& table);
 
 // Writes the whole table to "fkeys.txt" through a temporary file that replaces the
 // old one only when it is complete. A field is written as the reader will take it
-// back: commas and line ends are left out and it is cut to the length the file
+// back: commas and line ends become spaces and it is cut to the length the file
 // keeps, so one odd entry never shifts the entries after it. True when written.
 bool SaveFunctionKeys(const RootFolder& root, const FunctionKeyTable& table);
 

@@ -118,7 +118,7 @@ TEST(FunctionKeysTest, NumbersSaturateInsteadOfOverflowing) {
 }
 
 // What the setup editors may leave in memory never shifts the file: commas and
-// line ends are dropped, fields are cut to what the reader keeps.
+// line ends become spaces, fields are cut to what the reader keeps.
 TEST(FunctionKeysTest, SaveWritesFieldsTheReaderTakesBackWhole) {
   TempRoot temp;
   auto table = NewTable();
@@ -127,7 +127,7 @@ TEST(FunctionKeysTest, SaveWritesFieldsTheReaderTakesBackWhole) {
   ASSERT_TRUE(SaveFunctionKeys(temp.Root(), *table));
   auto back = NewTable();
   ASSERT_TRUE(LoadFunctionKeys(temp.Root(), *back));
-  EXPECT_EQ(back->KeyText(0, 0, 0), L"abc" + std::wstring(46, L'y'));
+  EXPECT_EQ(back->KeyText(0, 0, 0), L"a b  c" + std::wstring(43, L'y'));
   EXPECT_EQ(back->Entry(0, 0, 0)->label, std::wstring(19, L'L'));
   EXPECT_EQ(back->Entry(0, 0, 0)->number, 5);
   EXPECT_EQ(back->KeyText(0, 0, 1), L"^[OP");
