@@ -291,6 +291,31 @@ class Session {
   void SetConformanceLevel(int level, int controls);  // DECSCL
   void MediaCopy(int n);  // MC
   void PrivateMediaCopy(int n);  // MC, DEC form
+
+  // Helpers of the above.
+  static constexpr int kAnswerbackMax = 128;  // longest answerback sent, in bytes
+  struct BlockRange {  // rows of the current page; columns of the first and last row
+    int firstRow;
+    int startCol;   // first column of the first row
+    int lastRow;
+    int endCol;     // end (exclusive) of the last row
+  };
+  const char* PrinterStatusText() const;
+  char AnsiModeState(int mode) const;
+  char DecModeState(int mode) const;
+  void SendCursorInformation();  // DECCIR
+  void SendTabStopReport();      // DECTABSR
+  void SendUnlogged(const char* bytes, int length);  // screen transmissions
+  void WriteTransmitTerminator();
+  bool TransfersCell(const CellAttributes& attr) const;
+  void TransmitLine(int line, int fromColumn, int toColumn, bool blockRules, bool trim);
+  bool ChooseBlockRange(BlockRange& range) const;
+  static int DecModeParameter(int mode);  // parameter of a plain switch mode, or -1
+  void SetOriginMode(bool set);  // DECOM
+  void SetBlockMode(bool set);
+  void PrintPage();
+  void PrintScrollingRegion();
+  void SetPrinterController(bool on);
   // --- end of reports, block transmission and modes ---
 
  private:

@@ -1,0 +1,172 @@
+// Sending screen contents to the host: selected-area marks (SSA, ESA), the block
+// transmission of block mode, the line transmissions of media copy to host, the
+// single character of ESC 5 and the transmit terminator. Screen transmissions go
+// straight to the host port, line by line, and are not copied to the transmit log.
+#include "emulation/Session.h"
+
+namespace pxterm {
+
+namespace {
+
+// Terminator bytes by the transmit-terminator setting 0..5; 0 sends none.
+constexpr char kTerminators[] = {0, 0x0C, 0x03, 0x04, 0x0D, 0x13};
+constexpr int kTerminatorChoices = 6;
+
+constexpr char kCarriageReturn = 0x0D;
+
+int ClampInt(int value, int low, int high) {
+  if (value < low) return low;
+  if (value > high) return high;
+  return value;
+}
+
+}  // namespace
+
+void Session::StartSelectedArea() {  // SSA
+  selectStartRow = cursorRow;
+  selectStartCol = cursorCol;
+}
+
+// ESA marks from the start position to the end of the cursor's row; marks are only
+// ever added, so several areas add up.
+void Session::EndSelectedArea() {
+  if (rows <= 0) return;
+  const int firstRow = ClampInt(selectStartRow, 0, rows - 1);
+  const int lastRow = ClampInt(cursorRow, 0, rows - 1);
+  for (int row = firstRow; row <= lastRow; ++row) {
+    const int fromColumn = row == firstRow ? ClampInt(selectStartCol, 0, cols) : 0;
+    for (int column = fromColumn; column < cols; ++column) {
+      cellAttr[CellIndex(PageLine(row), column)].selected = 1;
+    }
+  }
+}
+
+// ESC 5: the host's answer to a transmit request made from the keyboard in block
+// mode; otherwise it asks for the character under the cursor (on the page, even
+// while the status line is active).
+void Session::TransmitCursorCharacter() {
+  if (ParamValue(Param::CommMode) == 2 && transmitRequested) {
+    TransmitBlock();
+    transmitRequested = 0;
+    return;
+  }
+  if (rows <= 0) return;
+  const int row = ClampInt(cursorRow, 0, rows - 1);
+  const int column = ClampInt(cursorCol, 0, cols - 1);
+  std::uint8_t c = cellChar[CellIndex(PageLine(row), column)];
+  if (c < 0x20) c = ' ';
+  const char byte = static_cast<char>(c);
+  SendToHost(&byte, 1);
+}
+
+void Session::SetTransmitTerminator(int n) {
+  if (n >= 0 && n < kTerminatorChoices) SetParamValue(Param::TransmitTerminator, n);
+}
+
+void Session::WriteTransmitTerminator() {
+  const int choice = ParamValue(Param::TransmitTerminator);
+  if (choice <= 0 || choice >= kTerminatorChoices) return;
+  SendUnlogged(&kTerminators[choice], 1);
+}
+
+void Session::SendUnlogged(const char* bytes, int length) {
+  if (callouts != nullptr && length > 0) callouts->WriteToPort(sessionIndex, bytes, length);
+}
+
+// Whether a cell's own character goes out under the transfer modes; otherwise a
+// space stands in for it.
+bool Session::TransfersCell(const CellAttributes& attr) const {
+  const bool unprotected = attr.protected_ == 0;
+  if (selectedAreaTransfer) return guardedAreaTransfer || unprotected;
+  return attr.selected != 0 && (guardedAreaTransfer || unprotected);
+}
+
+// Writes columns fromColumn..toColumn-1 of one storage line, then CR. Characters not
+// transferred, and bytes below 0x20 (a status line never written), go as spaces.
+// With trim, the line ends after its last non-space character.
+void Session::TransmitLine(int line, int fromColumn, int toColumn, bool blockRules, bool trim) {
+  char text[kStoreColumns];
+  int length = 0;
+  int kept = 0;
+  for (int column = fromColumn; column < toColumn && length < kStoreColumns; ++column) {
+    const int cell = CellIndex(line, column);
+    bool send;
+    if (blockRules) send = TransfersCell(cellAttr[cell]);
+    else send = guardedAreaTransfer || cellAttr[cell].protected_ == 0;
+    char c = send ? static_cast<char>(cellChar[cell]) : ' ';
+    if (static_cast<std::uint8_t>(c) < 0x20) c = ' ';
+    text[length++] = c;
+    if (c != ' ') kept = length;
+  }
+  SendUnlogged(text, trim ? kept : length);
+  SendUnlogged(&kCarriageReturn, 1);
+}
+
+// Chooses what a block transmission covers. Returns false when nothing at all is to
+// be sent (the cursor outside the scrolling region).
+bool Session::ChooseBlockRange(BlockRange& range) const {
+  const int top = topMargin[page];
+  const int bottom = bottomMargin[page];
+  if (lineTransmit) {
+    range = {cursorRow, 0, cursorRow, cols};
+  } else {
+    if (cursorRow < top || cursorRow > bottom) return false;
+    const bool fromLastPosition =
+        ParamValue(Param::TransferTermination) != 0 && ParamValue(Param::DecMode53) == 1;
+    if (fromLastPosition) {
+      const int lastRow = ClampInt(lastTransmitRow, 0, rows - 1);
+      const int lastCol = ClampInt(lastTransmitCol, 0, cols - 1);
+      const bool cursorBefore = cursorRow < lastRow || (cursorRow == lastRow && cursorCol < lastCol);
+      if (cursorBefore) range = {top, 0, cursorRow, cursorCol + 1};
+      else range = {lastRow, lastCol, cursorRow, cursorCol + 1};
+    } else {
+      range = {top, 0, bottom, cols};
+    }
+  }
+  if (!selectedAreaTransfer && !multipleAreaTransfer) {
+    range.firstRow = cursorRow;
+    range.lastRow = cursorRow;
+  }
+  return true;
+}
+
+void Session::TransmitBlock() {
+  if (rows <= 0 || cursorRow < 0 || cursorRow >= rows) return;
+  BlockRange range;
+  if (!ChooseBlockRange(range)) return;
+  lastTransmitRow = cursorRow;
+  lastTransmitCol = cursorCol;
+  const bool trim = trimTransmit || range.startCol != 0;
+  for (int row = range.firstRow; row <= range.lastRow; ++row) {
+    const int fromColumn = row == range.firstRow ? range.startCol : 0;
+    const int toColumn = row == range.lastRow ? range.endCol : cols;
+    TransmitLine(PageLine(row), fromColumn, toColumn, true, trim);
+  }
+  WriteTransmitTerminator();
+}
+
+// Media copy to host: the cursor's line (the status line while it is active), or
+// the page or scrolling region; with transfer termination set (parameter 66 = 0)
+// the transmission ends at the cursor, which must lie in the range.
+void Session::TransmitLines(bool cursorLineOnly) {
+  if (rows <= 0) return;
+  int firstRow = cursorRow;
+  int lastRow = cursorRow;
+  if (!cursorLineOnly) {
+    firstRow = fullPageTransmit ? 0 : topMargin[page];
+    lastRow = fullPageTransmit ? rows - 1 : bottomMargin[page];
+  }
+  int lastColumnEnd = cols;
+  if (ParamValue(Param::TransferTermination) == 0) {
+    if (cursorRow < firstRow || cursorRow > lastRow) return;
+    lastRow = cursorRow;
+    lastColumnEnd = ClampInt(cursorCol + 1, 0, cols);
+  }
+  for (int row = firstRow; row <= lastRow; ++row) {
+    const int line = cursorLineOnly ? ActiveLine() : PageLine(row);
+    TransmitLine(line, 0, row == lastRow ? lastColumnEnd : cols, false, true);
+  }
+  WriteTransmitTerminator();
+}
+
+}  // namespace pxterm

@@ -1,0 +1,193 @@
+// The host's mode settings (ANSI SM/RM, DEC private set/reset), the soft terminal
+// reset, the conformance level and media copy. Many modes live in the session's
+// parameter set rather than in the session, so that setup shows and saves what the
+// host chose; the keyboard and the display read them there.
+#include "emulation/Session.h"
+
+namespace pxterm {
+
+namespace {
+
+// Communication modes: 0 character, 1 character with local echo, 2 block,
+// 3 block with local echo. SRM flips the echo, DEC mode 10 adds or removes block.
+constexpr int kBlockModeStep = 2;
+
+// Printer modes.
+constexpr int kPrinterNormal = 0;
+constexpr int kPrinterAutoPrint = 1;
+constexpr int kPrinterController = 2;
+
+int Flag(bool set) { return set ? 1 : 0; }
+
+}  // namespace
+
+void Session::SetAnsiMode(int mode, bool set) {  // SM, RM
+  const std::uint8_t value = static_cast<std::uint8_t>(Flag(set));
+  switch (mode) {
+    case 1: guardedAreaTransfer = value; break;   // GATM
+    case 2: keyboardLocked = value; break;        // KAM
+    case 4: insertMode = value; break;            // IRM
+    case 6: erasureMode = value; break;           // ERM
+    case 12: {                                    // SRM: only outside block mode
+      const int comm = ParamValue(Param::CommMode);
+      if (comm == 0 || comm == 1) SetParamValue(Param::CommMode, set ? 0 : 1);
+      break;
+    }
+    case 15: multipleAreaTransfer = value; break;  // MATM
+    case 16: SetParamValue(Param::TransferTermination, set ? 0 : 1); break;  // TTM
+    case 17: selectedAreaTransfer = value; break;  // SATM
+    case 20:                                       // LNM: the emulator's and the keyboard's
+      lineFeedNewLine = value;
+      SetParamValue(Param::NewLineMode, value);
+      break;
+    case 38: fullPageTransmit = value; break;
+    case 49: SetParamValue(Param::DestructiveDelete, value); break;
+    default: break;
+  }
+}
+
+// DEC modes that are plain parameter switches: 1 when set, 0 when reset.
+int Session::DecModeParameter(int mode) {
+  switch (mode) {
+    case 1: return Param::CursorKeysApplication;  // DECCKM
+    case 7: return Param::AutoWrap;               // DECAWM
+    case 8: return Param::AutoRepeat;             // DECARM
+    case 18: return Param::PrintFormFeed;         // DECPFF
+    case 19:
+    case 38: return Param::PrintExtent;           // DECPEX
+    case 20: return Param::NewLineMode;
+    case 25: return Param::CursorVisible;         // DECTCEM
+    case 53: return Param::DecMode53;
+    case 66: return Param::KeypadApplication;     // DECNKM
+    case 102: return Param::DecMode102;
+    default: return -1;
+  }
+}
+
+void Session::SetDecMode(int mode, bool set) {  // DECSET, DECRST
+  const int parameter = DecModeParameter(mode);
+  if (parameter >= 0) {
+    SetParamValue(parameter, Flag(set));
+    return;
+  }
+  const std::uint8_t value = static_cast<std::uint8_t>(Flag(set));
+  switch (mode) {
+    case 5:  // DECSCNM: the whole screen changes colour
+      SetParamValue(Param::ReverseScreen, value);
+      redrawAll = 1;
+      break;
+    case 6: SetOriginMode(set); break;  // DECOM
+    case 10: SetBlockMode(set); break;
+    case 11: lineTransmit = value; break;
+    case 13: trimTransmit = value; break;
+    case 14: transmitOnKey = value; break;
+    case 16: privateMode16 = value; break;
+    case 36:
+    case 67: SetParamValue(Param::BackspaceCode, set ? 0 : 1); break;  // DECBKM
+    case 101:  // conceals the answerback in setup; the host cannot reveal it again
+      if (set) SetParamValue(Param::AnswerbackConcealed, 1);
+      break;
+    default: break;  // 2, 95 and unknown modes do nothing
+  }
+}
+
+// DECOM set keeps the column and brings the row inside the margins; reset homes the
+// cursor to the page's first cell.
+void Session::SetOriginMode(bool set) {
+  originMode = static_cast<std::uint8_t>(Flag(set));
+  if (!set) {
+    cursorRow = 0;
+    cursorCol = 0;
+    return;
+  }
+  const int top = topMargin[page];
+  const int bottom = bottomMargin[page];
+  if (cursorRow < top) cursorRow = top;
+  if (cursorRow > bottom) cursorRow = bottom;
+}
+
+void Session::SetBlockMode(bool set) {
+  const int comm = ParamValue(Param::CommMode);
+  if (set) {
+    lastTransmitRow = 0;
+    lastTransmitCol = 0;
+    if (comm == 0 || comm == 1) SetParamValue(Param::CommMode, comm + kBlockModeStep);
+  } else if (comm >= kBlockModeStep) {
+    SetParamValue(Param::CommMode, comm - kBlockModeStep);
+  }
+}
+
+// DECSTR: modes back to their power-on values; the screen, cursor position, page
+// and character sets stay as they are.
+void Session::SoftReset() {
+  SetParamValue(Param::CursorVisible, 1);
+  SetParamValue(Param::AutoWrap, 0);
+  SetParamValue(Param::KeypadApplication, 0);
+  SetParamValue(Param::CursorKeysApplication, 0);
+  SetBlockMode(false);
+  SetParamValue(Param::DecMode53, 0);
+  SetParamValue(Param::TransferTermination, 0);
+  ResetModes();
+}
+
+// DECSCL: level 61 is VT100; 62 and 63 with 8-bit controls (1) or 7-bit (0 or 2).
+void Session::SetConformanceLevel(int level, int controls) {
+  int value = -1;
+  if (level == 61) value = 0;
+  else if (level == 62 && controls == 1) value = 1;
+  else if (level == 62 && (controls == 0 || controls == 2)) value = 2;
+  else if (level == 63 && controls == 1) value = 3;
+  else if (level == 63 && (controls == 0 || controls == 2)) value = 4;
+  if (value >= 0) SetParamValue(Param::ConformanceLevel, value);
+}
+
+void Session::PrintPage() {
+  if (callouts == nullptr || rows <= 0) return;
+  callouts->PrintRows(sessionIndex, PageLine(0), PageLine(rows - 1));
+}
+
+void Session::PrintScrollingRegion() {
+  if (callouts == nullptr || rows <= 0) return;
+  callouts->PrintRows(sessionIndex, PageLine(topMargin[page]), PageLine(bottomMargin[page]));
+}
+
+// Printer controller mode only sets the flags here: while it is on, the receive
+// pump hands the received bytes to the printer instead of the parser.
+void Session::SetPrinterController(bool on) {
+  SetParamValue(Param::PrinterMode, on ? kPrinterController : kPrinterNormal);
+  printerControllerOn = static_cast<std::uint8_t>(Flag(on));
+  printerMatchIndex = 0;
+}
+
+void Session::MediaCopy(int n) {  // MC
+  switch (n) {
+    case 0:
+      if (ParamValue(Param::PrintExtent) == 1) PrintPage();
+      else PrintScrollingRegion();
+      break;
+    case 10: PrintPage(); break;
+    case 2: TransmitLines(false); break;
+    case 4: SetPrinterController(false); break;
+    case 5: SetPrinterController(true); break;
+    default: break;
+  }
+}
+
+void Session::PrivateMediaCopy(int n) {  // MC, DEC form
+  switch (n) {
+    case 0: MediaCopy(0); break;
+    case 10: PrintPage(); break;
+    case 1:  // the cursor's line: the status line while it is active
+      if (callouts != nullptr) callouts->PrintRows(sessionIndex, ActiveLine(), ActiveLine());
+      break;
+    case 3: TransmitLines(true); break;
+    case 4:
+    case 5:  // auto print off and on; the controller is left
+      SetParamValue(Param::PrinterMode, n == 5 ? kPrinterAutoPrint : kPrinterNormal);
+      printerControllerOn = 0;
+      break;
+    default: break;
+  }
+}
+
+}  // namespace pxterm
