@@ -1,0 +1,162 @@
+// The case-file reader: one keyword per line, cases started by "case".
+#include "CaseFile.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+namespace pxterm {
+
+namespace {
+
+int HexValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+std::string TrimRight(std::string s) {
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\r' || s.back() == '\t')) s.pop_back();
+  return s;
+}
+
+bool ParseAssignment(const std::string& word, int& number, std::string& value) {
+  const auto eq = word.find('=');
+  if (eq == std::string::npos || eq == 0) return false;
+  try {
+    number = std::stoi(word.substr(0, eq));
+  } catch (...) {
+    return false;
+  }
+  value = word.substr(eq + 1);
+  return number >= 0 && number < 150;
+}
+
+void ReadSettingLine(TestCase& c, const std::string& keyword, const std::string& rest) {
+  if (keyword == "set") {
+    std::istringstream words(rest);
+    std::string word;
+    while (words >> word) {
+      int number = 0;
+      std::string value;
+      if (!ParseAssignment(word, number, value)) {
+        c.error = "bad set " + word;
+        return;
+      }
+      c.sets.emplace_back(number, std::atoi(value.c_str()));
+    }
+  } else {
+    int number = 0;
+    std::string value;
+    if (!ParseAssignment(rest, number, value)) c.error = "bad text " + rest;
+    else c.texts.emplace_back(number, value);
+  }
+}
+
+}  // namespace
+
+bool Unescape(const std::string& text, std::string& out) {
+  out.clear();
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '\\') {
+      out += text[i];
+      continue;
+    }
+    if (++i >= text.size()) return false;
+    switch (text[i]) {
+      case 'e': out += '\x1b'; break;
+      case 'r': out += '\r'; break;
+      case 'n': out += '\n'; break;
+      case 't': out += '\t'; break;
+      case '\\': out += '\\'; break;
+      case 'x': {
+        if (i + 2 >= text.size()) return false;
+        const int high = HexValue(text[i + 1]);
+        const int low = HexValue(text[i + 2]);
+        if (high < 0 || low < 0) return false;
+        out += static_cast<char>(high * 16 + low);
+        i += 2;
+        break;
+      }
+      default: return false;
+    }
+  }
+  return true;
+}
+
+void PrintTo(const TestCase& c, std::ostream* out) {
+  *out << c.file << ":" << c.line << ": " << c.title;
+}
+
+std::vector<TestCase> ReadCaseFile(const std::string& path) {
+  std::vector<TestCase> cases;
+  std::ifstream in(path);
+  if (!in) {
+    TestCase c;
+    c.title = "(unreadable file)";
+    c.file = path;
+    c.error = "cannot open " + path;
+    cases.push_back(c);
+    return cases;
+  }
+  std::string raw;
+  int number = 0;
+  bool inCalls = false;
+  while (std::getline(in, raw)) {
+    ++number;
+    if (!raw.empty() && raw.back() == '\r') raw.pop_back();
+    if (inCalls && raw.size() > 2 && raw[0] == ' ' && raw[1] == ' ') {
+      cases.back().calls.push_back(TrimRight(raw.substr(2)));
+      continue;
+    }
+    inCalls = false;
+    const std::string line = TrimRight(raw);
+    if (line.empty() || line[0] == '#') continue;
+    const auto space = line.find(' ');
+    const std::string keyword = line.substr(0, space);
+    const std::string rest = space == std::string::npos ? "" : line.substr(space + 1);
+    if (keyword == "case") {
+      TestCase c;
+      c.title = rest;
+      c.file = path;
+      c.line = number;
+      cases.push_back(c);
+      continue;
+    }
+    if (cases.empty()) {
+      TestCase c;
+      c.title = "(before the first case)";
+      c.file = path;
+      c.line = number;
+      c.error = "line " + std::to_string(number) + " comes before any case";
+      cases.push_back(c);
+      continue;
+    }
+    TestCase& c = cases.back();
+    if (keyword == "zero") {
+      c.zero = true;
+    } else if (keyword == "set" || keyword == "text") {
+      ReadSettingLine(c, keyword, rest);
+    } else if (keyword == "input") {
+      std::string bytes;
+      if (!Unescape(rest, bytes)) c.error = "bad escape on line " + std::to_string(number);
+      if (c.steps.empty() || c.steps.back().repaint) c.steps.push_back(CaseStep{});
+      c.steps.back().bytes += bytes;
+    } else if (keyword == "repaint") {
+      c.steps.push_back(CaseStep{true, ""});
+    } else if (keyword == "printer-ready") {
+      c.printerReady = rest == "1";
+    } else if (keyword == "painted") {
+      c.painted = rest == "1";
+    } else if (keyword == "calls") {
+      c.checkCalls = true;
+      inCalls = true;
+    } else {
+      c.expectations.push_back(CaseLine{keyword, rest, number});
+    }
+  }
+  return cases;
+}
+
+}  // namespace pxterm

@@ -1,0 +1,47 @@
+// Reading the emulator's case files: each case names its settings, the bytes fed
+// to one session and the results that matter. CaseRunnerTest runs every case of
+// every tests/emulation/*.case file; the format is described in README.md here.
+#pragma once
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace pxterm {
+
+struct CaseLine {
+  std::string keyword;
+  std::string rest;  // the rest of the line after the keyword and one space
+  int line = 0;
+};
+
+struct CaseStep {
+  bool repaint = false;  // mark every cell painted and clear redrawAll, as the renderer would
+  std::string bytes;
+};
+
+struct TestCase {
+  std::string title;
+  std::string file;
+  int line = 0;
+  bool zero = false;
+  std::vector<std::pair<int, int>> sets;
+  std::vector<std::pair<int, std::string>> texts;
+  std::vector<CaseStep> steps;
+  bool printerReady = true;
+  bool painted = true;
+  std::vector<CaseLine> expectations;
+  std::vector<std::string> calls;
+  bool checkCalls = false;
+  std::string error;  // a malformed case: reported as a failure
+};
+
+// Decodes \e \r \n \t \\ \xHH; false on a malformed escape.
+bool Unescape(const std::string& text, std::string& out);
+
+std::vector<TestCase> ReadCaseFile(const std::string& path);
+
+// How GoogleTest names a case in its messages.
+void PrintTo(const TestCase& c, std::ostream* out);
+
+}  // namespace pxterm

@@ -1,0 +1,285 @@
+// Runs every case of every *.case file in this folder against one session bound
+// to a recorder: settings, input bytes, then only the expectations each case
+// gives, and the invariant check after every case.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+
+#include "CaseFile.h"
+#include "emulation/RecordingCallouts.h"
+#include "emulation/Session.h"
+#include "setup/TabStopTable.h"
+
+namespace pxterm {
+namespace {
+
+std::string DataFolder() { return std::string(PXTERM_DATA_DIR) + "/HARD DISK/PXTERM/"; }
+
+// Factory settings of session 1: lines "Name,value,text".
+bool LoadFactorySettings(ParameterRecord* set, std::string& error) {
+  std::ifstream in(DataFolder() + "eiavals.txt");
+  if (!in) {
+    error = "factory settings missing: " + DataFolder() + "eiavals.txt";
+    return false;
+  }
+  std::string line;
+  for (int n = 0; n < kParameterCount && std::getline(in, line); ++n) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    const auto c1 = line.find(',');
+    const auto c2 = line.find(',', c1 == std::string::npos ? line.size() : c1 + 1);
+    if (c1 == std::string::npos || c2 == std::string::npos) continue;
+    set[n].name.assign(line.begin(), line.begin() + static_cast<long>(c1));
+    set[n].value = std::atoi(line.substr(c1 + 1, c2 - c1 - 1).c_str());
+    const std::string text = line.substr(c2 + 1);
+    set[n].text.assign(text.begin(), text.end());
+  }
+  return true;
+}
+
+bool LoadFactoryTabs(char* row, std::string& error) {
+  std::ifstream in(DataFolder() + "termtabs.txt");
+  if (!in) {
+    error = "factory tab stops missing: " + DataFolder() + "termtabs.txt";
+    return false;
+  }
+  std::string line;
+  std::getline(in, line);
+  for (int i = 0; i < kTabColumns && i < static_cast<int>(line.size()); ++i) {
+    if (line[static_cast<size_t>(i)] != '\r') row[i] = line[static_cast<size_t>(i)];
+  }
+  return true;
+}
+
+std::string TrimRight(std::string s) {
+  while (!s.empty() && s.back() == ' ') s.pop_back();
+  return s;
+}
+
+std::string LineText(const Session& s, int line) {
+  std::string text;
+  for (int c = 0; c < kUsedColumns; ++c) {
+    const std::uint8_t ch = s.cellChar[Session::CellIndex(line, c)];
+    text += ch < 0x20 ? ' ' : static_cast<char>(ch);
+  }
+  return TrimRight(text);
+}
+
+// One character of the attribute strings the replay tool's JSON shows.
+char AttrChar(const Session& s, int index, const std::string& name, bool& known) {
+  const CellAttributes& a = s.cellAttr[index];
+  known = true;
+  auto flag = [](std::uint8_t v) { return v ? '1' : '0'; };
+  if (name == "bold") return flag(a.bold);
+  if (name == "underline") return flag(a.underline);
+  if (name == "reverse") return flag(a.reverse);
+  if (name == "blink") return flag(a.blink);
+  if (name == "invisible") return flag(a.invisible);
+  if (name == "protected") return flag(a.protected_);
+  if (name == "selected") return flag(a.selected);
+  if (name == "set") return s.cellSet[index] == '0' ? '0' : 'B';
+  if (name == "fg") return a.foreground == 0 ? '-' : static_cast<char>('0' + a.foreground - 30);
+  if (name == "bg") return a.background == 0 ? '-' : static_cast<char>('0' + a.background - 40);
+  if (name == "mark") return s.cellMark[index] == 'x' ? 'x' : '.';
+  known = false;
+  return '?';
+}
+
+const std::uint8_t* ModeField(const Session& s, const std::string& name) {
+  const std::map<std::string, const std::uint8_t*> fields = {
+      {"originMode", &s.originMode},
+      {"insertMode", &s.insertMode},
+      {"keyboardLocked", &s.keyboardLocked},
+      {"lineFeedNewLine", &s.lineFeedNewLine},
+      {"guardedAreaTransfer", &s.guardedAreaTransfer},
+      {"multipleAreaTransfer", &s.multipleAreaTransfer},
+      {"selectedAreaTransfer", &s.selectedAreaTransfer},
+      {"erasureMode", &s.erasureMode},
+      {"fullPageTransmit", &s.fullPageTransmit},
+      {"lineTransmit", &s.lineTransmit},
+      {"trimTransmit", &s.trimTransmit},
+      {"transmitOnKey", &s.transmitOnKey},
+      {"privateMode16", &s.privateMode16},
+      {"printerControllerOn", &s.printerControllerOn},
+      {"transmitRequested", &s.transmitRequested},
+      {"resetRequested", &s.resetRequested},
+      {"redrawAll", &s.redrawAll},
+      {"statusLineActive", &s.statusLineActive},
+      {"lineScrolled", &s.lineScrolled},
+      {"wrapPending", &s.wrapPending},
+  };
+  const auto it = fields.find(name);
+  return it == fields.end() ? nullptr : it->second;
+}
+
+std::vector<TestCase> AllCases() {
+  std::vector<std::string> files;
+  for (const auto& entry : std::filesystem::directory_iterator(PXTERM_CASE_DIR)) {
+    if (entry.path().extension() == ".case") files.push_back(entry.path().string());
+  }
+  std::sort(files.begin(), files.end());
+  std::vector<TestCase> all;
+  for (const auto& f : files) {
+    auto cases = ReadCaseFile(f);
+    all.insert(all.end(), cases.begin(), cases.end());
+  }
+  return all;
+}
+
+class CaseRunner : public ::testing::TestWithParam<TestCase> {};
+
+struct Harness {
+  ParameterRecord params[kParameterCount];
+  char tabs[kTabColumns];
+  RecordingCallouts recorder;
+  std::unique_ptr<Session> session = std::make_unique<Session>();
+};
+
+// Checks one expectation line; returns an empty string when it holds.
+std::string Check(const Harness& h, const CaseLine& e) {
+  const Session& s = *h.session;
+  std::istringstream words(e.rest);
+  auto mismatch = [&](const std::string& got) { return e.keyword + " " + e.rest + "  -> got: " + got; };
+  if (e.keyword == "row" || e.keyword == "status") {
+    int r = 0;
+    std::string expected = e.rest;
+    if (e.keyword == "row") {
+      words >> r;
+      const auto sp = e.rest.find(' ');
+      expected = sp == std::string::npos ? "" : e.rest.substr(sp + 1);
+      if (r < 1 || r > s.rows) return "row out of range: " + e.rest;
+    }
+    const std::string got = LineText(s, e.keyword == "row" ? s.PageLine(r - 1) : kStatusLine);
+    return got == TrimRight(expected) ? "" : mismatch("'" + got + "'");
+  }
+  if (e.keyword == "cursor") {
+    int r = 0, c = 0;
+    words >> r >> c;
+    const bool ok = s.cursorRow + 1 == r && s.cursorCol + 1 == c;
+    return ok ? "" : mismatch(std::to_string(s.cursorRow + 1) + " " + std::to_string(s.cursorCol + 1));
+  }
+  if (e.keyword == "page") {
+    int p = -1;
+    words >> p;
+    return s.page == p ? "" : mismatch(std::to_string(s.page));
+  }
+  if (e.keyword == "margins") {
+    int t = 0, b = 0;
+    words >> t >> b;
+    const bool ok = s.topMargin[s.page] + 1 == t && s.bottomMargin[s.page] + 1 == b;
+    return ok ? "" : mismatch(std::to_string(s.topMargin[s.page] + 1) + " " +
+                              std::to_string(s.bottomMargin[s.page] + 1));
+  }
+  if (e.keyword == "wrap") {
+    int w = 0;
+    words >> w;
+    return (s.wrapPending != 0) == (w != 0) ? "" : mismatch(std::to_string(s.wrapPending));
+  }
+  if (e.keyword == "attr") {
+    int r = 0;
+    std::string name, mask;
+    words >> r >> name >> mask;
+    if (r < 1 || r > s.rows) return "row out of range: " + e.rest;
+    std::string got;
+    for (size_t c = 0; c < mask.size() && c < kUsedColumns; ++c) {
+      bool known = false;
+      got += AttrChar(s, Session::CellIndex(s.PageLine(r - 1), static_cast<int>(c)), name, known);
+      if (!known) return "unknown attribute " + name;
+    }
+    return got == mask ? "" : mismatch(got);
+  }
+  if (e.keyword == "param") {
+    int n = 0, v = 0;
+    words >> n >> v;
+    return s.ParamValue(n) == v ? "" : mismatch(std::to_string(s.ParamValue(n)));
+  }
+  if (e.keyword == "tabs") {
+    std::string got;
+    for (size_t c = 0; c < e.rest.size() && c < kTabColumns; ++c)
+      got += h.tabs[c] == 'T' ? 'T' : '.';
+    return got == e.rest ? "" : mismatch(got);
+  }
+  if (e.keyword == "reply") {
+    std::string expected;
+    if (!Unescape(e.rest, expected)) return "bad escape in reply";
+    return h.recorder.replies == expected
+               ? ""
+               : mismatch(RecordingCallouts::Escape(h.recorder.replies.data(),
+                                                    static_cast<int>(h.recorder.replies.size())));
+  }
+  if (e.keyword == "bells") {
+    int n = 0;
+    words >> n;
+    return h.recorder.bells == n ? "" : mismatch(std::to_string(h.recorder.bells));
+  }
+  if (e.keyword == "mode") {
+    std::string name;
+    int v = 0;
+    words >> name >> v;
+    const std::uint8_t* field = ModeField(s, name);
+    if (field == nullptr) return "unknown mode " + name;
+    return (*field != 0) == (v != 0) ? "" : mismatch(std::to_string(*field));
+  }
+  return "unknown keyword '" + e.keyword + "'";
+}
+
+TEST_P(CaseRunner, Holds) {
+  const TestCase& c = GetParam();
+  SCOPED_TRACE(c.file + ":" + std::to_string(c.line) + ": " + c.title);
+  ASSERT_TRUE(c.error.empty()) << c.error;
+  Harness h;
+  std::fill(h.tabs, h.tabs + kTabColumns, ' ');
+  for (auto& p : h.params) p.text = L" ";
+  std::string error;
+  if (!c.zero) {
+    ASSERT_TRUE(LoadFactorySettings(h.params, error)) << error;
+    ASSERT_TRUE(LoadFactoryTabs(h.tabs, error)) << error;
+  }
+  for (const auto& [n, v] : c.sets) h.params[n].value = v;
+  for (const auto& [n, t] : c.texts) h.params[n].text.assign(t.begin(), t.end());
+  h.recorder.printerReady = c.printerReady;
+  h.recorder.painted = c.painted;
+
+  Session& s = *h.session;
+  s.Bind(0, h.params, h.tabs, &h.recorder);
+  s.Initialise();
+  s.Reset();
+  s.redrawAll = 0;
+  for (const auto& step : c.steps) {
+    if (step.repaint) {
+      for (int i = 0; i < kStoreCells; ++i)
+        if (s.cellMark[i] == kMarkChanged) s.cellMark[i] = kMarkPainted;
+      s.redrawAll = 0;
+      continue;
+    }
+    for (char b : step.bytes) s.ProcessChar(static_cast<std::uint8_t>(b));
+  }
+
+  for (const auto& e : c.expectations) {
+    const std::string problem = Check(h, e);
+    EXPECT_TRUE(problem.empty()) << c.file << ":" << e.line << ": " << problem;
+  }
+  if (c.checkCalls) {
+    std::string got, want;
+    for (const auto& l : h.recorder.calls) got += "  " + l + "\n";
+    for (const auto& l : c.calls) want += "  " + l + "\n";
+    EXPECT_EQ(want, got) << c.file << ":" << c.line << ": calls differ";
+  }
+  EXPECT_STREQ("", s.CheckInvariants());
+}
+
+std::string CaseName(const ::testing::TestParamInfo<TestCase>& info) {
+  std::string name = std::filesystem::path(info.param.file).stem().string() + "_" +
+                     std::to_string(info.param.line) + "_";
+  for (char ch : info.param.title) name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
+  return name.substr(0, 120);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CaseRunner, ::testing::ValuesIn(AllCases()), CaseName);
+
+}  // namespace
+}  // namespace pxterm

@@ -1,0 +1,145 @@
+// Code tests of the session that case files cannot express: two sessions fed
+// interleaved partial sequences, a bounded random-byte soak with the invariant
+// check, and proof that the byte path allocates nothing.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <random>
+#include <string>
+
+#include "AllocationCounter.h"
+#include "emulation/RecordingCallouts.h"
+#include "emulation/Session.h"
+#include "setup/TabStopTable.h"
+
+namespace pxterm {
+namespace {
+
+// Callouts that do nothing and allocate nothing.
+class QuietCallouts : public SessionCallouts {
+ public:
+  void WriteToPort(int, const char*, int) override {}
+  void LogTransmitted(int, const char*, int) override {}
+  void PrintRows(int, int, int) override {}
+  bool ScrollPaint(int, int, int, int) override { return painted; }
+  void FastBlank(int, int, int) override {}
+  void RingBell(int) override {}
+  bool PrinterReady(int) override { return true; }
+  bool painted = true;
+};
+
+struct Bound {
+  ParameterRecord params[kParameterCount];
+  char tabs[kTabColumns];
+  std::unique_ptr<Session> session = std::make_unique<Session>();
+
+  Bound(int index, SessionCallouts* callouts) {
+    for (char& t : tabs) t = ' ';
+    for (int c = 8; c < kTabColumns; c += 8) tabs[c] = 'T';
+    params[Param::AutoWrap].value = 1;
+    params[Param::ScrollAtMargin].value = 1;
+    session->Bind(index, params, tabs, callouts);
+    session->Initialise();
+    session->Reset();
+  }
+  void Feed(const std::string& bytes) {
+    for (char b : bytes) session->ProcessChar(static_cast<std::uint8_t>(b));
+  }
+  std::string Row(int row) const {
+    std::string text;
+    for (int c = 0; c < kUsedColumns; ++c)
+      text += static_cast<char>(session->cellChar[Session::CellIndex(session->PageLine(row), c)]);
+    while (!text.empty() && text.back() == ' ') text.pop_back();
+    return text;
+  }
+};
+
+TEST(Session, InterleavedPartialSequencesStayWithTheirSession) {
+  RecordingCallouts recorder;
+  Bound one(0, &recorder);
+  Bound two(1, &recorder);
+  // Each sequence is split at every awkward point and the other session's
+  // bytes arrive in between.
+  const std::string a = "\x1b[5;10Ha\x1b[1m\x1b(0q\x1b[3;4r\x1b[2 P";
+  const std::string b = "\x1b[12;40Hb\x1b[7m\x1b)0\x0eq\x1b[?5W\x1b" "7";
+  for (size_t i = 0; i < std::max(a.size(), b.size()); ++i) {
+    if (i < a.size()) one.Feed(a.substr(i, 1));
+    if (i < b.size()) two.Feed(b.substr(i, 1));
+  }
+  const Session& s1 = *one.session;
+  const Session& s2 = *two.session;
+  // Session 1: page 1 chosen last, so its cursor is where DECSTBM homed it.
+  EXPECT_EQ(1, s1.page);
+  EXPECT_EQ(0, s1.cursorRow);
+  EXPECT_EQ(2, s1.topMargin[0]);
+  EXPECT_EQ(3, s1.bottomMargin[0]);
+  EXPECT_EQ('a', s1.cellChar[Session::CellIndex(4, 9)]);
+  EXPECT_EQ('q', s1.cellChar[Session::CellIndex(4, 10)]);
+  EXPECT_EQ('0', s1.cellSet[Session::CellIndex(4, 10)]);
+  EXPECT_EQ(1, s1.attrBold);
+  EXPECT_EQ(0, s1.attrReverse);
+  // Session 2 kept its own cursor, rendition, sets and margins.
+  EXPECT_EQ(0, s2.page);
+  EXPECT_EQ(11, s2.cursorRow);
+  EXPECT_EQ(41, s2.cursorCol);
+  EXPECT_EQ(11, s2.savedRow);
+  EXPECT_EQ('b', s2.cellChar[Session::CellIndex(11, 39)]);
+  EXPECT_EQ('0', s2.cellSet[Session::CellIndex(11, 40)]);
+  EXPECT_EQ(1, s2.attrReverse);
+  EXPECT_EQ(0, s2.attrBold);
+  EXPECT_EQ(0, s2.topMargin[0]);
+  EXPECT_EQ(23, s2.bottomMargin[0]);
+  EXPECT_EQ('B', s2.gSet[0]);
+  // Nothing of either landed in the other's store.
+  EXPECT_EQ(' ', s2.cellChar[Session::CellIndex(4, 9)]);
+  EXPECT_EQ(' ', s1.cellChar[Session::CellIndex(11, 39)]);
+  EXPECT_STREQ("", s1.CheckInvariants());
+  EXPECT_STREQ("", s2.CheckInvariants());
+}
+
+// Random bytes biased towards the ones that drive the parser, under several
+// settings, with the invariants checked as it goes.
+TEST(Session, RandomBytesKeepTheInvariants) {
+  QuietCallouts quiet;
+  const char alphabet[] = "\x1b[;?$\"! &>0123456789HfmrJKLMPX@ABCDEFGUVWZdghilnqpsu|}~#8()*+N"
+                          "O\x0a\x0d\x08\x09\x0e\x0f\x18\x7f\x84\x85\x8d\x8e\x9b\x9c\x9d\xe3";
+  const int alphabetSize = static_cast<int>(sizeof alphabet) - 1;
+  std::mt19937 random(12345);
+  for (int round = 0; round < 24; ++round) {
+    Bound b(round % 2, &quiet);
+    b.params[Param::PageMode].value = round % 3 == 0;
+    b.params[Param::ScrollAtMargin].value = round % 3 == 1;
+    b.params[Param::PageRows].value = round % 7;
+    b.params[Param::AutoWrap].value = round % 2;
+    b.session->Initialise();
+    b.session->Reset();
+    quiet.painted = round % 4 != 0;
+    for (int i = 0; i < 20000; ++i) {
+      const int pick = static_cast<int>(random() % 4);
+      const std::uint8_t byte = pick == 0 ? static_cast<std::uint8_t>(random() % 256)
+                                          : static_cast<std::uint8_t>(alphabet[random() % alphabetSize]);
+      b.session->ProcessChar(byte);
+      // The full check scans the whole store; sampling keeps the soak quick.
+      if (i % 50 == 0) {
+        ASSERT_STREQ("", b.session->CheckInvariants()) << "round " << round << " byte " << i;
+      }
+    }
+    ASSERT_STREQ("", b.session->CheckInvariants()) << "round " << round;
+  }
+}
+
+TEST(Session, ProcessCharAllocatesNothing) {
+  QuietCallouts quiet;
+  Bound b(0, &quiet);
+  std::string input;
+  for (int i = 0; i < 200; ++i) input += "line of text \x1b[1;31mred\x1b[m\r\n";
+  input += "\x1b[5;20r\x1b[10H\x1b[3L\x1b[2M\x1b[4@\x1b[3P\x1b[2J\x1b[?5W\t\x1b#8\x1b]0;title\x07\x1b\\";
+  input += "\x1b[6n\x1b[c\x1b[?6n\x1b[2$w\x1b[1 P\x1b[2$}";
+  StartCountingAllocations();
+  for (char c : input) b.session->ProcessChar(static_cast<std::uint8_t>(c));
+  EXPECT_EQ(0, StopCountingAllocations());
+}
+
+}  // namespace
+}  // namespace pxterm
