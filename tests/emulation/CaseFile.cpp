@@ -139,8 +139,10 @@ std::vector<TestCase> ReadCaseFile(const std::string& path) {
     } else if (keyword == "set" || keyword == "text") {
       ReadSettingLine(c, keyword, rest);
     } else if (keyword == "input") {
+      // Input keeps its trailing spaces: they are bytes too.
+      const std::string exact = raw.size() > 6 ? raw.substr(6) : "";
       std::string bytes;
-      if (!Unescape(rest, bytes)) c.error = "bad escape on line " + std::to_string(number);
+      if (!Unescape(exact, bytes)) c.error = "bad escape on line " + std::to_string(number);
       if (c.steps.empty() || c.steps.back().repaint) c.steps.push_back(CaseStep{});
       c.steps.back().bytes += bytes;
     } else if (keyword == "repaint") {
