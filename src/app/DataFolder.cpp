@@ -1,0 +1,132 @@
+// Preparing the root folder from the delivered data (see DataFolder.h).
+
+#include "app/DataFolder.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
+#include "platform/Files.h"
+
+namespace pxterm {
+namespace fs = std::filesystem;
+
+namespace {
+
+// The font the terminal registers at window creation, under the name it looks for.
+constexpr char kFontPanelPath[] = "\\hard disk\\PXTERM\\lucon.ttf";
+constexpr char kLogsPanelPath[] = "\\Hard Disk\\PXTERM\\logs\\";
+const char* const kFontCandidates[] = {
+    "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf",
+};
+
+// "HARD DISK/PXTERM/eiavals.txt" -> "\HARD DISK\PXTERM\eiavals.txt"
+std::string PanelPath(const fs::path& relative) {
+  std::string panel;
+  for (const fs::path& part : relative) {
+    panel += '\\';
+    panel += part.string();
+  }
+  return panel;
+}
+
+// Files of the delivered data, relative to its folder; placeholders that only keep
+// an empty folder in the repository are left out.
+std::vector<fs::path> DeliveredFiles(const std::string& deliveredData) {
+  std::vector<fs::path> files;
+  std::error_code error;
+  for (fs::recursive_directory_iterator it(deliveredData, error), end; !error && it != end;
+       it.increment(error)) {
+    if (!it->is_regular_file() || it->path().filename() == ".gitkeep") continue;
+    files.push_back(fs::relative(it->path(), deliveredData));
+  }
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+std::string FontSource() {
+  for (const char* candidate : kFontCandidates) {
+    std::error_code error;
+    if (fs::is_regular_file(candidate, error)) return candidate;
+  }
+  return {};
+}
+
+}  // namespace
+
+std::string FindDeliveredData(const std::string& programPath) {
+  if (const char* fromEnvironment = std::getenv("PXTERM_DATA_DIR")) {
+    return fromEnvironment;
+  }
+  std::error_code error;
+  if (!programPath.empty()) {
+    fs::path program = fs::weakly_canonical(programPath, error);
+    fs::path beside = program.parent_path().parent_path() / "data";
+    if (!error && fs::is_directory(beside / "HARD DISK", error)) return beside.string();
+  }
+#ifdef PXTERM_SOURCE_DATA_DIR
+  if (fs::is_directory(PXTERM_SOURCE_DATA_DIR, error)) return PXTERM_SOURCE_DATA_DIR;
+#endif
+  return {};
+}
+
+std::string DefaultRootFolder() {
+  if (const char* dataHome = std::getenv("XDG_DATA_HOME"); dataHome && *dataHome) {
+    return (fs::path(dataHome) / "pxterm").string();
+  }
+  const char* home = std::getenv("HOME");
+  return (fs::path(home && *home ? home : ".") / ".local" / "share" / "pxterm").string();
+}
+
+bool DataFolderComplete(const std::string& deliveredData, const std::string& rootDir) {
+  RootFolder root(rootDir);
+  std::error_code error;
+  for (const fs::path& relative : DeliveredFiles(deliveredData)) {
+    if (!fs::exists(root.Resolve(PanelPath(relative)), error)) return false;
+  }
+  return fs::exists(root.Resolve(kFontPanelPath), error) &&
+         fs::is_directory(root.Resolve(kLogsPanelPath), error);
+}
+
+PrepareResult PrepareDataFolder(const std::string& deliveredData, const std::string& rootDir) {
+  PrepareResult result;
+  std::error_code error;
+  fs::create_directories(rootDir, error);
+  if (error) {
+    result.ok = false;
+    result.problems.push_back("cannot create the root folder " + rootDir + ": " + error.message());
+    return result;
+  }
+  RootFolder root(rootDir);
+  for (const fs::path& relative : DeliveredFiles(deliveredData)) {
+    std::string panel = PanelPath(relative);
+    if (fs::exists(root.Resolve(panel), error)) continue;  // never overwrite what is there
+    MakeDirectory(root, PanelPath(relative.parent_path()));
+    if (fs::copy_file(fs::path(deliveredData) / relative, root.Resolve(panel), error)) {
+      result.copied.push_back(relative.string());
+    } else {
+      result.ok = false;
+      result.problems.push_back("cannot copy " + relative.string() + ": " + error.message());
+    }
+  }
+  if (!MakeDirectory(root, kLogsPanelPath)) {
+    result.ok = false;
+    result.problems.push_back("cannot create the logs folder");
+  }
+  if (!fs::exists(root.Resolve(kFontPanelPath), error)) {
+    std::string font = FontSource();
+    if (font.empty()) {
+      result.ok = false;
+      result.problems.push_back("DejaVu Sans Mono is not installed (package fonts-dejavu-core)");
+    } else if (fs::copy_file(font, root.Resolve(kFontPanelPath), error)) {
+      result.copied.push_back("HARD DISK/PXTERM/lucon.ttf (from " + font + ")");
+    } else {
+      result.ok = false;
+      result.problems.push_back("cannot copy the font: " + error.message());
+    }
+  }
+  return result;
+}
+
+}  // namespace pxterm
