@@ -1,0 +1,139 @@
+// fuzz_session: feeds arbitrary host bytes to two sessions at once, in
+// interleaved chunks, checking the session invariants after every byte. Each
+// session also has a twin fed the same bytes alone; at the end the pairs must
+// match exactly, so any state one session leaks into the other is caught.
+//
+// Input: 9 bytes choosing the parameters of each session and the chunk length,
+// then the bytes: the first half goes to session 1, the second half to session 2.
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "SessionState.h"
+#include "emulation/RecordingCallouts.h"
+#include "emulation/Session.h"
+#include "setup/ParameterSet.h"
+#include "setup/TabStopTable.h"
+
+namespace {
+
+using namespace pxterm;
+
+constexpr std::size_t kConfigBytes = 4;
+constexpr std::size_t kHeaderBytes = 2 * kConfigBytes + 1;
+
+[[noreturn]] void Fail(const char* what, const char* detail) {
+  std::fprintf(stderr, "fuzz_session: %s: %s\n", what, detail);
+  std::abort();
+}
+
+// Sets the parameters of one set from four bytes of the input.
+void ChooseParameters(const std::uint8_t* config, ParameterSet& parameters, int set) {
+  auto value = [&](int number, int v) { parameters.Value(set, number) = v; };
+  value(Param::PageRows, config[0] % 8);  // 0..4 pick a size, 5 and up give 50 rows
+  value(Param::AutoWrap, config[1] & 1);
+  value(Param::PageMode, (config[1] >> 1) & 1);
+  value(Param::ScrollAtMargin, (config[1] >> 2) & 1);
+  value(Param::NewLineMode, (config[1] >> 3) & 1);
+  value(Param::AutoLineFeed, (config[1] >> 4) & 1);
+  value(Param::DestructiveDelete, (config[1] >> 5) & 1);
+  value(Param::AnswerbackEnabled, (config[1] >> 6) & 1);
+  value(Param::StatusLineType, config[2] % 3);
+  value(Param::CommMode, (config[2] >> 2) % 3);
+  value(Param::PrinterMode, (config[2] >> 4) % 3);
+  value(Param::TerminalIdentity, config[3] % 6);
+  value(Param::ConformanceLevel, (config[3] >> 3) % 4);
+  value(Param::TransferTermination, (config[3] >> 5) & 1);
+  parameters.Text(set, Param::AnswerbackMessage) = L"ab\r\x1b[c";
+}
+
+bool WantsOriginMode(const std::uint8_t* config) { return (config[1] & 0x80) != 0; }
+
+// One session with its own callouts, bound to one set and tab row.
+struct Harness {
+  RecordingCallouts calls;
+  std::unique_ptr<Session> session = std::make_unique<Session>();
+
+  void Start(int index, ParameterSet& parameters, TabStopTable& tabs, bool originMode) {
+    calls.painted = index == 0;  // one session answers as if shown alone, one as if beside
+    session->Bind(index, parameters.Set(index), tabs.Row(index), &calls);
+    session->Initialise();
+    session->Reset();
+    if (originMode) Feed(reinterpret_cast<const std::uint8_t*>("\x1b[?6h"), 5, "origin mode");
+  }
+
+  // who == nullptr: a twin, fed without the check (its pair is checked byte by byte).
+  void Feed(const std::uint8_t* bytes, std::size_t count, const char* who) {
+    for (std::size_t i = 0; i < count; ++i) {
+      session->ProcessChar(bytes[i]);
+      if (who == nullptr) continue;
+      const char* broken = session->CheckInvariants();
+      if (broken != nullptr && broken[0] != '\0') Fail(who, broken);
+    }
+  }
+};
+
+void PrepareTables(const std::uint8_t* data, ParameterSet& parameters, TabStopTable& tabs) {
+  for (int row = 0; row < kTabRows; ++row) {
+    for (int column = 0; column < kTabColumns; ++column) {
+      tabs.rows[row][column] = column % 8 == 0 && column > 0 ? kTabStop : ' ';
+    }
+  }
+  for (int set = 0; set < kParameterSetCount; ++set) {
+    for (int number = 0; number < kParameterCount; ++number) parameters.Text(set, number) = L" ";
+    ChooseParameters(data + set * kConfigBytes, parameters, set);
+  }
+}
+
+void Compare(const Harness& together, const Harness& alone, const char* who) {
+  std::string difference = DifferenceBetween(*together.session, *alone.session);
+  if (!difference.empty()) Fail(who, difference.c_str());
+  if (together.calls.replies != alone.calls.replies) Fail(who, "replies differ");
+  if (together.calls.prints != alone.calls.prints) Fail(who, "print requests differ");
+  if (together.calls.bells != alone.calls.bells) Fail(who, "bell counts differ");
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size < kHeaderBytes) return 0;
+  const std::uint8_t* config = data;
+  std::size_t chunk = 1 + data[2 * kConfigBytes] % 16;
+  const std::uint8_t* bytes = data + kHeaderBytes;
+  std::size_t count = size - kHeaderBytes;
+  std::size_t firstCount = count / 2;
+
+  // The pair fed interleaved, sharing one parameter set and one tab table as
+  // the terminal's two sessions do; and the twins, each fed alone.
+  auto parameters = std::make_unique<ParameterSet>();
+  auto tabs = std::make_unique<TabStopTable>();
+  auto twinParameters = std::make_unique<ParameterSet>();
+  auto twinTabs = std::make_unique<TabStopTable>();
+  PrepareTables(config, *parameters, *tabs);
+  PrepareTables(config, *twinParameters, *twinTabs);
+
+  Harness first, second, firstAlone, secondAlone;
+  first.Start(0, *parameters, *tabs, WantsOriginMode(config));
+  second.Start(1, *parameters, *tabs, WantsOriginMode(config + kConfigBytes));
+  firstAlone.Start(0, *twinParameters, *twinTabs, WantsOriginMode(config));
+  secondAlone.Start(1, *twinParameters, *twinTabs, WantsOriginMode(config + kConfigBytes));
+
+  for (std::size_t a = 0, b = firstCount; a < firstCount || b < count;) {
+    std::size_t take = std::min(chunk, firstCount - a);
+    first.Feed(bytes + a, take, "session 1");
+    a += take;
+    take = std::min(chunk, count - b);
+    second.Feed(bytes + b, take, "session 2");
+    b += take;
+  }
+  firstAlone.Feed(bytes, firstCount, nullptr);
+  secondAlone.Feed(bytes + firstCount, count - firstCount, nullptr);
+
+  Compare(first, firstAlone, "session 1 disturbed by session 2");
+  Compare(second, secondAlone, "session 2 disturbed by session 1");
+  return 0;
+}

@@ -1,0 +1,95 @@
+// Field-by-field comparison of two sessions for the fuzz target.
+#include "SessionState.h"
+
+#include <cstring>
+
+#include "setup/TabStopTable.h"
+
+namespace pxterm {
+namespace {
+
+template <typename T>
+bool SameArray(const T& a, const T& b) {
+  return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+std::string Scalars(const Session& a, const Session& b) {
+  const struct {
+    const char* name;
+    long long a, b;
+  } fields[] = {
+      {"cols", a.cols, b.cols}, {"rows", a.rows, b.rows},
+      {"redrawAll", a.redrawAll, b.redrawAll},
+      {"cursorCol", a.cursorCol, b.cursorCol}, {"cursorRow", a.cursorRow, b.cursorRow},
+      {"page", a.page, b.page}, {"wrapPending", a.wrapPending, b.wrapPending},
+      {"wrapRow", a.wrapRow, b.wrapRow}, {"statusLineActive", a.statusLineActive, b.statusLineActive},
+      {"viewTop", a.viewTop, b.viewTop}, {"originMode", a.originMode, b.originMode},
+      {"insertMode", a.insertMode, b.insertMode}, {"keyboardLocked", a.keyboardLocked, b.keyboardLocked},
+      {"lineFeedNewLine", a.lineFeedNewLine, b.lineFeedNewLine},
+      {"guardedAreaTransfer", a.guardedAreaTransfer, b.guardedAreaTransfer},
+      {"multipleAreaTransfer", a.multipleAreaTransfer, b.multipleAreaTransfer},
+      {"selectedAreaTransfer", a.selectedAreaTransfer, b.selectedAreaTransfer},
+      {"erasureMode", a.erasureMode, b.erasureMode},
+      {"fullPageTransmit", a.fullPageTransmit, b.fullPageTransmit},
+      {"lineTransmit", a.lineTransmit, b.lineTransmit}, {"trimTransmit", a.trimTransmit, b.trimTransmit},
+      {"transmitOnKey", a.transmitOnKey, b.transmitOnKey},
+      {"privateMode16", a.privateMode16, b.privateMode16},
+      {"printerControllerOn", a.printerControllerOn, b.printerControllerOn},
+      {"transmitRequested", a.transmitRequested, b.transmitRequested},
+      {"glIndex", a.glIndex, b.glIndex}, {"grIndex", a.grIndex, b.grIndex},
+      {"singleShift", a.singleShift, b.singleShift},
+      {"attrUnderline", a.attrUnderline, b.attrUnderline}, {"attrReverse", a.attrReverse, b.attrReverse},
+      {"attrBold", a.attrBold, b.attrBold}, {"attrBlink", a.attrBlink, b.attrBlink},
+      {"attrInvisible", a.attrInvisible, b.attrInvisible},
+      {"attrForeground", a.attrForeground, b.attrForeground},
+      {"attrBackground", a.attrBackground, b.attrBackground},
+      {"attrProtected", a.attrProtected, b.attrProtected},
+      {"savedRow", a.savedRow, b.savedRow}, {"savedCol", a.savedCol, b.savedCol},
+      {"savedUnderline", a.savedUnderline, b.savedUnderline},
+      {"savedReverse", a.savedReverse, b.savedReverse}, {"savedBold", a.savedBold, b.savedBold},
+      {"savedBlink", a.savedBlink, b.savedBlink}, {"savedInvisible", a.savedInvisible, b.savedInvisible},
+      {"savedForeground", a.savedForeground, b.savedForeground},
+      {"savedBackground", a.savedBackground, b.savedBackground},
+      {"selectStartRow", a.selectStartRow, b.selectStartRow},
+      {"selectStartCol", a.selectStartCol, b.selectStartCol},
+      {"parserState", static_cast<int>(a.parserState), static_cast<int>(b.parserState)},
+      {"resetRequested", a.resetRequested, b.resetRequested},
+      {"lineScrolled", a.lineScrolled, b.lineScrolled},
+      {"printerMatchIndex", a.printerMatchIndex, b.printerMatchIndex},
+      {"lastTransmitRow", a.lastTransmitRow, b.lastTransmitRow},
+      {"lastTransmitCol", a.lastTransmitCol, b.lastTransmitCol},
+  };
+  for (const auto& field : fields) {
+    if (field.a != field.b) {
+      return std::string(field.name) + " " + std::to_string(field.a) + " vs " + std::to_string(field.b);
+    }
+  }
+  return "";
+}
+
+std::string Arrays(const Session& a, const Session& b) {
+  if (!SameArray(a.cellChar, b.cellChar)) return "cellChar";
+  if (!SameArray(a.cellMark, b.cellMark)) return "cellMark";
+  if (!SameArray(a.cellSet, b.cellSet)) return "cellSet";
+  if (!SameArray(a.cellAttr, b.cellAttr)) return "cellAttr";
+  if (!SameArray(a.topMargin, b.topMargin)) return "topMargin";
+  if (!SameArray(a.bottomMargin, b.bottomMargin)) return "bottomMargin";
+  if (!SameArray(a.gSet, b.gSet)) return "gSet";
+  if (std::memcmp(a.tabStops, b.tabStops, kTabColumns) != 0) return "tab stops";
+  for (int number = 0; number < kParameterCount; ++number) {
+    if (a.params[number].value != b.params[number].value ||
+        a.params[number].text != b.params[number].text) {
+      return "parameter " + std::to_string(number);
+    }
+  }
+  return "";
+}
+
+}  // namespace
+
+std::string DifferenceBetween(const Session& a, const Session& b) {
+  std::string difference = Scalars(a, b);
+  return difference.empty() ? Arrays(a, b) : difference;
+}
+
+}  // namespace pxterm
