@@ -107,7 +107,7 @@ std::vector<TestCase> ReadCaseFile(const std::string& path) {
     ++number;
     if (!raw.empty() && raw.back() == '\r') raw.pop_back();
     if (inCalls && raw.size() > 2 && raw[0] == ' ' && raw[1] == ' ') {
-      cases.back().calls.push_back(TrimRight(raw.substr(2)));
+      cases.back().steps.back().calls.push_back(TrimRight(raw.substr(2)));
       continue;
     }
     inCalls = false;
@@ -143,19 +143,32 @@ std::vector<TestCase> ReadCaseFile(const std::string& path) {
       const std::string exact = raw.size() > 6 ? raw.substr(6) : "";
       std::string bytes;
       if (!Unescape(exact, bytes)) c.error = "bad escape on line " + std::to_string(number);
-      if (c.steps.empty() || c.steps.back().repaint) c.steps.push_back(CaseStep{});
+      if (c.steps.empty() || c.steps.back().kind != CaseStep::Input) {
+        c.steps.push_back(CaseStep{});
+        c.steps.back().line = number;
+      }
       c.steps.back().bytes += bytes;
     } else if (keyword == "repaint") {
-      c.steps.push_back(CaseStep{true, ""});
+      CaseStep step;
+      step.kind = CaseStep::Repaint;
+      step.line = number;
+      c.steps.push_back(step);
     } else if (keyword == "printer-ready") {
       c.printerReady = rest == "1";
     } else if (keyword == "painted") {
       c.painted = rest == "1";
     } else if (keyword == "calls") {
-      c.checkCalls = true;
+      CaseStep step;
+      step.kind = CaseStep::Calls;
+      step.line = number;
+      c.steps.push_back(step);
       inCalls = true;
     } else {
-      c.expectations.push_back(CaseLine{keyword, rest, number});
+      CaseStep step;
+      step.kind = CaseStep::Expect;
+      step.expectation = CaseLine{keyword, rest, number};
+      step.line = number;
+      c.steps.push_back(step);
     }
   }
   return cases;

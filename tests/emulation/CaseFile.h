@@ -15,9 +15,15 @@ struct CaseLine {
   int line = 0;
 };
 
+// Cases run their steps in order: expectations are checked where they stand, so
+// one case can follow a behaviour through several inputs.
 struct CaseStep {
-  bool repaint = false;  // mark every cell painted and clear redrawAll, as the renderer would
-  std::string bytes;
+  enum Kind { Input, Repaint, Expect, Calls };
+  Kind kind = Input;
+  std::string bytes;               // Input
+  CaseLine expectation;            // Expect
+  std::vector<std::string> calls;  // Calls: the full list of calls recorded so far
+  int line = 0;
 };
 
 struct TestCase {
@@ -30,9 +36,6 @@ struct TestCase {
   std::vector<CaseStep> steps;
   bool printerReady = true;
   bool painted = true;
-  std::vector<CaseLine> expectations;
-  std::vector<std::string> calls;
-  bool checkCalls = false;
   std::string error;  // a malformed case: reported as a failure
 };
 

@@ -250,24 +250,28 @@ TEST_P(CaseRunner, Holds) {
   s.Reset();
   s.redrawAll = 0;
   for (const auto& step : c.steps) {
-    if (step.repaint) {
-      for (int i = 0; i < kStoreCells; ++i)
-        if (s.cellMark[i] == kMarkChanged) s.cellMark[i] = kMarkPainted;
-      s.redrawAll = 0;
-      continue;
+    switch (step.kind) {
+      case CaseStep::Input:
+        for (char b : step.bytes) s.ProcessChar(static_cast<std::uint8_t>(b));
+        break;
+      case CaseStep::Repaint:
+        for (int i = 0; i < kStoreCells; ++i)
+          if (s.cellMark[i] == kMarkChanged) s.cellMark[i] = kMarkPainted;
+        s.redrawAll = 0;
+        break;
+      case CaseStep::Expect: {
+        const std::string problem = Check(h, step.expectation);
+        EXPECT_TRUE(problem.empty()) << c.file << ":" << step.line << ": " << problem;
+        break;
+      }
+      case CaseStep::Calls: {
+        std::string got, want;
+        for (const auto& l : h.recorder.calls) got += "  " + l + "\n";
+        for (const auto& l : step.calls) want += "  " + l + "\n";
+        EXPECT_EQ(want, got) << c.file << ":" << step.line << ": calls differ";
+        break;
+      }
     }
-    for (char b : step.bytes) s.ProcessChar(static_cast<std::uint8_t>(b));
-  }
-
-  for (const auto& e : c.expectations) {
-    const std::string problem = Check(h, e);
-    EXPECT_TRUE(problem.empty()) << c.file << ":" << e.line << ": " << problem;
-  }
-  if (c.checkCalls) {
-    std::string got, want;
-    for (const auto& l : h.recorder.calls) got += "  " + l + "\n";
-    for (const auto& l : c.calls) want += "  " + l + "\n";
-    EXPECT_EQ(want, got) << c.file << ":" << c.line << ": calls differ";
   }
   EXPECT_STREQ("", s.CheckInvariants());
 }
