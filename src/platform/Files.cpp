@@ -6,11 +6,13 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <random>
 
 namespace pxterm {
 
@@ -96,6 +98,31 @@ bool MatchPattern(const char* pattern, const char* name) {
     while (*pattern == '*') ++pattern;
   }
   return *pattern == '\0';
+}
+
+unsigned SeedFromClockAndProcess() {
+  timespec now{};
+  ::clock_gettime(CLOCK_REALTIME, &now);
+  return static_cast<unsigned>(now.tv_nsec) ^ static_cast<unsigned>(now.tv_sec) ^
+         (static_cast<unsigned>(::getpid()) << 16);
+}
+
+// Creates a new file named prefix + six random letters with the permission bits
+// mode (less the umask, unlike mkstemp's fixed 0600). Returns its descriptor.
+int CreateTemporary(const std::string& prefix, unsigned mode, std::string* path) {
+  static const char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  static std::minstd_rand random(SeedFromClockAndProcess());
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    std::string candidate = prefix;
+    for (int i = 0; i < 6; ++i) candidate += kLetters[random() % (sizeof kLetters - 1)];
+    int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, static_cast<mode_t>(mode));
+    if (fd >= 0) {
+      *path = candidate;
+      return fd;
+    }
+    if (errno != EEXIST) return -1;
+  }
+  return -1;
 }
 
 // Seconds from 1601-01-01 to 1970-01-01.
@@ -252,13 +279,12 @@ ReplacingFile::ReplacingFile(const RootFolder& root, std::string_view panelPath,
 
 ReplacingFile::ReplacingFile(const std::string& path, unsigned mode) : targetPath_(path) {
   if (path.empty() || path.back() == '/') return;
-  std::string temp = FolderOf(path) + "/." + BaseName(path) + ".tmpXXXXXX";
-  int fd = ::mkstemp(temp.data());
+  // The new file takes over the permissions of the one it replaces, as a file
+  // truncated in place would keep them.
+  struct stat existing;
+  if (::stat(path.c_str(), &existing) == 0 && S_ISREG(existing.st_mode)) mode = existing.st_mode & 07777;
+  int fd = CreateTemporary(FolderOf(path) + "/." + BaseName(path) + ".tmp", mode, &tempPath_);
   if (fd < 0) return;
-  tempPath_ = temp;
-  mode_t mask = ::umask(0);
-  ::umask(mask);
-  ::fchmod(fd, static_cast<mode_t>(mode) & ~mask);
   std::FILE* file = ::fdopen(fd, "wb");
   if (file == nullptr) {
     ::close(fd);

@@ -136,6 +136,26 @@ TEST_F(FilesTest, ReplacingFileCommitsOrLeavesTheOldFile) {
   EXPECT_EQ(temp_.Names("HARD DISK/PXTERM"), "Logs|eiavals.txt");
 }
 
+TEST_F(FilesTest, ReplacingFileKeepsTheOldPermissionsOrUsesTheGivenOnes) {
+  ::umask(022);
+  ::chmod(Under("HARD DISK/PXTERM/eiavals.txt").c_str(), 0600);
+  ReplacingFile kept(root_, "\\hard disk\\pxterm\\eiavals.txt");
+  ASSERT_TRUE(kept.Commit());
+  ReplacingFile fresh(root_, "\\hard disk\\pxterm\\fresh.txt");
+  ASSERT_TRUE(fresh.Commit());
+  ReplacingFile secret(root_, "\\hard disk\\pxterm\\secret.txt", 0600);
+  ASSERT_TRUE(secret.Commit());
+  struct Case {
+    const char* path;
+    unsigned mode;
+  } cases[] = {{"HARD DISK/PXTERM/eiavals.txt", 0600}, {"HARD DISK/PXTERM/fresh.txt", 0644}, {"HARD DISK/PXTERM/secret.txt", 0600}};
+  for (const Case& c : cases) {
+    struct stat st;
+    ASSERT_EQ(::stat(Under(c.path).c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, c.mode) << c.path;
+  }
+}
+
 TEST_F(FilesTest, ReplacingFileFailureKeepsTheOldFileAndRemovesTheTemporary) {
   std::string big(4096, 'x');
   {
