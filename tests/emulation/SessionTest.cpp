@@ -7,6 +7,8 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <vector>
+#include <algorithm>
 
 #include "AllocationCounter.h"
 #include "emulation/RecordingCallouts.h"
@@ -139,6 +141,94 @@ TEST(Session, ProcessCharAllocatesNothing) {
   StartCountingAllocations();
   for (char c : input) b.session->ProcessChar(static_cast<std::uint8_t>(c));
   EXPECT_EQ(0, StopCountingAllocations());
+}
+
+
+TEST(Session, ResetClearsAllFivePagesButNotTheStatusLineOrTheModes) {
+  QuietCallouts quiet;
+  Bound b(0, &quiet);
+  b.Feed("\x1b[1$}status\x1b[0$}\x1b[4h");
+  for (int p = 0; p < kPageCount; ++p) b.Feed("\x1b[" + std::to_string(p + 1) + " Ppage");
+  Session& s = *b.session;
+  s.Reset();
+  for (int p = 0; p < kPageCount; ++p) {
+    EXPECT_EQ(' ', s.cellChar[Session::CellIndex(p * kPageLines, 0)]) << "page " << p;
+  }
+  EXPECT_EQ('s', s.cellChar[Session::CellIndex(kStatusLine, 0)]);
+  EXPECT_EQ(1, s.insertMode);
+  EXPECT_EQ(0, s.page);
+  EXPECT_EQ(1, s.redrawAll);
+}
+
+TEST(Session, ClearCellKeepsTheSelectedMarkAndCopyCellDoesNotCopyIt) {
+  QuietCallouts quiet;
+  Bound b(0, &quiet);
+  Session& s = *b.session;
+  const int a = Session::CellIndex(3, 4);
+  const int c = Session::CellIndex(3, 5);
+  s.cellAttr[a].selected = 1;
+  s.cellAttr[a].bold = 1;
+  s.cellChar[a] = 'q';
+  s.cellSet[a] = '0';
+  s.CopyCell(3, 4, 3, 5);
+  EXPECT_EQ('q', s.cellChar[c]);
+  EXPECT_EQ('0', s.cellSet[c]);
+  EXPECT_EQ(1, s.cellAttr[c].bold);
+  EXPECT_EQ(0, s.cellAttr[c].selected);
+  s.cellMark[a] = ' ';
+  s.ClearCell(3, 4);
+  EXPECT_EQ(' ', s.cellChar[a]);
+  EXPECT_EQ('B', s.cellSet[a]);
+  EXPECT_EQ(0, s.cellAttr[a].bold);
+  EXPECT_EQ(1, s.cellAttr[a].selected);
+  EXPECT_EQ('x', s.cellMark[a]);
+}
+
+TEST(Session, StatusLineWritesTouchOnlyLine260) {
+  QuietCallouts quiet;
+  Bound b(0, &quiet);
+  b.Feed("\x1b[10;10H\x1b[1$}");
+  Session& s = *b.session;
+  std::vector<std::uint8_t> before(s.cellChar, s.cellChar + kStatusLine * kStoreColumns);
+  b.Feed("written\x1b[K\x1b[2@\x1b[P\x1b[3X");
+  EXPECT_TRUE(std::equal(before.begin(), before.end(), s.cellChar));
+  EXPECT_EQ('w', s.cellChar[Session::CellIndex(kStatusLine, 9)]);
+}
+
+TEST(Session, LocalActions) {
+  QuietCallouts quiet;
+  Bound b(0, &quiet);
+  Session& s = *b.session;
+  struct Row {
+    int code;
+    int row, col;          // where the cursor starts
+    int wantRow, wantCol;  // where it ends
+    char written;          // character stored at the start cell, or 0
+  };
+  const Row table[] = {
+      {3, 5, 5, 6, 5, 0},  {5, 5, 5, 5, 4, 0},   {5, 5, 0, 5, 0, 0},  {6, 5, 5, 5, 6, '5'},
+      {8, 5, 5, 0, 0, 0},  {9, 5, 5, 4, 5, 0},   {11, 5, 5, 5, 0, 0}, {12, 1, 1, 1, 2, '+'},
+      {13, 1, 1, 1, 2, '-'}, {14, 1, 1, 1, 2, '*'}, {15, 1, 1, 1, 2, '/'}, {99, 5, 5, 5, 5, 0},
+  };
+  for (const Row& r : table) {
+    s.Reset();
+    s.cursorRow = r.row;
+    s.cursorCol = r.col;
+    s.LocalAction(r.code);
+    EXPECT_EQ(r.wantRow, s.cursorRow) << "code " << r.code;
+    EXPECT_EQ(r.wantCol, s.cursorCol) << "code " << r.code;
+    if (r.written != 0) {
+      EXPECT_EQ(r.written, s.cellChar[Session::CellIndex(r.row, r.col)]) << "code " << r.code;
+    }
+  }
+}
+
+TEST(Session, AnUnboundSessionIgnoresBytes) {
+  auto s = std::make_unique<Session>();
+  for (int b = 0; b < 256; ++b) s->ProcessChar(static_cast<std::uint8_t>(b));
+  s->LocalAction(3);
+  s->MovePage(1);
+  EXPECT_EQ(0, s->page);
 }
 
 }  // namespace
