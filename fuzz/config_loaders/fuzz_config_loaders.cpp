@@ -89,9 +89,9 @@ void FuzzMenus(const RootFolder& root, MenuDefinitions& menus) {
     Check(definition.record >= 0 && definition.record < kDefinitionCount, "definition record");
     Check(definition.label.size() < 39, "label length");
   }
-  for (int page = 0; page < kPageCount; ++page) {
-    for (int column = 0; column < kPageColumns; ++column) {
-      for (int row = 0; row < kPageRows; ++row) {
+  for (int page = 0; page < kMenuPages; ++page) {
+    for (int column = 0; column < kMenuColumns; ++column) {
+      for (int row = 0; row < kMenuRows; ++row) {
         int n = menus.Place(page, column, row);
         Check(n >= -1 && n < kDefinitionCount, "place");
         if (n >= 0 && menus.Definition(n) != nullptr) menus.ChoiceAt(menus.Definition(n)->list, 0);

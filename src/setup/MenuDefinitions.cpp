@@ -39,7 +39,7 @@ const ParameterDefinition* MenuDefinitions::Definition(int n) const {
 }
 
 int MenuDefinitions::Place(int page, int column, int row) const {
-  if (!InRange(page, kPageCount) || !InRange(column, kPageColumns) || !InRange(row, kPageRows)) return -1;
+  if (!InRange(page, kMenuPages) || !InRange(column, kMenuColumns) || !InRange(row, kMenuRows)) return -1;
   int n = layout.places[page][column][row];
   return InRange(n, kDefinitionCount) ? n : -1;
 }
@@ -95,7 +95,7 @@ void LoadPageLayout(const RootFolder& root, MenuDefinitions& menus) {
     int page = ParseDecimal(fields[2]);
     int column = ParseDecimal(fields[3]);
     int row = ParseDecimal(fields[4]);
-    if (!InRange(page, kPageCount) || !InRange(column, kPageColumns) || !InRange(row, kPageRows)) continue;
+    if (!InRange(page, kMenuPages) || !InRange(column, kMenuColumns) || !InRange(row, kMenuRows)) continue;
     int number = ParseDecimal(fields[5]);
     menus.layout.places[page][column][row] = InRange(number, kDefinitionCount) ? number : -1;
   }

@@ -10,9 +10,9 @@ namespace pxterm {
 class RootFolder;
 
 constexpr int kDefinitionCount = 150;
-constexpr int kPageCount = 13;
-constexpr int kPageColumns = 3;
-constexpr int kPageRows = 6;
+constexpr int kMenuPages = 13;
+constexpr int kMenuColumns = 3;
+constexpr int kMenuRows = 6;
 constexpr int kChoiceListCount = 200;
 constexpr int kChoicesPerList = 20;
 
@@ -48,7 +48,7 @@ struct ChoiceList {
 
 // Every place holds a definition number 0..149 or -1 for an empty place.
 struct PageLayout {
-  int places[kPageCount][kPageColumns][kPageRows];
+  int places[kMenuPages][kMenuColumns][kMenuRows];
 };
 
 // About 200 kB: make it once (statically or on the heap), not on the stack.

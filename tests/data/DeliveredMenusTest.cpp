@@ -38,9 +38,9 @@ class DeliveredMenusTest : public ::testing::Test {
   // Pages on which definition n stands.
   std::set<int> PagesOf(int n) const {
     std::set<int> pages;
-    for (int p = 0; p < kPageCount; ++p)
-      for (int c = 0; c < kPageColumns; ++c)
-        for (int r = 0; r < kPageRows; ++r)
+    for (int p = 0; p < kMenuPages; ++p)
+      for (int c = 0; c < kMenuColumns; ++c)
+        for (int r = 0; r < kMenuRows; ++r)
           if (menus_->Place(p, c, r) == n) pages.insert(p);
     return pages;
   }
@@ -99,8 +99,8 @@ TEST_F(DeliveredMenusTest, DeliveredValuesLieInsideTheirLists) {
 
 TEST_F(DeliveredMenusTest, ExecPageHoldsEveryActionAndTheVersion) {
   std::set<int> codes;
-  for (int c = 0; c < kPageColumns; ++c) {
-    for (int r = 0; r < kPageRows; ++r) {
+  for (int c = 0; c < kMenuColumns; ++c) {
+    for (int r = 0; r < kMenuRows; ++r) {
       const ParameterDefinition* d = At(kExecPage, c, r);
       if (d == nullptr) continue;
       if (d->kind == kKindAction || d->record == 102 || d->record == 103) codes.insert(d->record);
@@ -120,7 +120,7 @@ TEST_F(DeliveredMenusTest, ExecPageHoldsEveryActionAndTheVersion) {
 
 TEST_F(DeliveredMenusTest, EditingPagesCarryTheirFieldsAndRuler) {
   std::set<int> answerbackKinds;
-  for (int r = 1; r < kPageRows; ++r) {
+  for (int r = 1; r < kMenuRows; ++r) {
     const ParameterDefinition* d = At(kAnswerbackPage, 0, r);
     if (d == nullptr) continue;
     answerbackKinds.insert(d->kind);
@@ -144,9 +144,9 @@ TEST_F(DeliveredMenusTest, EditingPagesCarryTheirFieldsAndRuler) {
   EXPECT_TRUE(ruler->kind == kKindChoice || ruler->kind == kKindAction);
   EXPECT_EQ(menus_->ChoiceCount(ruler->list), 0);
   // Text fields exist only where they are drawn, and those pages use no other places.
-  for (int p = 0; p < kPageCount; ++p) {
-    for (int c = 0; c < kPageColumns; ++c) {
-      for (int r = 0; r < kPageRows; ++r) {
+  for (int p = 0; p < kMenuPages; ++p) {
+    for (int c = 0; c < kMenuColumns; ++c) {
+      for (int r = 0; r < kMenuRows; ++r) {
         const ParameterDefinition* d = At(p, c, r);
         if (d == nullptr) continue;
         bool editingPage = p == kTabsPage || p == kAnswerbackPage || p == kProgPage;
@@ -165,10 +165,10 @@ TEST_F(DeliveredMenusTest, EditingPagesCarryTheirFieldsAndRuler) {
 }
 
 TEST_F(DeliveredMenusTest, EveryPlaceIsDefinedAndEveryPageUsed) {
-  for (int p = 0; p < kPageCount; ++p) {
+  for (int p = 0; p < kMenuPages; ++p) {
     int used = 0;
-    for (int c = 0; c < kPageColumns; ++c) {
-      for (int r = 0; r < kPageRows; ++r) {
+    for (int c = 0; c < kMenuColumns; ++c) {
+      for (int r = 0; r < kMenuRows; ++r) {
         int n = menus_->Place(p, c, r);
         if (n < 0) continue;
         ++used;
@@ -191,9 +191,9 @@ TEST_F(DeliveredMenusTest, EveryLineOfTheMenuFilesIsTaken) {
   for (int n = 0; n < kDefinitionCount; ++n) defined += menus_->Definition(n) != nullptr;
   EXPECT_EQ(defined, lines(kDefinitionsFileName));
   int places = 0;
-  for (int p = 0; p < kPageCount; ++p)
-    for (int c = 0; c < kPageColumns; ++c)
-      for (int r = 0; r < kPageRows; ++r) places += menus_->Place(p, c, r) >= 0;
+  for (int p = 0; p < kMenuPages; ++p)
+    for (int c = 0; c < kMenuColumns; ++c)
+      for (int r = 0; r < kMenuRows; ++r) places += menus_->Place(p, c, r) >= 0;
   EXPECT_EQ(places, lines(kPageLayoutFileName));
   int choices = 0;
   for (int list = 0; list < kChoiceListCount; ++list) choices += menus_->ChoiceCount(list);

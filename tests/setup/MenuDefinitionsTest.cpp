@@ -89,9 +89,9 @@ TEST_F(MenuDefinitionsTest, PageLayoutSkipsPlacesOutOfRange) {
   EXPECT_EQ(menus_->Place(3, 0, 0), -1);  // three digits do not fit the column
   EXPECT_EQ(menus_->Place(4, 0, 0), -1);
   int placed = 0;
-  for (int page = 0; page < kPageCount; ++page) {
-    for (int column = 0; column < kPageColumns; ++column) {
-      for (int row = 0; row < kPageRows; ++row) placed += menus_->Place(page, column, row) >= 0;
+  for (int page = 0; page < kMenuPages; ++page) {
+    for (int column = 0; column < kMenuColumns; ++column) {
+      for (int row = 0; row < kMenuRows; ++row) placed += menus_->Place(page, column, row) >= 0;
     }
   }
   EXPECT_EQ(placed, 3);

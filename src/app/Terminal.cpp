@@ -1,0 +1,40 @@
+// Loading the terminal's configuration into its context (see Terminal.h).
+
+#include "app/Terminal.h"
+
+#include <cstring>
+
+#include "platform/Files.h"
+#include "setup/FieldReader.h"
+#include "setup/SettingsFiles.h"
+#include "setup/TabFile.h"
+
+namespace pxterm {
+
+void LoadExitCode(const RootFolder& root, char (&exitCode)[kExitCodeLength + 1]) {
+  std::memset(exitCode, 0, sizeof exitCode);
+  File file = File::OpenRead(root, DataFile(kExitCodeFileName));
+  if (!file.IsOpen()) return;
+  char field[kExitCodeLength + 2];
+  int end = ReadField(field, file, sizeof field);
+  if (end == FieldEndOfFile && !file.AtEnd()) return;  // longer than seven characters
+  if (std::strlen(field) != kExitCodeLength) return;
+  for (int i = 0; i < kExitCodeLength; ++i) {
+    if (field[i] < 0x21 || field[i] > 0x7E) return;
+  }
+  std::memcpy(exitCode, field, kExitCodeLength);
+}
+
+void LoadConfiguration(const RootFolder& root, Terminal& terminal) {
+  LoadDefinitions(root, terminal.menus);
+  LoadPageLayout(root, terminal.menus);
+  LoadChoiceLists(root, terminal.menus);
+  LoadSettings(root, terminal.parameters, "eiavals.txt", 0);
+  LoadSettings(root, terminal.parameters, "auxvals.txt", 1);
+  LoadTabFile(root, terminal.tabStops);
+  LoadFunctionKeys(root, terminal.functionKeys);
+  LoadKeyCodes(root, terminal.keyCodes);
+  LoadExitCode(root, terminal.exitCode);
+}
+
+}  // namespace pxterm
