@@ -39,6 +39,19 @@ void PrintBench(double bytes, double seconds) {
               seconds > 0 ? bytes / seconds / 1e6 : 0.0);
 }
 
+// The callouts for --bench: the recorder's answers without its text lines, so
+// the time measured is the session's own and no memory grows with the input.
+class QuietCallouts : public SessionCallouts {
+ public:
+  void WriteToPort(int, const char*, int) override {}
+  void LogTransmitted(int, const char*, int) override {}
+  void PrintRows(int, int, int) override {}
+  bool ScrollPaint(int, int, int, int) override { return true; }
+  void FastBlank(int, int, int) override {}
+  void RingBell(int) override {}
+  bool PrinterReady(int) override { return true; }
+};
+
 ReplayCalls CollectCalls(const RecordingCallouts& recorder) {
   ReplayCalls calls;
   calls.replies = recorder.replies;
@@ -63,8 +76,12 @@ int main(int argc, char** argv) {
     return BadUsage(error);
   }
   auto recorder = std::make_unique<RecordingCallouts>();
+  QuietCallouts quiet;
+  SessionCallouts* callouts = options.format == OutputFormat::Bench
+                                  ? static_cast<SessionCallouts*>(&quiet)
+                                  : recorder.get();
   auto session = std::make_unique<Session>();
-  session->Bind(0, parameters->Set(0), tabs->Row(0), recorder.get());
+  session->Bind(0, parameters->Set(0), tabs->Row(0), callouts);
   session->Initialise();
   session->Reset();
 
