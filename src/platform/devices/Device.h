@@ -1,0 +1,124 @@
+// The device the terminal talks to for a host line or a printer: a serial line, a
+// pseudo-terminal running a program, or a file. A device that is not open is the
+// none handle: every operation on it does nothing, reads nothing and reports failure.
+// LoopbackDevice (LoopbackDevice.h) is the test double.
+#pragma once
+
+#include <cstdint>
+
+namespace pxterm {
+
+enum class Parity : std::uint8_t { None, Odd, Even, Mark, Space };
+
+// How the driver drives an output line: held off, held on, or used for handshake.
+enum class LineControl : std::uint8_t { Disable, Enable, Handshake };
+
+// The line state of a serial device. Fields a device cannot apply are kept and
+// reported back as written, so setting them never fails.
+struct LineState {
+  std::uint32_t speed = 9600;        // bit/s
+  std::uint8_t dataBits = 8;         // 5..8
+  Parity parity = Parity::None;
+  bool parityCheck = false;          // check parity on input
+  std::uint8_t stopBits = 1;         // 1 or 2
+  bool ctsOutputFlow = false;        // output waits for CTS
+  bool dsrOutputFlow = false;        // output waits for DSR
+  bool dsrSensitivity = false;       // input ignored while DSR is off
+  LineControl dtrControl = LineControl::Enable;
+  LineControl rtsControl = LineControl::Enable;
+  bool xonXoffOutput = false;        // output obeys XON/XOFF from the other side
+  bool xonXoffInput = false;         // the driver sends XON/XOFF itself
+  std::uint8_t xonChar = 17;
+  std::uint8_t xoffChar = 19;
+  // Kept as the device reported them.
+  std::uint16_t xonLimit = 0;
+  std::uint16_t xoffLimit = 0;
+  std::uint8_t errorChar = 0;
+  std::uint8_t endOfFileChar = 0;
+  bool binary = true;
+};
+
+// Read and write time-outs in milliseconds. readInterval at its largest with both
+// read totals 0 makes every read return at once with what is waiting.
+struct DeviceTimeouts {
+  std::uint32_t readInterval = 0;
+  std::uint32_t readMultiplier = 0;
+  std::uint32_t readConstant = 0;
+  std::uint32_t writeMultiplier = 0;
+  std::uint32_t writeConstant = 0;
+};
+
+constexpr std::uint32_t kReadIntervalNoWait = 0xFFFFFFFFu;
+
+// The modem lines a device reports.
+struct ModemStatus {
+  bool dsr = false;
+  bool cts = false;
+};
+
+class Device {
+ public:
+  virtual ~Device() = default;
+  Device() = default;
+  Device(const Device&) = delete;
+  Device& operator=(const Device&) = delete;
+
+  virtual bool IsOpen() const = 0;
+  // Releases the device; from then on it is the none handle.
+  virtual void Close() = 0;
+
+  // Reads up to capacity bytes that wait now, never blocking. Returns the count
+  // read; 0 when nothing waits, on failure and on a device that is not open.
+  int Read(void* buffer, int capacity) {
+    if (!IsOpen() || buffer == nullptr || capacity <= 0) return 0;
+    return ReadBytes(static_cast<std::uint8_t*>(buffer), capacity);
+  }
+
+  // Writes count bytes; returns the count written (0 on failure or when not open).
+  int Write(const void* bytes, int count) {
+    if (!IsOpen() || bytes == nullptr || count <= 0) return 0;
+    return WriteBytes(static_cast<const std::uint8_t*>(bytes), count);
+  }
+
+  // The status request: clears any line error and gives the number of bytes
+  // waiting in the input queue. False (and 0) when the request fails.
+  bool QueryStatus(int* inputQueued) {
+    if (inputQueued != nullptr) *inputQueued = 0;
+    if (!IsOpen() || inputQueued == nullptr) return false;
+    return ClearErrorsAndCount(inputQueued);
+  }
+
+  bool GetLineState(LineState* state) { return IsOpen() && state != nullptr && ReadLineState(state); }
+  bool SetLineState(const LineState& state) { return IsOpen() && WriteLineState(state); }
+  bool GetTimeouts(DeviceTimeouts* timeouts) {
+    return IsOpen() && timeouts != nullptr && ReadTimeouts(timeouts);
+  }
+  bool SetTimeouts(const DeviceTimeouts& timeouts) { return IsOpen() && WriteTimeouts(timeouts); }
+
+  // The DTR line on or off; the break state on or off.
+  bool SetDtr(bool on) { return IsOpen() && DriveDtr(on); }
+  bool SetBreak(bool on) { return IsOpen() && DriveBreak(on); }
+
+  bool GetModemStatus(ModemStatus* status) {
+    if (status != nullptr) *status = ModemStatus{};
+    return IsOpen() && status != nullptr && ReadModemStatus(status);
+  }
+
+ protected:
+  // Called only while the device is open, with valid arguments.
+  virtual int ReadBytes(std::uint8_t* buffer, int capacity) = 0;
+  virtual int WriteBytes(const std::uint8_t* bytes, int count) = 0;
+  virtual bool ClearErrorsAndCount(int* inputQueued) = 0;
+  virtual bool ReadLineState(LineState* state) = 0;
+  virtual bool WriteLineState(const LineState& state) = 0;
+  virtual bool ReadTimeouts(DeviceTimeouts* timeouts) = 0;
+  virtual bool WriteTimeouts(const DeviceTimeouts& timeouts) = 0;
+  virtual bool DriveDtr(bool on) = 0;
+  virtual bool DriveBreak(bool on) = 0;
+  virtual bool ReadModemStatus(ModemStatus* status) = 0;
+};
+
+// True when device is a handle that is open (a null pointer is the none handle too).
+inline bool IsOpenDevice(const Device* device) { return device != nullptr && device->IsOpen(); }
+
+}  // namespace pxterm

@@ -1,0 +1,62 @@
+// A device for tests: the test fills its received queue and reads back what was
+// written (each write kept as one chunk) and every line event (DTR, break, line
+// state, time-outs). Switches make line-state reads or writes fail, writes short,
+// or the status request fail.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "platform/devices/Device.h"
+
+namespace pxterm {
+
+class LoopbackDevice : public Device {
+ public:
+  LoopbackDevice() = default;
+
+  bool IsOpen() const override { return open; }
+  void Close() override { open = false; }
+
+  // Bytes the host "sends": they wait in the received queue until read.
+  void Receive(const std::string& bytes);
+  int Queued() const { return static_cast<int>(received.size()); }
+
+  // Everything written, as one string, and each write as its own chunk.
+  std::string Written() const;
+  void ClearWritten() { writes.clear(); }
+
+  bool open = true;
+  std::vector<std::string> writes;
+  // One line per line event, in order: "dtr 0", "dtr 1", "break 1", "break 0",
+  // "linestate", "timeouts".
+  std::vector<std::string> events;
+  LineState lineState;
+  DeviceTimeouts timeouts;
+  ModemStatus modem{true, true};
+  bool failLineStateRead = false;
+  bool failLineStateWrite = false;
+  bool failTimeouts = false;
+  bool failStatus = false;
+  int writeLimit = -1;  // when >= 0, at most this many bytes are taken per write
+  int statusQueries = 0;
+
+ protected:
+  int ReadBytes(std::uint8_t* buffer, int capacity) override;
+  int WriteBytes(const std::uint8_t* bytes, int count) override;
+  bool ClearErrorsAndCount(int* inputQueued) override;
+  bool ReadLineState(LineState* state) override;
+  bool WriteLineState(const LineState& state) override;
+  bool ReadTimeouts(DeviceTimeouts* out) override;
+  bool WriteTimeouts(const DeviceTimeouts& in) override;
+  bool DriveDtr(bool on) override;
+  bool DriveBreak(bool on) override;
+  bool ReadModemStatus(ModemStatus* status) override;
+
+ private:
+  std::deque<std::uint8_t> received;
+};
+
+}  // namespace pxterm
