@@ -153,6 +153,12 @@ std::vector<TestCase> ReadCaseFile(const std::string& path) {
       step.kind = CaseStep::Repaint;
       step.line = number;
       c.steps.push_back(step);
+    } else if (keyword == "keyboard") {
+      CaseStep step;
+      step.kind = CaseStep::Keyboard;
+      step.bytes = rest;
+      step.line = number;
+      c.steps.push_back(step);
     } else if (keyword == "printer-ready") {
       c.printerReady = rest == "1";
     } else if (keyword == "painted") {

@@ -18,9 +18,9 @@ struct CaseLine {
 // Cases run their steps in order: expectations are checked where they stand, so
 // one case can follow a behaviour through several inputs.
 struct CaseStep {
-  enum Kind { Input, Repaint, Expect, Calls };
+  enum Kind { Input, Repaint, Keyboard, Expect, Calls };
   Kind kind = Input;
-  std::string bytes;               // Input
+  std::string bytes;               // Input; Keyboard: the local function and its argument
   CaseLine expectation;            // Expect
   std::vector<std::string> calls;  // Calls: the full list of calls recorded so far
   int line = 0;

@@ -227,6 +227,24 @@ std::string Check(const Harness& h, const CaseLine& e) {
   return "unknown keyword '" + e.keyword + "'";
 }
 
+// What the keyboard does to a session directly: the transmit key, the transmit
+// request it makes in block mode (after sending ESC S), local functions and the
+// answerback key.
+std::string RunKeyboardStep(Session& s, const std::string& action) {
+  if (action == "transmit") {
+    s.TransmitBlock();
+  } else if (action == "request-transmit") {
+    s.transmitRequested = 1;
+  } else if (action == "answerback") {
+    s.SendAnswerback();
+  } else if (action.rfind("local ", 0) == 0) {
+    s.LocalAction(std::atoi(action.c_str() + 6));
+  } else {
+    return "unknown keyboard action: " + action;
+  }
+  return "";
+}
+
 TEST_P(CaseRunner, Holds) {
   const TestCase& c = GetParam();
   SCOPED_TRACE(c.file + ":" + std::to_string(c.line) + ": " + c.title);
@@ -259,6 +277,11 @@ TEST_P(CaseRunner, Holds) {
           if (s.cellMark[i] == kMarkChanged) s.cellMark[i] = kMarkPainted;
         s.redrawAll = 0;
         break;
+      case CaseStep::Keyboard: {
+        const std::string problem = RunKeyboardStep(s, step.bytes);
+        EXPECT_TRUE(problem.empty()) << c.file << ":" << step.line << ": " << problem;
+        break;
+      }
       case CaseStep::Expect: {
         const std::string problem = Check(h, step.expectation);
         EXPECT_TRUE(problem.empty()) << c.file << ":" << step.line << ": " << problem;
