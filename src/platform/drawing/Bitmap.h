@@ -1,0 +1,33 @@
+// Bitmap files for surfaces: reading a device-independent bitmap file (direct
+// colour, 16, 24 or 32 bits) into a surface, writing a surface as a 24-bit bitmap
+// file, and writing a surface as PNG for screenshots.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/drawing/Surface.h"
+
+namespace pxterm {
+
+// Copies the image of a whole bitmap file (14-byte file header "BM", 40-byte
+// information header, pixel data at the header's offset, up to the header's file
+// size) to dest at (0, 0), clipped to dest. False, with dest untouched, when the
+// file is not such a bitmap: short headers, another header size, a depth other than
+// 16, 24 or 32 bits, compression other than none (or bit fields for 16 and 32 bits),
+// no pixel data, or pixel data shorter than the image the header describes.
+bool DecodeBmp(const std::uint8_t* data, std::size_t size, Surface& dest);
+
+// The same, reading the file at a Linux path.
+bool ReadBmpFile(const std::string& path, Surface& dest);
+
+// The surface as a 24-bit bottom-up bitmap file with a 40-byte information header.
+std::vector<std::uint8_t> EncodeBmp(const Surface& source);
+bool WriteBmpFile(const std::string& path, const Surface& source);
+
+// The surface as an 8-bit RGB PNG file; false when the file cannot be written.
+bool WritePngFile(const std::string& path, const Surface& source);
+
+}  // namespace pxterm

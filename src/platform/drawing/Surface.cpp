@@ -1,0 +1,140 @@
+// Pixel surfaces and their drawing operations. Every operation clips its rectangle
+// to the surface first and returns when nothing is left, so hostile coordinates
+// (huge, negative, inverted) never reach the pixel buffer.
+#include "platform/drawing/Surface.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+namespace pxterm {
+
+namespace {
+
+// Clips rect to 0 … width − 1, 0 … height − 1; false when nothing is left.
+bool ClipToSize(Rect& rect, int width, int height) {
+  rect.x0 = std::max(rect.x0, 0);
+  rect.y0 = std::max(rect.y0, 0);
+  rect.x1 = std::min(rect.x1, width);
+  rect.y1 = std::min(rect.y1, height);
+  return !rect.Empty();
+}
+
+}  // namespace
+
+Colour BlendColour(Colour foreground, Colour background, int coverage) {
+  coverage = std::clamp(coverage, 0, 255);
+  auto mix = [coverage](int f, int b) { return (f * coverage + b * (255 - coverage) + 127) / 255; };
+  return Rgb(mix(RedOf(foreground), RedOf(background)),
+             mix(GreenOf(foreground), GreenOf(background)),
+             mix(BlueOf(foreground), BlueOf(background)));
+}
+
+Surface::Surface(int width, int height, Colour fill) { Resize(width, height, fill); }
+
+void Surface::Resize(int width, int height, Colour fill) {
+  width_ = std::max(width, 0);
+  height_ = std::max(height, 0);
+  if (width_ == 0 || height_ == 0) width_ = height_ = 0;
+  pixels_.assign(static_cast<std::size_t>(width_) * height_, fill);
+}
+
+Colour Surface::Pixel(int x, int y) const {
+  if (x < 0 || y < 0 || x >= width_ || y >= height_) return kBlack;
+  return Row(y)[x];
+}
+
+void Surface::SetPixel(int x, int y, Colour colour) {
+  if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+  Row(y)[x] = colour;
+}
+
+void Surface::Fill(Colour colour) { std::fill(pixels_.begin(), pixels_.end(), colour); }
+
+void Surface::FillRect(int x0, int y0, int x1, int y1, Colour colour) {
+  Rect rect{x0, y0, x1, y1};
+  if (!ClipToSize(rect, width_, height_)) return;
+  for (int y = rect.y0; y < rect.y1; ++y) {
+    Colour* row = Row(y);
+    std::fill(row + rect.x0, row + rect.x1, colour);
+  }
+}
+
+void Surface::DrawLine(int x0, int y0, int x1, int y1, Colour colour, int width) {
+  if (width > 1 && (x0 == x1 || y0 == y1)) {
+    // A thick pen: the line is a rectangle centred on it, the end point excluded.
+    const int before = (width - 1) / 2;
+    const int after = width / 2;
+    if (y0 == y1) {
+      if (x0 == x1) return;
+      const int left = x0 < x1 ? x0 : x1 + 1;
+      const int right = x0 < x1 ? x1 : x0 + 1;
+      FillRect(left, y0 - before, right, y0 + after + 1, colour);
+    } else {
+      const int top = y0 < y1 ? y0 : y1 + 1;
+      const int bottom = y0 < y1 ? y1 : y0 + 1;
+      FillRect(x0 - before, top, x0 + after + 1, bottom, colour);
+    }
+    return;
+  }
+  // Bresenham from the start point, stopping before the end point.
+  const long dx = std::labs(static_cast<long>(x1) - x0);
+  const long dy = -std::labs(static_cast<long>(y1) - y0);
+  const int stepX = x0 < x1 ? 1 : -1;
+  const int stepY = y0 < y1 ? 1 : -1;
+  long error = dx + dy;
+  long x = x0;
+  long y = y0;
+  while (x != x1 || y != y1) {
+    if (x >= 0 && y >= 0 && x < width_ && y < height_) Row(static_cast<int>(y))[x] = colour;
+    const long doubled = 2 * error;
+    if (doubled >= dy) {
+      error += dy;
+      x += stepX;
+    }
+    if (doubled <= dx) {
+      error += dx;
+      y += stepY;
+    }
+  }
+}
+
+void Surface::ScrollBand(const Rect& clip, int dy) {
+  Rect band = clip;
+  if (!ClipToSize(band, width_, height_) || dy == 0) return;
+  const int bandHeight = band.y1 - band.y0;
+  if (dy >= bandHeight || -dy >= bandHeight) return;  // everything leaves the band
+  const std::size_t bytes = static_cast<std::size_t>(band.x1 - band.x0) * sizeof(Colour);
+  if (dy > 0) {
+    for (int y = band.y1 - 1; y >= band.y0 + dy; --y) {
+      std::memmove(Row(y) + band.x0, Row(y - dy) + band.x0, bytes);
+    }
+  } else {
+    for (int y = band.y0; y < band.y1 + dy; ++y) {
+      std::memmove(Row(y) + band.x0, Row(y - dy) + band.x0, bytes);
+    }
+  }
+}
+
+void CopyRect(Surface& dest, int dx, int dy, int width, int height, const Surface& source,
+              int sx, int sy) {
+  // Work in 64 bits so that huge offsets cannot overflow while clipping.
+  long long left = 0, top = 0, right = width, bottom = height;  // offsets into the rectangle
+  left = std::max({left, -static_cast<long long>(dx), -static_cast<long long>(sx)});
+  top = std::max({top, -static_cast<long long>(dy), -static_cast<long long>(sy)});
+  right = std::min({right, static_cast<long long>(dest.Width()) - dx,
+                    static_cast<long long>(source.Width()) - sx});
+  bottom = std::min({bottom, static_cast<long long>(dest.Height()) - dy,
+                     static_cast<long long>(source.Height()) - sy});
+  if (right <= left || bottom <= top) return;
+  const std::size_t bytes = static_cast<std::size_t>(right - left) * sizeof(Colour);
+  const bool upwards = &dest == &source && dy > sy;  // overlapping: copy bottom row first
+  for (long long i = 0; i < bottom - top; ++i) {
+    const long long row = upwards ? bottom - 1 - i : top + i;
+    Colour* to = dest.Row(static_cast<int>(dy + row)) + (dx + left);
+    const Colour* from = source.Row(static_cast<int>(sy + row)) + (sx + left);
+    std::memmove(to, from, bytes);
+  }
+}
+
+}  // namespace pxterm

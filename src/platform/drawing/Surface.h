@@ -1,0 +1,91 @@
+// A 32-bit pixel surface in memory and the drawing operations the terminal uses on
+// it: filled rectangles, lines, rectangle copies between surfaces and scrolling a
+// band in place. Every operation clips to the surface and skips empty or inverted
+// rectangles, so no call ever reads or writes outside the pixel buffer.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace pxterm {
+
+// A colour as 0x00RRGGBB.
+using Colour = std::uint32_t;
+
+constexpr Colour Rgb(int red, int green, int blue) {
+  return (static_cast<Colour>(red & 0xFF) << 16) | (static_cast<Colour>(green & 0xFF) << 8) |
+         static_cast<Colour>(blue & 0xFF);
+}
+constexpr int RedOf(Colour colour) { return static_cast<int>((colour >> 16) & 0xFF); }
+constexpr int GreenOf(Colour colour) { return static_cast<int>((colour >> 8) & 0xFF); }
+constexpr int BlueOf(Colour colour) { return static_cast<int>(colour & 0xFF); }
+
+// Mixes foreground over background by coverage 0 (all background) … 255 (all foreground).
+Colour BlendColour(Colour foreground, Colour background, int coverage);
+
+constexpr Colour kBlack = Rgb(0, 0, 0);
+constexpr Colour kWhite = Rgb(255, 255, 255);
+
+// A pixel rectangle: left and top inclusive, right and bottom exclusive.
+struct Rect {
+  int x0 = 0;
+  int y0 = 0;
+  int x1 = 0;
+  int y1 = 0;
+  bool Empty() const { return x1 <= x0 || y1 <= y0; }
+};
+
+// Pixels are 0x00RRGGBB, row-major, width pixels to a row, no padding, (0, 0) at the
+// top left. A surface owns its pixels; it is made once and reused (only Resize
+// allocates).
+class Surface {
+ public:
+  Surface() = default;
+  Surface(int width, int height, Colour fill = kBlack);
+
+  // Gives the surface a new size with every pixel set to fill. Negative sizes count as 0.
+  void Resize(int width, int height, Colour fill = kBlack);
+
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+  Colour* Pixels() { return pixels_.data(); }
+  const Colour* Pixels() const { return pixels_.data(); }
+  Colour* Row(int y) { return pixels_.data() + static_cast<std::size_t>(y) * width_; }
+  const Colour* Row(int y) const { return pixels_.data() + static_cast<std::size_t>(y) * width_; }
+
+  // One pixel; reading outside gives black, writing outside does nothing.
+  Colour Pixel(int x, int y) const;
+  void SetPixel(int x, int y, Colour colour);
+  void Fill(Colour colour);
+
+  // Fills x0 … x1 − 1, y0 … y1 − 1: what a rectangle drawn with a solid brush and a
+  // one-pixel pen of the same colour covers on the panel (the pen runs inside the
+  // right and bottom edges, so the right and bottom coordinates are exclusive).
+  // An empty or inverted rectangle draws nothing.
+  void FillRect(int x0, int y0, int x1, int y1, Colour colour);
+  void FillRect(const Rect& rect, Colour colour) { FillRect(rect.x0, rect.y0, rect.x1, rect.y1, colour); }
+
+  // A line from (x0, y0) towards (x1, y1), the end point excluded (as "move to,
+  // line to"). Width 1 is any direction (Bresenham); a wider pen thickens
+  // horizontal and vertical lines symmetrically about the line, the extra pixel of
+  // an even width going below or right. Pixels outside the surface are skipped.
+  void DrawLine(int x0, int y0, int x1, int y1, Colour colour, int width = 1);
+
+  // Moves the pixels inside clip by dy rows (positive: down, negative: up). Only
+  // pixels inside clip are read or written; the rows the band leaves uncovered keep
+  // their old pixels (nothing is repainted). clip is first clipped to the surface.
+  void ScrollBand(const Rect& clip, int dy);
+
+ private:
+  int width_ = 0;
+  int height_ = 0;
+  std::vector<Colour> pixels_;
+};
+
+// Copies a width × height rectangle from source at (sx, sy) to dest at (dx, dy),
+// plain source copy. The rectangle is clipped to both surfaces; source and dest may
+// be the same surface, overlapping rectangles included.
+void CopyRect(Surface& dest, int dx, int dy, int width, int height, const Surface& source,
+              int sx, int sy);
+
+}  // namespace pxterm
