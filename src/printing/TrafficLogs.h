@@ -1,0 +1,80 @@
+// The traffic logs: every byte each session receives and sends, in two plain files
+// per session under "\Hard Disk\PXTERM\logs\". Received bytes are written at once,
+// transmitted bytes are buffered and written every 2 s; logs are replaced when they
+// grow past 250000 bytes and once a day, and the oldest files beyond 50 are deleted.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/Clock.h"
+#include "platform/Files.h"
+
+namespace pxterm {
+
+constexpr int kPendingTxSize = 5000;
+constexpr long kLogSizeLimit = 250000;
+constexpr std::uint32_t kLogFlushPeriodMs = 2000;
+constexpr std::uint32_t kLogRotatePeriodMs = 86400000;
+constexpr int kLogFolderLimit = 50;
+constexpr int kPurgePasses = 4;
+// Log files hold what operators type, passwords included: owner-only.
+constexpr unsigned kLogFileMode = 0600;
+
+class TrafficLogs {
+ public:
+  TrafficLogs(const RootFolder& root, Clock& clock);
+
+  // open 1: opens both logs of session 1 or 2 under new names (any pending
+  // transmitted bytes are discarded); open 0: closes both. Either way flushDue is
+  // re-armed to now + 2000.
+  void SetLogsOpen(int open, int sessionNumber);
+  // Buffers bytes sent to the host by session index 0 or 1. When the buffer would
+  // overflow, its contents are written out first so nothing is lost.
+  void LogTransmitted(const void* bytes, int count, int sessionIndex);
+  // Writes the bytes read from the host of session index 0 or 1 to its receive log.
+  void AppendReceived(int sessionIndex, const void* bytes, int count);
+  // Main loop, every 2 s: writes the pending transmitted bytes of both sessions and
+  // replaces any log that has grown past the size limit (then purges).
+  void FlushLogs();
+  // Main loop, once a day: writes pending bytes, reopens all four logs, purges.
+  void RotateLogsDaily();
+  // Deletes the oldest files of the log folder while more than 50 are there, at most
+  // four per call; the logs currently open are never counted nor deleted.
+  void PurgeOldLogs();
+  // Leaving the terminal: writes the pending bytes, then closes both sessions' logs.
+  void WritePendingAndClose();
+
+  // Start-up: opens both sessions' logs and purges.
+  void OpenAtStartup();
+
+  // The file names (without folder) of the open logs; empty when not open.
+  const std::string& ReceiveLogName(int sessionIndex) const { return logs_[sessionIndex].receiveName; }
+  const std::string& TransmitLogName(int sessionIndex) const { return logs_[sessionIndex].transmitName; }
+  int PendingCount(int sessionIndex) const { return logs_[sessionIndex].pendingCount; }
+
+  std::uint8_t logEnabled[2] = {1, 1};
+  Tick flushDue = 0;  // next flush; owned by the main loop, re-armed here too
+
+ private:
+  struct SessionLogs {
+    File receiveLog;
+    File transmitLog;
+    std::string receiveName;
+    std::string transmitName;
+    std::uint8_t pendingTx[kPendingTxSize];
+    int pendingCount = 0;
+  };
+
+  void WritePending(int sessionIndex);
+  bool OverSizeLimit(const File& file) const;
+  void Reopen(int sessionNumber);
+  File CreateLog(const char* prefix, const LocalTime& time, std::string* name);
+  bool IsOpenLogName(const std::string& name) const;
+
+  const RootFolder& root_;
+  Clock& clock_;
+  SessionLogs logs_[2];
+};
+
+}  // namespace pxterm
