@@ -1,0 +1,177 @@
+// Opening the devices, their line settings from the port parameters, and the
+// routing of both sessions and the printer onto them.
+#include "emulation/Session.h"
+#include "ports/Ports.h"
+
+namespace pxterm {
+
+namespace {
+
+constexpr int kSerialStatusPort = 0x3FD;
+
+struct SpeedCode {
+  std::uint32_t speed;
+  std::uint32_t writeMillisecondsPerByte;
+};
+
+// Speed codes 0..6; every other code is 9600 bit/s.
+constexpr SpeedCode kSpeeds[] = {
+    {300, 35}, {1200, 10}, {1200, 10}, {2400, 5}, {4800, 3}, {9600, 1}, {19200, 1},
+};
+
+SpeedCode SpeedFor(int code) {
+  if (code < 0 || code > 6) return {9600, 1};
+  return kSpeeds[code];
+}
+
+void ApplyFormat(int code, LineState& state) {
+  static constexpr Parity kParities[] = {Parity::None, Parity::Odd, Parity::Even,
+                                         Parity::Mark, Parity::Space};
+  state.stopBits = 1;
+  state.parity = Parity::None;
+  if (code >= 0 && code <= 4) {
+    state.dataBits = 7;
+    state.parity = kParities[code];
+  } else if (code >= 5 && code <= 8) {
+    state.dataBits = 8;
+    state.parity = kParities[code - 4];
+  } else {
+    state.dataBits = 8;
+    if (code >= 9 && code <= 16) state.stopBits = 2;
+  }
+  state.parityCheck = state.parity != Parity::None;
+}
+
+void ApplyHandshake(int code, LineState& state) {
+  state.ctsOutputFlow = false;
+  state.dsrSensitivity = false;
+  state.dtrControl = LineControl::Enable;
+  state.rtsControl = LineControl::Enable;
+  state.dsrOutputFlow = code == 2;
+  state.xonXoffOutput = code == 1 || code == 3;
+  state.xonXoffInput = code == 1;
+  if (code == 1 || code == 3) {
+    state.xonChar = kXon;
+    state.xoffChar = kXoff;
+  }
+}
+
+void SetNoWaitTimeouts(Device& device, std::uint32_t writeMultiplier) {
+  DeviceTimeouts timeouts;
+  if (!device.GetTimeouts(&timeouts)) return;
+  timeouts.readInterval = kReadIntervalNoWait;
+  timeouts.readMultiplier = 0;
+  timeouts.readConstant = 0;
+  timeouts.writeMultiplier = writeMultiplier;
+  timeouts.writeConstant = 2;
+  device.SetTimeouts(timeouts);
+}
+
+}  // namespace
+
+Ports::Ports(ParameterSet& parameters, Session* sessions, Clock& clock, PortsServices& services,
+             int& activeSession)
+    : parameters_(parameters),
+      sessions_(sessions),
+      clock_(clock),
+      services_(services),
+      activeSession_(activeSession) {}
+
+bool Ports::Open(const Device* device) const { return IsOpenDevice(device); }
+
+void Ports::OpenDevices(DeviceOpener& opener) {
+  services_.IOReadByte(kSerialStatusPort);
+  deviceCom1 = nullptr;
+  deviceCom2 = nullptr;
+  deviceLpt1 = nullptr;
+  Device* com1 = opener.Open(DeviceName::Com1);
+  if (!Open(com1)) return;
+  deviceCom1 = com1;
+  Device* com2 = opener.Open(DeviceName::Com2);
+  if (!Open(com2)) return;
+  deviceCom2 = com2;
+  Device* lpt1 = opener.Open(DeviceName::Lpt1);
+  if (Open(lpt1)) deviceLpt1 = lpt1;
+}
+
+// Closes a device that refused its line settings and removes it from every route.
+void Ports::ReleaseDevice(Device*& device) {
+  Device* gone = device;
+  if (gone == nullptr) return;
+  gone->Close();
+  for (Device*& port : sessionPort) {
+    if (port == gone) port = nullptr;
+  }
+  if (printerPort == gone) printerPort = nullptr;
+  if (deviceCom1 == gone) deviceCom1 = nullptr;
+  if (deviceCom2 == gone) deviceCom2 = nullptr;
+  if (deviceLpt1 == gone) deviceLpt1 = nullptr;
+  device = nullptr;
+  for (int s = 0; s < 2; ++s) {
+    if (sessionPort[s] == nullptr) sessions_[s].portHandle = kPortSlotNone;
+  }
+}
+
+void Ports::ApplyLineSettings(Device*& device, int block) {
+  if (!Open(device)) return;
+  const int k = block == 0 ? 0 : 9;
+  LineState state;
+  if (!device->GetLineState(&state)) {
+    ReleaseDevice(device);
+    return;
+  }
+  const SpeedCode speed = SpeedFor(parameters_.Value(0, k));
+  state.speed = speed.speed;
+  ApplyFormat(parameters_.Value(0, k + 1), state);
+  ApplyHandshake(parameters_.Value(0, k + 3), state);
+  if (!device->SetLineState(state)) {
+    ReleaseDevice(device);
+    return;
+  }
+  SetNoWaitTimeouts(*device, speed.writeMillisecondsPerByte);
+}
+
+void Ports::SetupPrinterLine() {
+  if (!Open(deviceLpt1)) return;
+  LineState state;
+  if (!deviceLpt1->GetLineState(&state)) {
+    ReleaseDevice(deviceLpt1);
+    return;
+  }
+  state.speed = 9600;
+  state.dataBits = 8;
+  state.parity = Parity::None;
+  state.stopBits = 1;
+  deviceLpt1->SetLineState(state);
+  SetNoWaitTimeouts(*deviceLpt1, 1);
+}
+
+void Ports::AssignPorts() {
+  sessionEnabled[0] = true;
+  sessionEnabled[1] = parameters_.Value(0, Param::SecondSession) != 0;
+  switch (parameters_.Value(0, Param::PortRoute)) {
+    case 0: sessionPort[0] = deviceCom1; printerPort = nullptr; break;
+    case 1: sessionPort[0] = deviceCom1; printerPort = deviceLpt1; break;
+    case 2: sessionPort[0] = deviceCom1; printerPort = deviceCom2; break;
+    case 3: sessionPort[0] = deviceCom2; printerPort = deviceLpt1; break;
+    case 4: sessionPort[0] = deviceCom2; printerPort = nullptr; break;
+    default: break;  // unchanged
+  }
+  const int route2 = parameters_.Value(1, Param::PortRoute);
+  if (route2 >= 0 && route2 <= 2) {
+    sessionPort[1] = deviceCom1;
+  } else if (route2 == 3 || route2 == 4) {
+    sessionPort[1] = deviceCom2;
+  } else {
+    sessionPort[1] = nullptr;
+  }
+  for (int s = 0; s < 2; ++s) {
+    const Device* port = sessionPort[s];
+    int slot = kPortSlotNone;
+    if (Open(port) && port == deviceCom1) slot = kPortSlotCom1;
+    if (Open(port) && port == deviceCom2) slot = kPortSlotCom2;
+    sessions_[s].portHandle = slot;
+  }
+}
+
+}  // namespace pxterm

@@ -1,0 +1,107 @@
+// The host ports: the three devices and the routing of sessions and printer onto
+// them, line settings, the receive pump with its flow control, and the transmit
+// path with break and the exit-code matcher. One instance per terminal; it holds
+// the device handles but the device opener owns the devices.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/Clock.h"
+#include "platform/devices/DeviceOpener.h"
+#include "ports/PortsServices.h"
+#include "setup/ParameterSet.h"
+
+namespace pxterm {
+
+class Session;
+
+constexpr std::uint8_t kXon = 17;
+constexpr std::uint8_t kXoff = 19;
+constexpr int kReceiveLimit = 100;      // bytes read per session per tick
+constexpr int kExitCodeChars = 7;
+constexpr int kXonRepeatMilliseconds = 15000;
+
+// Session portHandle values: which device the session is routed to.
+constexpr int kPortSlotNone = -1;
+constexpr int kPortSlotCom1 = 0;
+constexpr int kPortSlotCom2 = 1;
+
+// How a session throttles its host, from its receive flow-control code.
+enum class FlowMode { None, Software, Line };
+
+// Flow-control state of one session.
+struct SessionFlow {
+  bool mark200 = false;
+  bool mark300 = false;
+  bool mark400 = false;
+  int xonRepeatsLeft = 0;
+  Tick xonRepeatDue = 0;
+};
+
+class Ports {
+ public:
+  Ports(ParameterSet& parameters, Session* sessions, Clock& clock, PortsServices& services,
+        int& activeSession);
+
+  // --- Devices and routing ---
+  Device* deviceCom1 = nullptr;
+  Device* deviceCom2 = nullptr;
+  Device* deviceLpt1 = nullptr;
+  Device* sessionPort[2] = {nullptr, nullptr};
+  Device* printerPort = nullptr;
+  bool sessionEnabled[2] = {false, false};
+
+  // Reads port 0x3FD once, then opens COM1, COM2 and LPT1 in that order; the first
+  // that fails leaves itself and the later ones none.
+  void OpenDevices(DeviceOpener& opener);
+  // Applies speed, format and handshake of block 0 (COM1) or 1 (COM2) to device.
+  // A device whose line state cannot be read or written is closed and becomes none.
+  void ApplyLineSettings(Device*& device, int block);
+  // Fixed line settings of the printer device.
+  void SetupPrinterLine();
+  // Recomputes sessionEnabled, sessionPort, printerPort and the sessions' portHandle.
+  void AssignPorts();
+
+  // --- Receive pump and flow control ---
+  SessionFlow flow[2];
+  FlowMode FlowModeOf(int sessionIndex) const;
+  // One receive step of a session: throttle, release, pace, read and hand on.
+  void ReceiveStep(int sessionIndex);
+  // Releases a throttled host with XON, arming the repeats.
+  void SendXon(int sessionIndex);
+  // The main loop's XON repeats: SendXon for each session whose repeat is due.
+  void RepeatXons();
+  // Hold Screen's XOFF: written straight to the session's port and logged, whatever
+  // the keyboard lock or block mode.
+  void SendHoldXoff(int sessionIndex);
+  // Drives the DTR line of the session's port (line-mode flow control).
+  void SetSessionDtr(int sessionIndex, bool on);
+
+  // --- Transmit path, break and the exit code ---
+  char exitCode[kExitCodeChars + 1] = {};
+  int exitMatch = 0;
+  bool exitRequested = false;  // the exit code was typed; the application leaves
+  void SetExitCode(const char* code);
+  void ArmExitCode() { exitMatch = 1; }  // Ctrl+X typed
+  void SendKeys(const std::uint8_t* bytes, int count);
+  void SendRaw(const std::uint8_t* bytes, int count);
+  void SendBreak();
+  // The emulator's replies: written to the session's port in one write.
+  void WriteToSessionPort(int sessionIndex, const std::uint8_t* bytes, int count);
+
+ private:
+  bool Open(const Device* device) const;
+  void ReleaseDevice(Device*& device);
+  void Throttle(int sessionIndex, Device* port, int waiting, FlowMode mode);
+  bool Paused(int sessionIndex, Tick now) const;
+  void PassToPrinter(Session& session, std::uint8_t byte);
+  void MatchExitCode(const std::uint8_t* bytes, int count);
+
+  ParameterSet& parameters_;
+  Session* sessions_;
+  Clock& clock_;
+  PortsServices& services_;
+  int& activeSession_;
+};
+
+}  // namespace pxterm

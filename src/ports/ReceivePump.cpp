@@ -1,0 +1,152 @@
+// The receive pump: on every tick it throttles a host whose bytes pile up (XOFF or
+// the DTR line), releases it again, honours line pacing, and hands at most 100
+// bytes to the session's parser or, in printer controller mode, to the printer.
+#include "emulation/Session.h"
+#include "ports/Ports.h"
+
+namespace pxterm {
+
+namespace {
+
+// The sequence that ends printer controller mode.
+constexpr std::uint8_t kControllerOff[4] = {0x1B, 0x5B, 0x34, 0x69};  // ESC [ 4 i
+constexpr int kControllerOffLength = 4;
+// The longest pause line pacing asks for; a deadline further ahead is stale.
+constexpr std::uint32_t kLongestPause = 250;
+
+}  // namespace
+
+FlowMode Ports::FlowModeOf(int sessionIndex) const {
+  const int code = parameters_.Value(
+      0, sessionIndex == 0 ? Param::Port1ReceiveFlow : Param::Port2ReceiveFlow);
+  if (code == 1 || code == 3 || code == 4) return FlowMode::Software;
+  if (code == 2) return FlowMode::Line;
+  return FlowMode::None;
+}
+
+void Ports::Throttle(int sessionIndex, Device* port, int waiting, FlowMode mode) {
+  SessionFlow& f = flow[sessionIndex];
+  const bool over = (waiting > 200 && !f.mark200) || (waiting > 300 && !f.mark300) ||
+                    (waiting > 400 && !f.mark400);
+  if (over) {
+    if (mode == FlowMode::Software) {
+      port->Write(&kXoff, 1);
+    } else if (mode == FlowMode::Line) {
+      port->SetDtr(false);
+    }
+    f.mark200 = true;
+    if (waiting > 300) f.mark300 = true;
+    if (waiting > 400) f.mark400 = true;
+  }
+  if (waiting <= 100 && f.mark200) {
+    if (mode == FlowMode::Software) {
+      SendXon(sessionIndex);
+    } else if (mode == FlowMode::Line) {
+      port->SetDtr(true);
+    }
+    f.mark200 = f.mark300 = f.mark400 = false;
+  }
+}
+
+// paceUntil 0 means "no pause". A pause is never more than 250 ms ahead, so a
+// deadline that appears further ahead is one that passed long ago: this keeps the
+// test right across the wrap of the tick and after a long hold.
+bool Ports::Paused(int sessionIndex, Tick now) const {
+  const Tick until = sessions_[sessionIndex].paceUntil;
+  if (until == 0) return false;
+  const std::uint32_t ahead = until - now;
+  return ahead != 0 && ahead <= kLongestPause;
+}
+
+void Ports::PassToPrinter(Session& session, std::uint8_t byte) {
+  int& match = session.printerMatchIndex;
+  if (match < 0 || match >= kControllerOffLength) match = 0;
+  if (byte == kControllerOff[match]) {
+    if (++match == kControllerOffLength) {
+      session.printerControllerOn = 0;
+      session.params[Param::PrinterMode].value = 0;
+      match = 0;
+    }
+    return;
+  }
+  Device* printer = printerPort;
+  const bool available =
+      Open(printer) && (printer != deviceLpt1 || services_.PrinterReady());
+  if (available) {
+    if (match > 0) printer->Write(kControllerOff, match);
+    printer->Write(&byte, 1);
+  }
+  match = 0;
+}
+
+void Ports::ReceiveStep(int sessionIndex) {
+  Session& session = sessions_[sessionIndex];
+  Device* port = sessionPort[sessionIndex];
+  int waiting = 0;
+  if (!Open(port) || !port->QueryStatus(&waiting) || waiting <= 0) return;
+  flow[sessionIndex].xonRepeatsLeft = 0;
+  Throttle(sessionIndex, port, waiting, FlowModeOf(sessionIndex));
+
+  const Tick now = clock_.Now();
+  if (Paused(sessionIndex, now)) return;
+  session.paceUntil = 0;
+
+  std::uint8_t bytes[kReceiveLimit];
+  const int limit = waiting < kReceiveLimit ? waiting : kReceiveLimit;
+  int count = 0;
+  while (count < limit) {
+    std::uint8_t byte = 0;
+    if (port->Read(&byte, 1) != 1) break;
+    bytes[count++] = byte;
+    if (session.printerControllerOn) {
+      PassToPrinter(session, byte);
+      continue;
+    }
+    session.ProcessChar(byte);
+    if (session.lineScrolled) {
+      const int pacing = session.params[Param::ScrollPacing].value;
+      Tick until = 0;
+      if (pacing == 1) until = DeadlineAfter(now, 100);
+      if (pacing == 2) until = DeadlineAfter(now, 250);
+      if ((pacing == 1 || pacing == 2) && until == 0) until = 1;  // 0 would mean no pause
+      session.paceUntil = until;
+      session.lineScrolled = 0;
+      break;
+    }
+  }
+  if (count > 0) services_.AppendReceived(sessionIndex, bytes, count);
+}
+
+void Ports::SendXon(int sessionIndex) {
+  SessionFlow& f = flow[sessionIndex];
+  if (f.xonRepeatsLeft == 0) f.xonRepeatsLeft = 3;
+  if (FlowModeOf(sessionIndex) != FlowMode::Software) {
+    f.xonRepeatsLeft = 0;
+    return;
+  }
+  f.xonRepeatDue = DeadlineAfter(clock_.Now(), kXonRepeatMilliseconds);
+  Device* port = sessionPort[sessionIndex];
+  if (Open(port)) port->Write(&kXon, 1);
+  --f.xonRepeatsLeft;
+}
+
+void Ports::RepeatXons() {
+  const Tick now = clock_.Now();
+  for (int s = 0; s < 2; ++s) {
+    if (flow[s].xonRepeatsLeft > 0 && DeadlinePassed(now, flow[s].xonRepeatDue)) SendXon(s);
+  }
+}
+
+void Ports::SendHoldXoff(int sessionIndex) {
+  Device* port = sessionPort[sessionIndex];
+  if (!Open(port)) return;
+  port->Write(&kXoff, 1);
+  services_.LogTransmitted(sessionIndex, &kXoff, 1);
+}
+
+void Ports::SetSessionDtr(int sessionIndex, bool on) {
+  Device* port = sessionPort[sessionIndex];
+  if (Open(port)) port->SetDtr(on);
+}
+
+}  // namespace pxterm
