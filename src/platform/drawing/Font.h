@@ -84,7 +84,9 @@ class FontLibrary {
   std::unique_ptr<FontFaces> faces_;
 };
 
-// The bold face of DejaVu Sans Mono where the system keeps it (empty when absent).
+// DejaVu Sans Mono, regular and bold, where the system's font package keeps them
+// (empty when absent). The regular face is the terminal's font file.
+std::string SystemRegularFacePath();
 std::string SystemBoldFacePath();
 
 // Draws one character alone in the rectangle (x0, y0)–(x1, y1), right and bottom
