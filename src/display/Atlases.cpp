@@ -1,0 +1,98 @@
+// Fonts, off-screen surfaces and the loading of the glyph atlas files: each file is
+// a direct-colour bitmap with a 40-byte information header, copied whole into its
+// atlas. A missing, short or malformed file is skipped and the atlas keeps its pixels.
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "display/Display.h"
+#include "platform/drawing/Bitmap.h"
+
+namespace pxterm {
+
+namespace {
+
+constexpr std::size_t kFileHeaderSize = 14;
+constexpr std::size_t kInfoHeaderSize = 40;
+// Larger than any atlas of a panel (a 4K client area at 32 bits is 33 MB); a header
+// that claims more is not believed.
+constexpr std::uint32_t kLargestAtlasFile = 64u * 1024u * 1024u;
+
+std::uint32_t Little32(const std::uint8_t* p) {
+  return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
+         (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
+}
+
+// Height, width, weight and underline of the four styles of each font class.
+struct FontClassSize {
+  int height;
+  int width;
+};
+constexpr FontClassSize kFontSizes[kFontClasses] = {{18, 10}, {14, 0}, {12, 0}, {12, 0}};
+
+}  // namespace
+
+FontRequest DisplayFontRequest(int fontClass, int style) {
+  const FontClassSize size = kFontSizes[fontClass < 0 || fontClass >= kFontClasses ? 0 : fontClass];
+  return FontRequest{size.height, size.width, (style & 1) ? kWeightBold : kWeightNormal, (style & 2) != 0};
+}
+
+void Display::CreateBaseFont(const FontLibrary& library) {
+  fonts[0][0] = library.CreateFont(DisplayFontRequest(0, 0));
+  selectedFont_ = fonts[0][0].get();
+}
+
+void Display::CreateFonts(const FontLibrary& library) {
+  for (int fontClassIndex = 0; fontClassIndex < kFontClasses; ++fontClassIndex) {
+    for (int style = 0; style < kGlyphStyles; ++style) {
+      if (fontClassIndex == 0 && style == 0) continue;  // the base font
+      fonts[fontClassIndex][style] = library.CreateFont(DisplayFontRequest(fontClassIndex, style));
+    }
+  }
+}
+
+void Display::CreateSurfaces() {
+  const int width = originX + clientWidth;
+  const int height = clientBottom;
+  for (Surface& surface : atlas) surface.Resize(width, height, kBlack);
+  scrollSurface.Resize(width, height, kBlack);
+}
+
+bool Display::LoadAtlasBitmap(int k, char letter) {
+  if (root == nullptr || k < 0 || k >= kAtlasCount) return false;
+  char name[64];
+  AtlasFileName(letter, k, name, sizeof name);
+  File file = File::OpenRead(*root, name);
+  if (!file.IsOpen()) return false;
+  std::vector<std::uint8_t> bytes(kFileHeaderSize + kInfoHeaderSize);
+  if (file.Read(bytes.data(), kFileHeaderSize) != kFileHeaderSize) return false;
+  if (bytes[0] != 'B' || bytes[1] != 'M') return false;
+  if (file.Read(bytes.data() + kFileHeaderSize, kInfoHeaderSize) != kInfoHeaderSize) return false;
+  if (Little32(bytes.data() + kFileHeaderSize) != kInfoHeaderSize) return false;
+  const std::uint32_t fileSize = Little32(bytes.data() + 2);
+  const std::uint32_t dataOffset = Little32(bytes.data() + 10);
+  // Empty pixel data, or an offset inside the headers, is not an image.
+  if (fileSize <= dataOffset || dataOffset < kFileHeaderSize + kInfoHeaderSize) return false;
+  if (fileSize > kLargestAtlasFile) return false;
+  bytes.resize(fileSize);
+  const std::size_t rest = fileSize - (kFileHeaderSize + kInfoHeaderSize);
+  if (file.Read(bytes.data() + kFileHeaderSize + kInfoHeaderSize, rest) != rest) return false;
+  return DecodeBmp(bytes.data(), bytes.size(), atlas[k]);
+}
+
+void Display::LoadGlyphAtlases(char letter, const std::function<void()>& afterGeometry) {
+  DrawLoadingLayout();
+  for (int k = 0; k < kAtlasCount; ++k) {
+    char progress[16];
+    std::snprintf(progress, sizeof progress, "%i%% ", 50 + (100 * k) / 24);
+    ShowProgress(progress);
+    LoadAtlasBitmap(k, letter);
+  }
+  sessions_[0]->redrawAll = 1;
+  statusRefresh[0] = statusRefresh[1] = 1;
+  ComputeDisplayGeometry();
+  if (afterGeometry) afterGeometry();
+  LayoutSessionAreas();
+}
+
+}  // namespace pxterm

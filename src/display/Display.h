@@ -1,0 +1,171 @@
+// The display: cell geometry and the layout of the session areas, the fonts and
+// glyph atlases, the incremental screen renderer, the status lines, the scroll
+// painter and fast blank the emulator calls, and the loading layout shown while
+// the terminal starts. One Display draws on the window surface the program gives it.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+#include "display/GlyphAtlas.h"
+#include "emulation/Session.h"
+#include "platform/Clock.h"
+#include "platform/Files.h"
+#include "platform/drawing/Font.h"
+#include "platform/drawing/Surface.h"
+#include "setup/ParameterSet.h"
+
+namespace pxterm {
+
+constexpr int kFontClasses = 4;
+constexpr int kScreenColumns = 80;
+constexpr int kBaseLines = 26;  // text lines of the base cell grid
+
+// What the indicator line shows from outside the sessions; the program keeps it
+// up to date (printer routing and readiness).
+struct StatusInputs {
+  bool printerPortSet = false;  // a printer port is routed (not the none handle)
+  bool printerIsLpt1 = false;   // that port is the parallel device
+  bool deviceCom2Open = false;  // the second serial device is open
+  bool printerReady = false;    // polled readiness of the printer
+};
+
+// The session default colours: foreground and background as pixels and as
+// colour indexes.
+struct SchemeColourSet {
+  Colour fg;
+  Colour bg;
+  int fgi;
+  int bgi;
+};
+
+// The colour of a ColourIndex (0 black … 7 white).
+Colour ColourOf(int colourIndex);
+
+// The font of one class (0 … 3) and glyph style (0 … 3) of the font table.
+FontRequest DisplayFontRequest(int fontClass, int style);
+
+class Display {
+ public:
+  Display(Surface& window, Session (&sessions)[2], ParameterSet& parameters,
+          const int& activeSession, Clock& clock, const StatusInputs& status);
+
+  // --- Geometry (pixels) ---
+  // Records the client rectangle and the base cell size (width / 80, height / 26).
+  void SetClientArea(int left, int top, int width, int height);
+  void ComputeDisplayGeometry();
+  void LayoutSessionAreas();
+  // Both sessions are shown side by side: parameter 30 of set 0 is 1 and the grid
+  // has room for two areas (26 lines has not, so it shows one session).
+  bool BothSessionsShown() const;
+  // The atlas set of the current font class: 'A' (26 lines), 'B' (44) or 'C' (49).
+  char AtlasLetter() const;
+
+  int originX = 0;
+  int originY = 0;
+  int clientWidth = 0;
+  int clientHeight = 0;
+  int clientBottom = 0;
+  int baseCellWidth = 0;
+  int baseCellHeight = 0;
+  int displayLines = kBaseLines;
+  int fontClass = 0;
+  int cellWidth = 0;
+  int cellHeight = 0;
+  int areaTop[2] = {1, 1};
+  int areaRows[2] = {24, 24};
+  int areaLast[2] = {24, 24};
+
+  // --- Fonts and surfaces ---
+  // The base font (class 0 plain) is made at window creation, the fifteen others
+  // at start-up; an entry that could not be made stays null and is never selected.
+  void CreateBaseFont(const FontLibrary& library);
+  void CreateFonts(const FontLibrary& library);
+  // The twelve atlas surfaces and the scroll surface, each of the client size.
+  void CreateSurfaces();
+  std::unique_ptr<Font> fonts[kFontClasses][kGlyphStyles];
+  Surface atlas[kAtlasCount];
+  Surface scrollSurface;
+
+  // --- Glyph atlases ---
+  // Loads the twelve files of one letter, showing progress on the loading layout,
+  // then recomputes geometry and layout. afterGeometry runs between the two (the
+  // program re-assigns its ports there).
+  void LoadGlyphAtlases(char letter, const std::function<void()>& afterGeometry = {});
+  // Loads "\hard disk\TTFONTS\bit<letter><k>.bmp" into atlas k; a missing, short or
+  // malformed file leaves the atlas as it was. True when the atlas was loaded.
+  bool LoadAtlasBitmap(int k, char letter);
+  const RootFolder* root = nullptr;  // where the atlas files are read from
+
+  // --- Renderer ---
+  void RenderSession(int sessionNumber);  // 1 or 2
+  void PaintCell(Session& s, int x0, int y0, int x1, int y1, int line, int column, int h, int w,
+                 int style);
+  SchemeColourSet SchemeColours(int sessionIndex) const;
+  void ScrollView(int n, int top, int last);
+
+  // --- Status lines ---
+  void PaintStatusLines();
+  // Makes the font of the class and style the one text is drawn with; an entry
+  // that could not be made leaves the current font. Returns the font now in use.
+  const Font* SelectStatusFont(int fontClassToUse, int style);
+
+  // --- Scroll painting; the emulator's callouts forward here ---
+  // Returns false when rows moved up out of page row 22 or below must stay marked
+  // changed (the session is shown beside the active one).
+  bool ScrollPaint(int sessionIndex, int n, int firstRow, int lastRow);
+  void FastBlank(int sessionIndex, int firstRow, int rowCount);
+
+  // --- Loading layout ---
+  void DrawLoadingLayout();
+  void DrawTextCells(const char* text, int row, int column, Colour background, Colour foreground);
+  void ShowProgress(const char* text);
+  // Called after each progress text so the program can put it on the panel.
+  std::function<void()> presentHook;
+
+  // --- Loop state ---
+  bool fullRedraw = false;
+  int blinkPhase = 0;
+  std::uint8_t statusRefresh[2] = {1, 1};
+  int indicatorRow[2] = {0, 0};
+  int indicatorCol[2] = {0, 0};
+  std::uint8_t indicatorController[2] = {0, 0};
+
+  Surface& window;
+
+ private:
+  struct RowRange {
+    int first = 0;
+    int last = -1;  // empty when last < first
+  };
+
+  int SetValue(int set, int number) const { return parameters_.Value(set, number); }
+  int ActiveValue(int number) const { return parameters_.Value(ActiveIndex(), number); }
+  int ActiveIndex() const { return activeSession_ == 1 ? 1 : 0; }
+  bool OnPanel(int sessionIndex) const;
+  void ClampViewTop(Session& s, int sessionIndex);
+  void FollowCursor(Session& s, int sessionIndex);
+  void ClearForFullRedraw(int sessionIndex);
+  bool SkipOnFullRedraw(const Session& s, int index) const;
+  void PaintStoredCell(Session& s, int sessionIndex, int pageRow, int column, bool asCursor);
+  void PaintCellAs(Session& s, int x0, int y0, int x1, int y1, int line, int column, int h,
+                   int w, int style, bool allowCursor);
+  void PaintLineDrawing(int x0, int y0, int x1, int y1, int h, int w, std::uint8_t ch,
+                        Colour fg, Colour bg);
+  void FillRows(int firstScreenRow, int lastScreenRow, Colour colour);
+  void PaintIndicatorLine(int sessionIndex, const SchemeColourSet& colours);
+  void PaintHostStatusLine(int sessionIndex);
+  void DrawCells(const Font* font, const char* text, int row, int column, int maxColumn,
+                 Colour fg, Colour bg);
+
+  Session* sessions_[2];
+  ParameterSet& parameters_;
+  const int& activeSession_;
+  Clock& clock_;
+  const StatusInputs& status_;
+  const Font* selectedFont_ = nullptr;  // the font the window's drawing uses now
+  RowRange forcedRows_[2];  // page rows to paint at the next render whatever their marks
+};
+
+}  // namespace pxterm

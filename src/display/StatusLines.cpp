@@ -1,0 +1,152 @@
+// The status lines: the indicator line above each shown session's area (position,
+// printer route, session or Hold, screen title), drawn with the status font only
+// when something changed, and the host-writable line below the active area,
+// painted cell by cell through the repaint marks like the screen.
+#include <cstdio>
+#include <cstring>
+
+#include "display/Display.h"
+#include "display/StatusText.h"
+
+namespace pxterm {
+
+namespace {
+
+constexpr int kPositionColumn = 9;
+constexpr int kRouteColumn = 18;
+constexpr int kTitleColumn = 45;
+constexpr int kTitleMax = 80;
+
+}  // namespace
+
+void FormatPositionText(const Session& s, char (&out)[kPositionTextLength + 1]) {
+  const int page = s.page < 0 || s.page >= kPageCount ? 0 : s.page;
+  const char pageChar = page == 0 ? ' ' : static_cast<char>('1' + page);
+  const int row = s.originMode ? s.cursorRow - s.topMargin[page] + 1 : s.cursorRow + 1;
+  const int column = s.cursorCol + 1;
+  char rowText[16];
+  char columnText[16];
+  std::snprintf(rowText, sizeof rowText, row >= 0 && row <= 9 ? " %i" : "%i", row);
+  std::snprintf(columnText, sizeof columnText,
+                column >= 0 && column <= 9 ? "%i  " : (column >= 10 && column <= 99 ? "%i " : "%i"),
+                column);
+  char full[48];
+  std::snprintf(full, sizeof full, "%c  %s:%s", pageChar, rowText, columnText);
+  // Always nine characters, so the texts after it never shift.
+  const std::size_t length = std::strlen(full);
+  for (int i = 0; i < kPositionTextLength; ++i) {
+    out[i] = static_cast<std::size_t>(i) < length ? full[i] : ' ';
+  }
+  out[kPositionTextLength] = '\0';
+}
+
+void FormatRouteText(const Session& s, const StatusInputs& inputs, int sessionNumber, char (&out)[32]) {
+  const char* format;
+  if (inputs.printerPortSet) {
+    if (!inputs.printerReady) format = "PRNT:NONE  %s";
+    else if (s.printerControllerOn) format = "PRNT:CTRL  %s";
+    else if (inputs.printerIsLpt1) format = "PRNT:PARA  %s";
+    else format = "PRNT:SER   %s";
+  } else if (inputs.deviceCom2Open) {
+    format = "PRNT:NONE  %s";
+  } else {
+    format = s.printerControllerOn ? "PRNT:CTRL  %s" : "PRNT:AUX   %s";
+  }
+  char sessionText[8];
+  if (s.held) std::snprintf(sessionText, sizeof sessionText, "HOLD");
+  else std::snprintf(sessionText, sizeof sessionText, "SES%i", sessionNumber == 2 ? 2 : 1);
+  std::snprintf(out, sizeof out, format, sessionText);
+}
+
+const Font* Display::SelectStatusFont(int fontClassToUse, int style) {
+  if (fontClassToUse >= 0 && fontClassToUse < kFontClasses && style >= 0 && style < kGlyphStyles &&
+      fonts[fontClassToUse][style]) {
+    selectedFont_ = fonts[fontClassToUse][style].get();
+  }
+  return selectedFont_;
+}
+
+// Each character alone in its cell of one grid row, stopping at maxColumn.
+void Display::DrawCells(const Font* font, const char* text, int row, int column, int maxColumn,
+                        Colour fg, Colour bg) {
+  if (font == nullptr) return;
+  const int y0 = originY + row * cellHeight;
+  for (int i = 0; text[i] != '\0' && column + i < maxColumn; ++i) {
+    const int x0 = originX + (column + i) * cellWidth;
+    DrawCharCell(window, *font, x0, y0, x0 + cellWidth, y0 + cellHeight,
+                 static_cast<unsigned char>(text[i]), fg, bg);
+  }
+}
+
+void Display::PaintIndicatorLine(int sessionIndex, const SchemeColourSet& colours) {
+  const Session& s = *sessions_[sessionIndex];
+  if (s.cursorRow == indicatorRow[sessionIndex] && s.cursorCol == indicatorCol[sessionIndex] &&
+      !statusRefresh[sessionIndex]) {
+    return;
+  }
+  const int row = areaTop[sessionIndex] - 1;
+  char position[kPositionTextLength + 1];
+  FormatPositionText(s, position);
+  DrawCells(selectedFont_, position, row, kPositionColumn, kScreenColumns, colours.fg, colours.bg);
+  indicatorRow[sessionIndex] = s.cursorRow;
+  indicatorCol[sessionIndex] = s.cursorCol;
+  if (statusRefresh[sessionIndex]) {
+    char route[32];
+    FormatRouteText(s, status_, sessionIndex + 1, route);
+    DrawCells(selectedFont_, route, row, kRouteColumn, kScreenColumns, colours.fg, colours.bg);
+    char title[kTitleMax + 1];
+    const std::wstring& text = parameters_.Text(sessionIndex, Param::ScreenTitle);
+    int length = 0;
+    for (; length < kTitleMax && static_cast<std::size_t>(length) < text.size(); ++length) {
+      const wchar_t wc = text[length];
+      title[length] = wc > 0 && wc < 256 ? static_cast<char>(wc) : '?';
+    }
+    title[length] = '\0';
+    DrawCells(selectedFont_, title, row, kTitleColumn, kScreenColumns, colours.fg, colours.bg);
+  }
+  const int y = originY + (row + 1) * cellHeight - 2;
+  window.DrawLine(originX, y, originX + clientWidth, y, colours.fg);
+}
+
+// Storage line 260 on the row below the area. On a full redraw every cell that the
+// background fill does not already show is painted; otherwise the marked ones.
+void Display::PaintHostStatusLine(int sessionIndex) {
+  Session& s = *sessions_[sessionIndex];
+  const int row = areaLast[sessionIndex] + 1;
+  const int y0 = originY + row * cellHeight;
+  const int cols = s.cols > kUsedColumns ? kUsedColumns : s.cols;
+  for (int c = 0; c < cols; ++c) {
+    const int i = Session::CellIndex(kStatusLine, c);
+    if (fullRedraw ? SkipOnFullRedraw(s, i) : s.cellMark[i] != kMarkChanged) continue;
+    const CellAttributes& a = s.cellAttr[i];
+    const int x0 = originX + c * cellWidth;
+    PaintCell(s, x0, y0, x0 + cellWidth, y0 + cellHeight, kStatusLine, c, cellHeight, cellWidth,
+              (a.bold ? 1 : 0) + 2 * (a.underline ? 1 : 0));
+  }
+}
+
+void Display::PaintStatusLines() {
+  const bool both = BothSessionsShown();
+  const int first = both ? 0 : ActiveIndex();
+  const int last = both ? 1 : ActiveIndex();
+  for (int index = first; index <= last; ++index) {
+    const Session& s = *sessions_[index];
+    const SchemeColourSet colours = SchemeColours(index);
+    if (s.printerControllerOn != indicatorController[index]) {
+      indicatorController[index] = s.printerControllerOn;
+      statusRefresh[index] = 1;
+    }
+    SelectStatusFont(fontClass, 0);
+    if (statusRefresh[index]) {
+      const int y0 = originY + (areaTop[index] - 1) * cellHeight;
+      window.FillRect(originX, y0, originX + kScreenColumns * cellWidth, y0 + cellHeight, colours.bg);
+    }
+    const int type = SetValue(index, Param::StatusLineType);
+    if (type == 1 || type == 3) PaintIndicatorLine(index, colours);
+    statusRefresh[index] = 0;
+    if (ActiveValue(Param::StatusLineType) >= 2 && index == ActiveIndex()) PaintHostStatusLine(index);
+  }
+  selectedFont_ = fonts[0][0].get();
+}
+
+}  // namespace pxterm

@@ -1,0 +1,19 @@
+// The texts of a session's indicator line: the cursor position with its page, the
+// printer route with the session number or "HOLD".
+#pragma once
+
+#include "emulation/Session.h"
+
+namespace pxterm {
+
+struct StatusInputs;
+
+constexpr int kPositionTextLength = 9;
+
+// Page character, two spaces, two row characters, ':' and three column characters.
+void FormatPositionText(const Session& s, char (&out)[kPositionTextLength + 1]);
+
+// "PRNT:NONE  SES1" and its kin; sessionNumber is 1 or 2.
+void FormatRouteText(const Session& s, const StatusInputs& inputs, int sessionNumber, char (&out)[32]);
+
+}  // namespace pxterm
