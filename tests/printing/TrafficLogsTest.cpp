@@ -1,0 +1,215 @@
+// Tests of the traffic logs in a temporary root folder with a virtual clock: names,
+// content and permissions, the transmit buffer, rotation by size and by day, and
+// the purge of old files.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "platform/TempRoot.h"
+#include "printing/TrafficLogs.h"
+
+namespace pxterm {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::TempRoot;
+
+class TrafficLogsTest : public ::testing::Test {
+ protected:
+  TrafficLogsTest() : root(temp.Dir()), clock(1000) {
+    fs::create_directories(temp.Path("Hard Disk/PXTERM/logs"));
+    clock.SetLocal({2026, 3, 14, 9, 5, 0});
+    logs = std::make_unique<TrafficLogs>(root, clock);
+  }
+
+  std::string Log(const std::string& name) const { return temp.Read("Hard Disk/PXTERM/logs/" + name); }
+  bool LogExists(const std::string& name) const { return fs::exists(temp.Path("Hard Disk/PXTERM/logs/" + name)); }
+  // Makes count closed files, the first the oldest, all older than any log opened now.
+  void MakeOldFiles(int count) {
+    auto now = fs::file_time_type::clock::now();
+    for (int i = 0; i < count; ++i) {
+      std::string name = "old" + std::to_string(100 + i) + ".txt";
+      temp.Write("Hard Disk/PXTERM/logs/" + name, "x");
+      fs::last_write_time(temp.Path("Hard Disk/PXTERM/logs/" + name), now - std::chrono::hours(1000 - i));
+    }
+  }
+  int FilesInFolder() const {
+    int count = 0;
+    for (const auto& entry : fs::directory_iterator(temp.Path("Hard Disk/PXTERM/logs"))) {
+      if (entry.is_regular_file()) ++count;
+    }
+    return count;
+  }
+
+  TempRoot temp;
+  RootFolder root;
+  VirtualClock clock;
+  std::unique_ptr<TrafficLogs> logs;
+};
+
+TEST_F(TrafficLogsTest, LogsAreNamedByDateAndTimeAndReadableByTheOwnerOnly) {
+  logs->OpenAtStartup();
+  EXPECT_EQ(temp.Names("Hard Disk/PXTERM/logs"), "R03140905.txt|R203140905.txt|W03140905.txt|W203140905.txt");
+  EXPECT_EQ(logs->TransmitLogName(1), "W203140905.txt");
+  struct stat st{};
+  ASSERT_EQ(::stat(temp.Path("Hard Disk/PXTERM/logs/W203140905.txt").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+  EXPECT_EQ(logs->flushDue, 3000u);
+}
+
+TEST_F(TrafficLogsTest, BytesGoToTheirSessionsLogsRawAndInOrder) {
+  logs->OpenAtStartup();
+  logs->AppendReceived(0, "\x1b[1mhi\r\n", 8);
+  logs->AppendReceived(1, "\0\xff", 2);
+  logs->LogTransmitted("ls\r", 3, 0);
+  logs->LogTransmitted("\x13", 1, 1);
+  logs->FlushLogs();
+  logs->LogTransmitted("q", 1, 0);
+  logs->WritePendingAndClose();  // leaving writes what is still pending
+  EXPECT_EQ(Log("R03140905.txt"), "\x1b[1mhi\r\n");
+  EXPECT_EQ(Log("R203140905.txt"), std::string("\0\xff", 2));
+  EXPECT_EQ(Log("W03140905.txt"), "ls\rq");
+  EXPECT_EQ(Log("W203140905.txt"), "\x13");
+}
+
+TEST_F(TrafficLogsTest, TransmittedBytesBeyondTheBufferAreKeptInOrder) {
+  logs->OpenAtStartup();
+  std::string burst(4999, 'a');
+  logs->LogTransmitted(burst.data(), 4999, 0);
+  EXPECT_EQ(logs->PendingCount(0), 4999);
+  logs->LogTransmitted("b", 1, 0);        // would fill the buffer: it is written out first
+  EXPECT_EQ(logs->PendingCount(0), 1);
+  std::string big(6000, 'c');
+  logs->LogTransmitted(big.data(), 6000, 0);  // larger than the buffer itself
+  logs->LogTransmitted("d", 1, 0);
+  logs->WritePendingAndClose();
+  EXPECT_EQ(Log("W03140905.txt"), burst + "b" + big + "d");
+}
+
+TEST_F(TrafficLogsTest, OpeningDiscardsWhatWasPending) {
+  logs->OpenAtStartup();
+  logs->LogTransmitted("lost", 4, 1);
+  logs->SetLogsOpen(1, 2);
+  logs->WritePendingAndClose();
+  EXPECT_EQ(Log("W203140905.txt"), "");
+  EXPECT_EQ(Log("W203140905_1.txt"), "");
+}
+
+TEST_F(TrafficLogsTest, LogIsReplacedOnlyOncePastTheSizeLimit) {
+  struct Case {
+    bool transmit;
+    int size;
+    bool replaced;
+  };
+  const Case cases[] = {{true, 250000, false}, {true, 250001, true}, {false, 250000, false}, {false, 250001, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << (c.transmit ? "transmit " : "receive ") << c.size);
+    TempRoot fresh;
+    fs::create_directories(fresh.Path("Hard Disk/PXTERM/logs"));
+    RootFolder freshRoot(fresh.Dir());
+    TrafficLogs t(freshRoot, clock);
+    t.OpenAtStartup();
+    std::string chunk(c.size, 'z');
+    if (c.transmit) {
+      t.LogTransmitted(chunk.data(), c.size, 0);
+    } else {
+      t.AppendReceived(0, chunk.data(), c.size);
+    }
+    t.FlushLogs();
+    std::string expectedName = c.replaced ? "W03140905_1.txt" : "W03140905.txt";
+    EXPECT_EQ(t.TransmitLogName(0), expectedName);
+    EXPECT_EQ(t.ReceiveLogName(0), c.replaced ? "R03140905_1.txt" : "R03140905.txt");
+    EXPECT_EQ(t.TransmitLogName(1), "W203140905.txt") << "the other session is left alone";
+    t.WritePendingAndClose();
+    EXPECT_EQ(fs::file_size(fresh.Path(std::string("Hard Disk/PXTERM/logs/") +
+                                       (c.transmit ? "W03140905.txt" : "R03140905.txt"))),
+              static_cast<std::uintmax_t>(c.size));
+  }
+}
+
+TEST_F(TrafficLogsTest, ReopeningInTheSameMinuteNeverTruncatesAnEarlierLog) {
+  logs->OpenAtStartup();
+  logs->AppendReceived(0, "first", 5);
+  logs->RotateLogsDaily();
+  logs->AppendReceived(0, "second", 6);
+  logs->RotateLogsDaily();
+  logs->WritePendingAndClose();
+  EXPECT_EQ(Log("R03140905.txt"), "first");
+  EXPECT_EQ(Log("R03140905_1.txt"), "second");
+  EXPECT_EQ(Log("R03140905_2.txt"), "");
+  // A log left by an earlier run under the same name survives a start in that minute.
+  TrafficLogs again(root, clock);
+  again.OpenAtStartup();
+  EXPECT_EQ(again.ReceiveLogName(0), "R03140905_3.txt");
+  EXPECT_EQ(Log("R03140905.txt"), "first");
+}
+
+TEST_F(TrafficLogsTest, DailyRotationWritesPendingBytesToTheOldLogs) {
+  logs->OpenAtStartup();
+  logs->LogTransmitted("typed", 5, 0);
+  clock.SetLocal({2026, 3, 15, 9, 5, 0});
+  clock.Advance(kLogRotatePeriodMs);
+  logs->RotateLogsDaily();
+  EXPECT_EQ(logs->TransmitLogName(0), "W03150905.txt");
+  EXPECT_EQ(logs->ReceiveLogName(1), "R203150905.txt");
+  EXPECT_EQ(logs->flushDue, clock.Now() + 2000);
+  EXPECT_EQ(Log("W03140905.txt"), "typed");
+}
+
+TEST_F(TrafficLogsTest, PurgeDeletesTheOldestFilesBeyondFiftyAtMostFourPerCall) {
+  const std::pair<int, int> cases[] = {{50, 0}, {51, 1}, {52, 2}, {60, 4}};
+  for (const auto& [closedFiles, deleted] : cases) {
+    SCOPED_TRACE(closedFiles);
+    fs::remove_all(temp.Path("Hard Disk/PXTERM/logs"));
+    fs::create_directories(temp.Path("Hard Disk/PXTERM/logs/archive"));  // folders never count
+    MakeOldFiles(closedFiles);
+    TrafficLogs t(root, clock);
+    t.OpenAtStartup();
+    EXPECT_EQ(FilesInFolder(), closedFiles + 4 - deleted);
+    for (int i = 0; i < closedFiles; ++i) {
+      EXPECT_EQ(LogExists("old" + std::to_string(100 + i) + ".txt"), i >= deleted) << i;
+    }
+    EXPECT_TRUE(fs::is_directory(temp.Path("Hard Disk/PXTERM/logs/archive")));
+    t.WritePendingAndClose();
+  }
+}
+
+TEST_F(TrafficLogsTest, PurgeNeverTouchesTheOpenLogsEvenWhenTheyAreOldest) {
+  // The clock was set back: every closed file looks newer than the logs just opened.
+  auto future = fs::file_time_type::clock::now() + std::chrono::hours(48);
+  for (int i = 0; i < 52; ++i) {
+    std::string name = "new" + std::to_string(100 + i) + ".txt";
+    temp.Write("Hard Disk/PXTERM/logs/" + name, "x");
+    fs::last_write_time(temp.Path("Hard Disk/PXTERM/logs/" + name), future + std::chrono::minutes(i));
+  }
+  logs->OpenAtStartup();
+  EXPECT_EQ(FilesInFolder(), 54);
+  EXPECT_FALSE(LogExists("new100.txt"));
+  EXPECT_FALSE(LogExists("new101.txt"));
+  logs->AppendReceived(1, "kept", 4);
+  logs->WritePendingAndClose();
+  EXPECT_EQ(Log("R203140905.txt"), "kept");
+}
+
+TEST_F(TrafficLogsTest, MissingFolderSkipsLoggingUntilTheNextOpening) {
+  fs::remove_all(temp.Path("Hard Disk/PXTERM/logs"));
+  logs->OpenAtStartup();
+  EXPECT_EQ(logs->ReceiveLogName(0), "");
+  logs->AppendReceived(0, "dropped", 7);
+  logs->LogTransmitted("dropped", 7, 0);
+  logs->FlushLogs();
+  EXPECT_FALSE(fs::exists(temp.Path("Hard Disk/PXTERM/logs"))) << "the folder is not created";
+  fs::create_directories(temp.Path("Hard Disk/PXTERM/logs"));
+  logs->RotateLogsDaily();
+  logs->AppendReceived(0, "seen", 4);
+  logs->WritePendingAndClose();
+  EXPECT_EQ(Log("R03140905.txt"), "seen");
+}
+
+}  // namespace
+}  // namespace pxterm
