@@ -1,0 +1,177 @@
+// Exact pixels of the surface operations: fills, lines, copies and band scrolls,
+// including rectangles that reach past every edge, empty and inverted ones.
+#include <gtest/gtest.h>
+
+#include <climits>
+
+#include "platform/drawing/Surface.h"
+#include "platform/drawing/SurfacePicture.h"  // tests/platform/drawing
+
+namespace pxterm {
+namespace {
+
+using testing::kInk;
+using testing::kPaper;
+using testing::Picture;
+using testing::Rows;
+
+struct FillCase {
+  const char* name;
+  int x0, y0, x1, y1;
+  std::string expected;
+};
+
+TEST(SurfaceTest, FillRectCoversLeftTopInclusiveRightBottomExclusive) {
+  const std::string blank = Rows({"......", "......", "......", "......"});
+  const FillCase cases[] = {
+      {"inside", 1, 1, 3, 3, Rows({"......", ".##...", ".##...", "......"})},
+      {"one pixel", 5, 3, 6, 4, Rows({"......", "......", "......", ".....#"})},
+      {"past the top left", -5, -5, 2, 1, Rows({"##....", "......", "......", "......"})},
+      {"past the bottom right", 4, 2, 100, 100, Rows({"......", "......", "....##", "....##"})},
+      {"whole and more", INT_MIN, INT_MIN, INT_MAX, INT_MAX,
+       Rows({"######", "######", "######", "######"})},
+      {"empty width", 2, 0, 2, 4, blank},
+      {"empty height", 0, 3, 6, 3, blank},
+      {"inverted", 4, 3, 1, 1, blank},
+      {"entirely left", -10, 0, 0, 4, blank},
+      {"entirely below", 0, 4, 6, 9, blank},
+  };
+  for (const FillCase& c : cases) {
+    Surface surface(6, 4, kPaper);
+    surface.FillRect(c.x0, c.y0, c.x1, c.y1, kInk);
+    EXPECT_EQ(Picture(surface), c.expected) << c.name;
+  }
+}
+
+struct LineCase {
+  const char* name;
+  int x0, y0, x1, y1, width;
+  std::string expected;
+};
+
+TEST(SurfaceTest, DrawLineExcludesTheEndPointAndClips) {
+  const LineCase cases[] = {
+      {"rightwards", 1, 1, 4, 1, 1, Rows({"......", ".###..", "......", "......"})},
+      {"leftwards", 4, 1, 1, 1, 1, Rows({"......", "..###.", "......", "......"})},
+      {"downwards", 2, 0, 2, 3, 1, Rows({"..#...", "..#...", "..#...", "......"})},
+      {"upwards", 2, 3, 2, 0, 1, Rows({"......", "..#...", "..#...", "..#..."})},
+      {"diagonal", 0, 0, 4, 4, 1, Rows({"#.....", ".#....", "..#...", "...#.."})},
+      {"shallow", 0, 0, 6, 2, 1, Rows({"##....", "..###.", ".....#", "......"})},
+      {"to one left of the edge", 2, 1, -1, 1, 1, Rows({"......", "###...", "......", "......"})},
+      {"from outside", -3, 2, 2, 2, 1, Rows({"......", "......", "##....", "......"})},
+      {"one below the bottom", 3, 1, 3, 5, 1, Rows({"......", "...#..", "...#..", "...#.."})},
+      {"zero length", 3, 3, 3, 3, 1, Rows({"......", "......", "......", "......"})},
+      {"two wide", 1, 1, 5, 1, 2, Rows({"......", ".####.", ".####.", "......"})},
+      {"three wide vertical", 2, 0, 2, 2, 3, Rows({".###..", ".###..", "......", "......"})},
+  };
+  for (const LineCase& c : cases) {
+    Surface surface(6, 4, kPaper);
+    surface.DrawLine(c.x0, c.y0, c.x1, c.y1, kInk, c.width);
+    EXPECT_EQ(Picture(surface), c.expected) << c.name;
+  }
+}
+
+TEST(SurfaceTest, CopyRectClipsToBothSurfaces) {
+  const Surface source = testing::NumberedSurface(4, 3);
+  struct CopyCase {
+    const char* name;
+    int dx, dy, w, h, sx, sy;
+    int probeX, probeY;  // a destination pixel
+    Colour expected;     // kPaper: untouched
+  };
+  const CopyCase cases[] = {
+      {"plain", 1, 1, 2, 2, 0, 0, 2, 2, 101},
+      {"right edge exclusive", 1, 1, 2, 2, 0, 0, 3, 1, kPaper},
+      {"negative source", 0, 0, 3, 3, -1, -1, 1, 1, 0},
+      {"negative source leaves its part", 0, 0, 3, 3, -1, -1, 0, 0, kPaper},
+      {"negative destination", -2, -1, 4, 3, 0, 0, 0, 0, 102},
+      {"past the source", 0, 0, 10, 10, 2, 1, 1, 1, 203},
+      {"past the source leaves", 0, 0, 10, 10, 2, 1, 2, 0, kPaper},
+      {"huge", INT_MAX, INT_MAX, INT_MAX, INT_MAX, INT_MIN, INT_MIN, 0, 0, kPaper},
+      {"inverted", 0, 0, -2, 2, 0, 0, 0, 0, kPaper},
+  };
+  for (const CopyCase& c : cases) {
+    Surface dest(5, 4, kPaper);
+    CopyRect(dest, c.dx, c.dy, c.w, c.h, source, c.sx, c.sy);
+    EXPECT_EQ(dest.Pixel(c.probeX, c.probeY), c.expected) << c.name;
+  }
+}
+
+TEST(SurfaceTest, CopyRectWithinOneSurfaceHandlesOverlap) {
+  for (int shift : {1, -1}) {
+    Surface surface = testing::NumberedSurface(3, 5);
+    CopyRect(surface, 0, 1 + shift, 3, 3, surface, 0, 1);  // rows 1..3 moved by shift
+    for (int row = 1; row <= 3; ++row) {
+      EXPECT_EQ(surface.Pixel(2, row + shift), static_cast<Colour>(2 + 100 * row)) << shift;
+    }
+  }
+  Surface surface = testing::NumberedSurface(5, 1);
+  CopyRect(surface, 1, 0, 4, 1, surface, 0, 0);  // sideways overlap
+  EXPECT_EQ(surface.Pixel(4, 0), 3u);
+  EXPECT_EQ(surface.Pixel(1, 0), 0u);
+}
+
+TEST(SurfaceTest, ScrollBandMovesOnlyInsideTheClip) {
+  struct ScrollCase {
+    const char* name;
+    Rect clip;
+    int dy;
+    std::string expected;
+  };
+  const std::string start = Rows({"#...#", ".#...", "..#..", "...#.", "#...#"});
+  const ScrollCase cases[] = {
+      {"up one", {1, 1, 4, 4}, -1, Rows({"#...#", "..#..", "...#.", "...#.", "#...#"})},
+      {"down one", {1, 1, 4, 4}, 1, Rows({"#...#", ".#...", ".#...", "..#..", "#...#"})},
+      {"up two", {0, 0, 5, 5}, -2, Rows({"..#..", "...#.", "#...#", "...#.", "#...#"})},
+      {"past the top right", {3, -2, 9, 3}, 1, Rows({"#...#", ".#..#", "..#..", "...#.", "#...#"})},
+      {"the whole band leaves", {0, 1, 5, 3}, 2, start},
+      {"no move", {0, 0, 5, 5}, 0, start},
+      {"inverted", {4, 4, 1, 1}, -1, start},
+      {"outside", {0, 5, 5, 9}, -1, start},
+  };
+  for (const ScrollCase& c : cases) {
+    Surface surface(5, 5, kPaper);
+    for (int y = 0; y < 5; ++y)
+      for (int x = 0; x < 5; ++x)
+        if (start[y * 6 + x] == '#') surface.SetPixel(x, y, kInk);
+    surface.ScrollBand(c.clip, c.dy);
+    EXPECT_EQ(Picture(surface), c.expected) << c.name;
+  }
+}
+
+TEST(SurfaceTest, ScrollBandOfRowsMovesRowsAndClipsToTheSurface) {
+  // Rows numbered by their pixels; a band reaching past the bottom is clipped first.
+  Surface surface = testing::NumberedSurface(2, 6);
+  surface.ScrollBand(Rect{-5, 2, 50, 100}, -1);  // rows 2..5 move up one
+  EXPECT_EQ(surface.Pixel(0, 1), 100u);           // above the band: untouched
+  EXPECT_EQ(surface.Pixel(1, 2), 301u);
+  EXPECT_EQ(surface.Pixel(1, 4), 501u);
+  EXPECT_EQ(surface.Pixel(1, 5), 501u);           // uncovered: keeps its pixels
+  surface.ScrollBand(Rect{0, 0, 2, 6}, 3);
+  EXPECT_EQ(surface.Pixel(0, 3), 0u);
+  EXPECT_EQ(surface.Pixel(0, 5), 300u);
+  EXPECT_EQ(surface.Pixel(0, 0), 0u);
+}
+
+TEST(SurfaceTest, PixelAccessOutsideIsHarmlessAndResizeRejectsNegativeSizes) {
+  Surface surface(2, 2, kInk);
+  surface.SetPixel(-1, 0, kPaper);
+  surface.SetPixel(2, 0, kPaper);
+  EXPECT_EQ(Picture(surface), Rows({"##", "##"}));
+  EXPECT_EQ(surface.Pixel(0, 5), kBlack);
+  surface.Resize(-3, 4);
+  EXPECT_EQ(surface.Width(), 0);
+  EXPECT_EQ(surface.Height(), 0);
+  surface.FillRect(0, 0, 10, 10, kInk);  // nothing to draw on: no write
+  surface.ScrollBand(Rect{0, 0, 10, 10}, 1);
+}
+
+TEST(SurfaceTest, BlendColourMixesEachChannel) {
+  EXPECT_EQ(BlendColour(kWhite, kBlack, 255), kWhite);
+  EXPECT_EQ(BlendColour(kWhite, kBlack, 0), kBlack);
+  EXPECT_EQ(BlendColour(Rgb(255, 0, 100), Rgb(0, 255, 100), 128), Rgb(128, 127, 100));
+  EXPECT_EQ(BlendColour(kWhite, kBlack, 999), kWhite);
+}
+
+}  // namespace
+}  // namespace pxterm
