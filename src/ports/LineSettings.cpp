@@ -34,7 +34,7 @@ void ApplyFormat(int code, LineState& state) {
     state.parity = kParities[code];
   } else if (code >= 5 && code <= 8) {
     state.dataBits = 8;
-    state.parity = kParities[code - 4];
+    state.parity = kParities[code - 5];
   } else {
     state.dataBits = 8;
     if (code >= 9 && code <= 16) state.stopBits = 2;

@@ -1,0 +1,101 @@
+// A terminal's ports over loop-back devices: two bound sessions, the parameter set,
+// a virtual clock and recording services, for the ports' tests.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "emulation/RecordingCallouts.h"
+#include "emulation/Session.h"
+#include "platform/Clock.h"
+#include "platform/devices/LoopbackDevice.h"
+#include "ports/Ports.h"
+#include "setup/TabStopTable.h"
+
+namespace pxterm {
+
+class RecordingServices : public PortsServices {
+ public:
+  void AppendReceived(int sessionIndex, const std::uint8_t* bytes, int count) override {
+    received[sessionIndex].emplace_back(reinterpret_cast<const char*>(bytes), count);
+  }
+  void LogTransmitted(int sessionIndex, const std::uint8_t* bytes, int count) override {
+    transmitted[sessionIndex] += std::string(reinterpret_cast<const char*>(bytes), count);
+  }
+  bool PrinterReady() override { return printerReady; }
+  std::uint8_t IOReadByte(int port) override {
+    portReads.push_back(port);
+    return 0;
+  }
+  void SoundKeyClick() override { ++clicks; }
+
+  std::vector<std::string> received[2];  // one entry per append
+  std::string transmitted[2];
+  std::vector<int> portReads;
+  int clicks = 0;
+  bool printerReady = true;
+};
+
+// Opens the fixture's loop-backs; a name listed in failing does not open.
+class LoopbackOpener : public DeviceOpener {
+ public:
+  LoopbackDevice com1, com2, lpt1;
+  std::vector<DeviceName> failing;
+  std::vector<DeviceName> opened;
+  Device* Open(DeviceName name) override {
+    opened.push_back(name);
+    for (DeviceName f : failing) {
+      if (f == name) return nullptr;
+    }
+    if (name == DeviceName::Com1) return &com1;
+    if (name == DeviceName::Com2) return &com2;
+    return &lpt1;
+  }
+};
+
+struct PortsFixture {
+  explicit PortsFixture(Tick start = 1000) : clock(start) {
+    for (int s = 0; s < 2; ++s) {
+      for (char& t : tabs[s]) t = ' ';
+      parameters->Value(s, Param::ScrollAtMargin) = 1;  // a line feed on the last row scrolls
+      sessions[s].Bind(s, parameters->Set(s), tabs[s], &callouts);
+      sessions[s].Initialise();
+      sessions[s].Reset();
+    }
+    ports.OpenDevices(opener);
+    ports.AssignPorts();
+  }
+
+  int& Param(int set, int number) { return parameters->Value(set, number); }
+  LoopbackDevice& Com1() { return opener.com1; }
+  LoopbackDevice& Com2() { return opener.com2; }
+  LoopbackDevice& Lpt1() { return opener.lpt1; }
+  void Keys(const std::string& bytes) {
+    ports.SendKeys(reinterpret_cast<const std::uint8_t*>(bytes.data()),
+                   static_cast<int>(bytes.size()));
+  }
+  std::string Row(int s, int row) const {
+    const Session& session = sessions[s];
+    std::string text;
+    for (int c = 0; c < kUsedColumns; ++c) {
+      text += static_cast<char>(session.cellChar[Session::CellIndex(session.PageLine(row), c)]);
+    }
+    while (!text.empty() && (text.back() == ' ' || text.back() == 0)) text.pop_back();
+    return text;
+  }
+
+  std::unique_ptr<ParameterSet> parameters = std::make_unique<ParameterSet>();
+  char tabs[2][kTabColumns];
+  RecordingCallouts callouts;
+  std::unique_ptr<Session[]> sessionStore = std::make_unique<Session[]>(2);
+  Session* sessions = sessionStore.get();
+  VirtualClock clock;
+  RecordingServices services;
+  int activeSession = 0;
+  LoopbackOpener opener;
+  Ports ports{*parameters, sessions, clock, services, activeSession};
+};
+
+}  // namespace pxterm
