@@ -26,7 +26,7 @@ bool SdlSpeaker::EnsureOpen() {
   wanted.freq = 44100;
   wanted.format = AUDIO_S16SYS;
   wanted.channels = 1;
-  wanted.samples = 512;
+  wanted.samples = kSdlSpeakerBufferSamples;
   wanted.callback = &SdlSpeaker::Fill;
   wanted.userdata = this;
   SDL_AudioSpec obtained{};

@@ -1,6 +1,7 @@
 // The speaker through SDL audio: a square wave at the requested frequency, played
-// for as long as the tone was on. The audio device is opened on the first tone; when
-// none can be opened the speaker stays silent and never tries again.
+// for as long as the tone was on (at most one small audio buffer longer, since audio
+// is rendered ahead). The audio device is opened on the first tone; when none can be
+// opened the speaker stays silent and never tries again.
 #pragma once
 
 #include <chrono>
@@ -9,6 +10,8 @@
 #include "platform/sound/Speaker.h"
 
 namespace pxterm {
+
+constexpr int kSdlSpeakerBufferSamples = 256;  // about 6 ms at 44.1 kHz
 
 class SdlSpeaker : public Speaker {
  public:
