@@ -1,0 +1,33 @@
+// The part shared by devices over a Linux file descriptor: reads that never block,
+// writes that wait for room no longer than the write time-outs allow, the input
+// queue length, and the time-outs kept as set.
+#pragma once
+
+#include "platform/devices/Device.h"
+
+namespace pxterm {
+
+class FdDevice : public Device {
+ public:
+  ~FdDevice() override;
+  bool IsOpen() const override { return fd_ >= 0; }
+  void Close() override;
+
+ protected:
+  explicit FdDevice(int fd) : fd_(fd) {}
+  int Fd() const { return fd_; }
+  // Called by Close before the descriptor is released.
+  virtual void OnClose() {}
+
+  int ReadBytes(std::uint8_t* buffer, int capacity) override;
+  int WriteBytes(const std::uint8_t* bytes, int count) override;
+  bool ClearErrorsAndCount(int* inputQueued) override;
+  bool ReadTimeouts(DeviceTimeouts* timeouts) override;
+  bool WriteTimeouts(const DeviceTimeouts& timeouts) override;
+
+ private:
+  int fd_;
+  DeviceTimeouts timeouts_;
+};
+
+}  // namespace pxterm

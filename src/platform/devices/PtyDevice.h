@@ -1,0 +1,58 @@
+// A pseudo-terminal with a program running as the host: TERM=vt220, 80 columns and
+// the session's page rows, in a session and process group of its own. XOFF and XON
+// from the terminal stop and restart the program's output through the line
+// discipline. The program starts on the first transfer, so that the rows set after
+// opening are the ones it sees first.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <sys/types.h>
+#include <vector>
+
+#include "platform/devices/FdDevice.h"
+
+namespace pxterm {
+
+class PtyDevice : public FdDevice {
+ public:
+  // A pseudo-terminal for command (run by /bin/sh -c), or for the user's login
+  // shell when command is empty. nullptr when no pseudo-terminal can be had.
+  static std::unique_ptr<PtyDevice> Open(const std::string& command, int rows);
+  ~PtyDevice() override;
+
+  // The page rows the program sees; it is told of a change.
+  void SetRows(int rows);
+  // Starts the program now if it is not running yet. False when it cannot start.
+  bool Start();
+  // True while the program runs (it is reaped once it has ended).
+  bool Running();
+
+ protected:
+  int ReadBytes(std::uint8_t* buffer, int capacity) override;
+  int WriteBytes(const std::uint8_t* bytes, int count) override;
+  bool ClearErrorsAndCount(int* inputQueued) override;
+  bool ReadLineState(LineState* state) override;
+  bool WriteLineState(const LineState& state) override;
+  bool DriveDtr(bool on) override;
+  bool DriveBreak(bool on) override;
+  bool ReadModemStatus(ModemStatus* status) override;
+  void OnClose() override;
+
+ private:
+  PtyDevice(int master, std::string slavePath, std::vector<std::string> argv, int rows);
+  void Reap();
+
+  std::string slavePath_;
+  std::vector<std::string> argv_;
+  int rows_;
+  pid_t child_ = -1;
+  bool started_ = false;
+  LineState lineState_;
+};
+
+// The user's login shell: $SHELL when it names an absolute path, else the password
+// entry's shell, else /bin/sh.
+std::string LoginShell();
+
+}  // namespace pxterm
