@@ -1,0 +1,188 @@
+// The indicator line texts and when the line is drawn, the host-writable status
+// line, and the loading layout with its progress figures.
+#include <cstring>
+#include <string>
+
+#include "DisplayFixture.h"
+#include "display/StatusText.h"
+
+namespace pxterm {
+namespace {
+
+constexpr Colour kMarker = Rgb(1, 2, 3);
+
+TEST_F(DisplayTest, PositionText) {
+  struct Case {
+    int page, row, col, originMode, topMargin;
+    const char* text;
+  };
+  const Case cases[] = {
+      {0, 0, 0, 0, 0, "    1:1  "},   {2, 11, 79, 0, 0, "3  12:80 "}, {0, 0, 99, 0, 0, "    1:100"},
+      {0, 6, 0, 1, 4, "    3:1  "},   {4, 49, 9, 0, 0, "5  50:10 "},  {1, 8, 138, 0, 0, "2   9:139"},
+  };
+  for (const Case& c : cases) {
+    Session& s = S();
+    s.page = c.page;
+    s.cursorRow = c.row;
+    s.cursorCol = c.col;
+    s.originMode = static_cast<std::uint8_t>(c.originMode);
+    s.topMargin[c.page] = c.topMargin;
+    char text[kPositionTextLength + 1];
+    FormatPositionText(s, text);
+    EXPECT_STREQ(text, c.text);
+  }
+}
+
+TEST_F(DisplayTest, PrinterRouteAndSessionText) {
+  struct Case {
+    bool portSet, lpt1, com2Open, ready;
+    int controller, held, session;
+    const char* text;
+  };
+  const Case cases[] = {
+      {false, false, true, false, 0, 0, 1, "PRNT:NONE  SES1"},
+      {false, false, false, false, 0, 0, 2, "PRNT:AUX   SES2"},
+      {false, false, false, false, 1, 0, 1, "PRNT:CTRL  SES1"},
+      {true, true, false, true, 0, 0, 1, "PRNT:PARA  SES1"},
+      {true, false, false, true, 0, 1, 2, "PRNT:SER   HOLD"},
+      {true, true, false, true, 1, 0, 1, "PRNT:CTRL  SES1"},
+      {true, true, false, false, 1, 0, 1, "PRNT:NONE  SES1"},
+  };
+  for (const Case& c : cases) {
+    StatusInputs in;
+    in.printerPortSet = c.portSet;
+    in.printerIsLpt1 = c.lpt1;
+    in.deviceCom2Open = c.com2Open;
+    in.printerReady = c.ready;
+    Session& s = S();
+    s.printerControllerOn = static_cast<std::uint8_t>(c.controller);
+    s.held = static_cast<std::uint8_t>(c.held);
+    char text[32];
+    FormatRouteText(s, in, c.session, text);
+    EXPECT_STREQ(text, c.text);
+  }
+  // The indicator of session 1 on page 0 at 1,1 reads as the loading placeholder.
+  char position[kPositionTextLength + 1];
+  char route[32];
+  S().printerControllerOn = 0;
+  S().held = 0;
+  S().page = S().cursorRow = S().cursorCol = 0;
+  S().originMode = 0;
+  StatusInputs com2;
+  com2.deviceCom2Open = true;
+  FormatPositionText(S(), position);
+  FormatRouteText(S(), com2, 1, route);
+  EXPECT_EQ(std::string(position) + route, "    1:1  PRNT:NONE  SES1");
+}
+
+TEST_F(DisplayTest, IndicatorLineIsDrawnOnRefreshOrWhenTheCursorMoves) {
+  const int separator = 23 - 2;
+  window.Fill(kMarker);
+  display->PaintStatusLines();
+  EXPECT_EQ(window.Pixel(0, 0), kBlack);  // refreshed: the row is blanked
+  EXPECT_EQ(window.Pixel(0, separator), kWhite);
+  EXPECT_EQ(window.Pixel(799, separator), kWhite);
+  EXPECT_EQ(display->statusRefresh[0], 0);
+
+  window.Fill(kMarker);
+  display->PaintStatusLines();  // nothing changed
+  EXPECT_EQ(window.Pixel(400, separator), kMarker);
+
+  S().cursorCol = 5;  // the position is redrawn, the row is not blanked
+  display->PaintStatusLines();
+  EXPECT_EQ(window.Pixel(400, separator), kWhite);
+  EXPECT_EQ(window.Pixel(0, 0), kMarker);
+
+  window.Fill(kMarker);
+  S().printerControllerOn = 1;  // a change of controller mode refreshes the line
+  display->PaintStatusLines();
+  EXPECT_EQ(window.Pixel(0, 0), kBlack);
+}
+
+TEST_F(DisplayTest, HostWritableLineBelowTheArea) {
+  Value(0, Param::StatusLineType) = 2;
+  Feed("\x1b[1$}\x1b[7mQ\x1b[0$}");
+  window.Fill(kMarker);
+  display->PaintStatusLines();
+  EXPECT_EQ(window.Pixel(0, 0), kBlack);            // refresh blanks the indicator row
+  EXPECT_EQ(window.Pixel(400, 23 - 2), kBlack);     // but draws no indicator text or separator
+  EXPECT_TRUE(CellIs(25, 0, ExpectedGlyph(0, 0, 7, 'Q' - 32)));
+  EXPECT_TRUE(CellIs(25, 1, kMarker));              // unmarked cells are left alone
+
+  // A full redraw paints the cells never written (zeros) as spaces, not glyph 0x00.
+  display->fullRedraw = true;
+  window.Fill(kMarker);
+  S(0).cellAttr[Session::CellIndex(kStatusLine, 2)].background = 44;
+  display->PaintStatusLines();
+  EXPECT_TRUE(CellIs(25, 2, ExpectedGlyph(0, 7, 4, 0)));
+}
+
+TEST_F(DisplayTest, OnlyTheActiveSessionsHostLineIsPaintedInSplitScreen) {
+  Value(0, Param::DisplayLines) = 2;
+  Value(0, Param::BothSessionsShown) = 1;
+  Value(0, Param::StatusLineType) = 2;
+  Value(1, Param::StatusLineType) = 2;
+  active = 1;
+  display->ComputeDisplayGeometry();
+  display->LayoutSessionAreas();
+  FillSyntheticAtlases();
+  Feed("\x1b[1$}A\x1b[0$}", 0);
+  Feed("\x1b[1$}B\x1b[0$}", 1);
+  window.Fill(kMarker);
+  display->PaintStatusLines();
+  // Session 2 (active) rows 19 to 42, its line on row 43; session 1's would be row 18.
+  EXPECT_TRUE(CellIs(43, 0, ExpectedGlyph(0, 7, 0, 'B' - 32)));
+  EXPECT_FALSE(CellIs(18, 0, ExpectedGlyph(0, 7, 0, 'A' - 32)));
+  EXPECT_EQ(S(0).cellMark[Session::CellIndex(kStatusLine, 0)], kMarkChanged);
+}
+
+TEST_F(DisplayTest, LoadingLayoutAndProgress) {
+  Value(0, Param::DisplayLines) = 1;  // the layout uses the base cell size whatever the class
+  display->ComputeDisplayGeometry();
+  window.Fill(kMarker);
+  display->DrawLoadingLayout();
+  EXPECT_EQ(display->cellHeight, 23);
+  EXPECT_EQ(window.Pixel(799, 599), kBlack);
+  EXPECT_EQ(window.Pixel(0, 21), kWhite);  // separator, on the text underline's row
+  EXPECT_EQ(window.Pixel(799, 21), kWhite);
+  EXPECT_EQ(window.Pixel(0, 22), kBlack);
+
+  // The progress texts overwrite from column 59; two trailing spaces reach 63.
+  const int bottomRow = 22;  // below the underline, outside any character box
+  window.FillRect(500, 0, 800, 23, kMarker);
+  display->ShowProgress("50% ");
+  EXPECT_EQ(window.Pixel(590, bottomRow), kBlack);
+  EXPECT_EQ(window.Pixel(629, bottomRow), kBlack);
+  EXPECT_EQ(window.Pixel(630, bottomRow), kMarker);
+  EXPECT_EQ(window.Pixel(589, bottomRow), kMarker);  // "Loading: " is left in place
+  EXPECT_EQ(window.Pixel(590, 21), kWhite);          // underlined
+  EXPECT_EQ(window.Pixel(630, 21), kMarker);
+  display->ShowProgress("05%  ");
+  EXPECT_EQ(window.Pixel(639, bottomRow), kBlack);
+  EXPECT_EQ(window.Pixel(640, bottomRow), kMarker);
+}
+
+TEST_F(DisplayTest, LoadingAtlasesWithoutFilesKeepsThePixelsAndResetsTheGeometry) {
+  TempFolder folder;
+  RootFolder root(folder.Dir());
+  display->root = &root;
+  Value(0, Param::DisplayLines) = 2;
+  int presented = 0;
+  display->presentHook = [&] { ++presented; };
+  S().redrawAll = 0;
+  display->statusRefresh[0] = display->statusRefresh[1] = 0;
+  const Colour glyph = display->atlas[4].Pixel(530, 138);
+  bool afterGeometryRan = false;
+  display->LoadGlyphAtlases('B', [&] { afterGeometryRan = display->cellHeight == 600 / 44; });
+  EXPECT_EQ(presented, 12);
+  EXPECT_TRUE(afterGeometryRan);
+  EXPECT_EQ(display->atlas[4].Pixel(530, 138), glyph);
+  EXPECT_EQ(S().redrawAll, 1);
+  EXPECT_EQ(display->statusRefresh[0], 1);
+  EXPECT_EQ(display->statusRefresh[1], 1);
+  EXPECT_EQ(display->fontClass, 1);
+  EXPECT_EQ(display->AtlasLetter(), 'B');
+}
+
+}  // namespace
+}  // namespace pxterm
