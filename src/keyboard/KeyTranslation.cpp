@@ -1,0 +1,399 @@
+// Key translation: key-up and key-down messages of the frame become host bytes
+// through the function-key texts, the sequence tables and the key-code table, or
+// local functions on the active session.
+#include "keyboard/KeyTranslation.h"
+
+#include <cstring>
+
+#include "emulation/Session.h"
+#include "keyboard/KeySequences.h"
+
+namespace pxterm {
+
+namespace {
+
+constexpr std::uint8_t kEsc = 0x1B;
+constexpr std::uint8_t kCr = 13;
+constexpr std::uint8_t kLf = 10;
+constexpr std::uint8_t kHt = 9;
+constexpr std::uint8_t kBs = 8;
+constexpr std::uint8_t kDel = 0x7F;
+
+// Local actions of the session used by the keys.
+constexpr int kActionCursorLeft = 5;
+constexpr int kActionCarriageReturn = 11;
+
+// Parameter 19: 0 and 1 character mode (1 with local echo), 2 block mode.
+constexpr int kCommCharacterEcho = 1;
+constexpr int kCommBlock = 2;
+
+int Clamp(int value, int low, int high) {
+  return value < low ? low : (value > high ? high : value);
+}
+
+// The bytes of Return (parameter 58) and keypad Enter (parameter 55): 0 CR, 1 CR LF,
+// 2 HT, any other value BS, or DEL with Shift.
+int NewLineBytes(int code, bool shift, std::uint8_t* out) {
+  switch (code) {
+    case 0: out[0] = kCr; return 1;
+    case 1: out[0] = kCr; out[1] = kLf; return 2;
+    case 2: out[0] = kHt; return 1;
+    default: out[0] = shift ? kDel : kBs; return 1;
+  }
+}
+
+}  // namespace
+
+KeyTranslator::KeyTranslator(Session* sessions, ParameterSet& parameters, int& activeSession,
+                             const KeyCodeTable& keyCodes, const FunctionKeyTable& functionKeys,
+                             Clock& clock, KeyboardServices& services)
+    : sessions_(sessions),
+      parameters_(parameters),
+      activeSession_(activeSession),
+      keyCodes_(keyCodes),
+      functionKeys_(functionKeys),
+      clock_(clock),
+      services_(services) {}
+
+Session& KeyTranslator::ActiveSession() const { return sessions_[Active()]; }
+
+bool KeyTranslator::LocalEchoOn() const {
+  return ActiveValue(Param::CommMode) == kCommCharacterEcho || ActiveValue(Param::LocalEcho) == 1;
+}
+
+void KeyTranslator::Send(const std::uint8_t* bytes, int count) {
+  if (count > 0) services_.SendKeys(bytes, count);
+}
+
+void KeyTranslator::Send(const char* text) {
+  Send(reinterpret_cast<const std::uint8_t*>(text), static_cast<int>(std::strlen(text)));
+}
+
+// A character key's byte, with the local echo a character key has: CR moves the
+// cursor to column 0, every other byte is written to the screen.
+void KeyTranslator::EchoAndSend(std::uint8_t byte) {
+  if (LocalEchoOn()) {
+    if (byte == kCr) {
+      ActiveSession().LocalAction(kActionCarriageReturn);
+    } else {
+      ActiveSession().WriteChar(byte);
+    }
+  }
+  Send(&byte, 1);
+}
+
+bool KeyTranslator::TranslateKey(const Message& message) {
+  const Tick now = clock_.Now();
+  if (state.shiftGrace && DeadlinePassed(now, state.shiftGraceUntil)) state.shiftGrace = 0;
+  const int code = KeyCodeOf(message.keyData);
+  if (message.type == MessageType::KeyUp) {
+    OnKeyUp(code, now);
+    return false;
+  }
+  if (message.type != MessageType::KeyDown) return false;
+
+  services_.BacklightOn();
+  if (code == KeyCode::LeftShift) state.leftShiftHeld = state.shiftHeld = 1;
+  if (code == KeyCode::RightShift) state.rightShiftHeld = state.shiftHeld = 1;
+  if (ProgramRepeat(code, message.keyData, now)) return true;
+  Dispatch(static_cast<int>(message.param), code, message.keyData, now);
+  return false;
+}
+
+void KeyTranslator::OnKeyUp(int code, Tick now) {
+  if (code == KeyCode::LeftShift) {
+    state.leftShiftHeld = 0;
+    if (state.rightShiftHeld) return;
+  } else if (code == KeyCode::RightShift) {
+    state.rightShiftHeld = 0;
+    if (state.leftShiftHeld) return;
+  } else {
+    return;
+  }
+  state.shiftHeld = 0;
+  if (state.numLockOn) {
+    state.shiftGrace = 1;
+    state.shiftGraceUntil = DeadlineAfter(now, kShiftGraceMilliseconds);
+  }
+}
+
+// A held character key repeats through the program, not through the keyboard:
+// only the keyboard's own repeats of that key (a fresh press, even of the same key
+// with other modifiers, is a new character), at most every 100 ms, and only when
+// automatic repeat is on. The repeated byte is echoed like the first.
+bool KeyTranslator::ProgramRepeat(int code, std::uint32_t keyData, Tick now) {
+  if ((keyData & kKeyDataPrevious) == 0) return false;
+  if (ActiveValue(Param::AutoRepeat) != 1) return false;
+  if (state.lastKeyChar == 0 || code != state.lastKeyCode) return false;
+  if (!DeadlinePassed(now, state.repeatDue)) return false;
+  EchoAndSend(state.lastKeyChar);
+  state.repeatDue = DeadlineAfter(now, kProgramRepeatMilliseconds);
+  return true;
+}
+
+void KeyTranslator::Dispatch(int virtualKey, int code, std::uint32_t keyData, Tick now) {
+  const bool shift = services_.ShiftPressed();
+  const bool ctrl = services_.CtrlPressed();
+  // Pause shares its make code with Num Lock on a PC keyboard; the virtual key
+  // tells them apart.
+  if (virtualKey == kVkPause || code == KeyCode::Pause) return PauseKey(shift, ctrl);
+  if (const int number = FunctionKeyNumber(code)) return FunctionKey(number, shift, ctrl);
+  switch (code) {
+    case KeyCode::Return: return ReturnKey(shift);
+    case KeyCode::Backspace: return BackspaceKey(shift);
+    case KeyCode::CapsLock: state.capsLockOn = services_.CapsLockToggled() ? 1 : 0; return;
+    case KeyCode::NumLock: state.numLockOn = services_.NumLockToggled() ? 1 : 0; return;
+    case KeyCode::ScrollLock: return ScrollLockKey(shift, ctrl);
+    case KeyCode::PrintScreen: return PrinterModeKey(ctrl);
+    case KeyCode::KeypadEnter: return KeypadEnter(shift, ctrl);
+    default: break;
+  }
+  if (FindKeypadKey(code) != nullptr) return KeypadKey(code, ctrl);
+  if (FindEditKey(code) != nullptr) return EditKey(code, ctrl);
+  CharacterKey(code, keyData, shift, ctrl, now);
+}
+
+// The session's own text, or the fallback group's when it is empty or begins with
+// a space; decoded from caret notation and sent in one piece (a text longer than
+// the buffer, which neither the file nor setup makes, goes out in several).
+void KeyTranslator::FunctionKey(int number, bool shift, bool ctrl) {
+  const int modifier = (shift ? 1 : 0) + (ctrl ? 2 : 0);
+  const std::wstring* text = &functionKeys_.KeyText(Active(), number - 1, modifier);
+  if (text->empty() || (*text)[0] == L' ') {
+    text = &functionKeys_.KeyText(kFallbackKeyGroup, number - 1, modifier);
+  }
+  std::uint8_t bytes[kDecodedKeyTextBytes];
+  std::size_t position = 0;
+  while (position < text->size()) {
+    Send(bytes, DecodeKeyText(*text, &position, bytes, kDecodedKeyTextBytes));
+  }
+}
+
+void KeyTranslator::ReturnKey(bool shift) {
+  std::uint8_t bytes[2];
+  Send(bytes, NewLineBytes(ActiveValue(Param::NewLineMode), shift, bytes));
+  if (LocalEchoOn()) ActiveSession().LocalAction(kActionCarriageReturn);
+}
+
+// Parameter 61: 0 BS (DEL with Shift), 1 DEL (BS with Shift), 2 always DEL,
+// 3 always BS; other values as 0.
+void KeyTranslator::BackspaceKey(bool shift) {
+  if (LocalEchoOn()) ActiveSession().LocalAction(kActionCursorLeft);
+  std::uint8_t byte;
+  switch (ActiveValue(Param::BackspaceCode)) {
+    case 1: byte = shift ? kBs : kDel; break;
+    case 2: byte = kDel; break;
+    case 3: byte = kBs; break;
+    default: byte = shift ? kDel : kBs; break;
+  }
+  Send(&byte, 1);
+}
+
+// Shift: answerback; Ctrl: break; both: character mode and block mode swap
+// (a character mode with local echo is left alone).
+void KeyTranslator::PauseKey(bool shift, bool ctrl) {
+  if (shift && ctrl) {
+    std::int32_t& comm = parameters_.Value(Active(), Param::CommMode);
+    if (comm == 0) {
+      comm = kCommBlock;
+    } else if (comm == kCommBlock) {
+      comm = 0;
+    }
+  } else if (ctrl) {
+    services_.SendBreak();
+  } else if (shift) {
+    ActiveSession().SendAnswerback();
+  }
+}
+
+void KeyTranslator::ScrollLockKey(bool shift, bool ctrl) {
+  if (ctrl) {
+    services_.RunSetup();
+  } else if (shift) {
+    ActiveSession().SoftReset();
+  } else {
+    HoldScreen();
+  }
+}
+
+// Hold Screen stops the host by the session's receive flow control: XOFF and XON
+// in software mode, DTR in line mode. Without flow control it does not engage.
+void KeyTranslator::HoldScreen() {
+  const int s = Active();
+  Session& session = sessions_[s];
+  const int flow =
+      parameters_.Value(0, s == 0 ? Param::Port1ReceiveFlow : Param::Port2ReceiveFlow);
+  const bool software = flow == 1 || flow == 3 || flow == 4;
+  const bool line = flow == 2;
+  if (session.held) {
+    session.held = 0;
+    if (software) services_.SendXon(s);
+    if (line) services_.SetSessionDtr(s, true);
+  } else {
+    session.held = 1;
+    if (software) {
+      services_.SendHoldXoff(s);
+    } else if (line) {
+      services_.SetSessionDtr(s, false);
+    } else {
+      session.held = 0;
+    }
+  }
+  services_.RefreshStatus(s);
+}
+
+// Ctrl+PrtSc switches auto print on and off; other printer modes stay.
+void KeyTranslator::PrinterModeKey(bool ctrl) {
+  if (!ctrl) return;
+  std::int32_t& mode = parameters_.Value(Active(), Param::PrinterMode);
+  if (mode == 0) {
+    mode = 1;
+  } else if (mode == 1) {
+    mode = 0;
+  }
+}
+
+void KeyTranslator::KeypadKey(int code, bool ctrl) {
+  if (code == KeyCode::KeypadDot && ctrl && (state.shiftHeld || state.shiftGrace)) {
+    return PrintScreen();
+  }
+  if (ctrl) {
+    // Ctrl + keypad 0..3 shows that page.
+    int page = -1;
+    switch (code) {
+      case 0x70: page = 0; break;
+      case 0x69: page = 1; break;
+      case 0x72: page = 2; break;
+      case 0x7A: page = 3; break;
+      default: break;
+    }
+    if (page >= 0) {
+      ActiveSession().page = page;
+      ActiveSession().redrawAll = 1;
+      return;
+    }
+  }
+  const KeypadRecord& key = *FindKeypadKey(code);
+  const bool application = ActiveValue(Param::KeypadApplication) != 0;
+  const bool numLock = state.numLockOn != 0;
+  const char* text = application ? (numLock ? key.applicationNumLock : key.application)
+                                 : (numLock ? key.numericNumLock : key.numeric);
+  if (LocalEchoOn()) {
+    if (numLock && key.echo != 0) ActiveSession().WriteChar(static_cast<std::uint8_t>(key.echo));
+    if (!numLock && key.action != 0) ActiveSession().LocalAction(key.action);
+  }
+  Send(text);
+}
+
+// Prints the page's scrolling region, or (by parameter 75) the rows in view: from
+// viewTop to the last row of the area that lies on the page.
+void KeyTranslator::PrintScreen() {
+  const int s = Active();
+  const Session& session = sessions_[s];
+  const int page = Clamp(session.page, 0, kPageCount - 1);
+  int first;
+  int last;
+  if (ActiveValue(Param::PrintExtent) == 0) {
+    first = session.topMargin[page];
+    last = session.bottomMargin[page];
+  } else {
+    const int end = session.viewTop + services_.AreaRows(s);
+    first = session.viewTop;
+    last = (end < session.rows ? end : session.rows) - 1;
+  }
+  first = Clamp(first, 0, kPageLines - 1);
+  last = Clamp(last, 0, kPageLines - 1);
+  if (last < first) return;
+  services_.PrintRows(s, page * kPageLines + first, page * kPageLines + last);
+}
+
+void KeyTranslator::KeypadEnter(bool shift, bool ctrl) {
+  if (ctrl) return ToggleSession();
+  std::uint8_t bytes[3];
+  int count;
+  if (ActiveValue(Param::KeypadApplication) != 0) {
+    bytes[0] = kEsc;
+    bytes[1] = 'O';
+    bytes[2] = 'M';
+    count = 3;
+  } else {
+    count = NewLineBytes(ActiveValue(Param::KeypadEnterCode), shift, bytes);
+  }
+  Session& session = ActiveSession();
+  if (ActiveValue(Param::CommMode) == kCommBlock) {
+    // In block mode keypad Enter is the transmit key.
+    if (session.transmitOnKey) {
+      session.TransmitBlock();
+    } else {
+      const std::uint8_t request[2] = {kEsc, 'S'};
+      services_.SendRaw(request, 2);
+      session.transmitRequested = 1;
+    }
+    return;
+  }
+  Send(bytes, count);
+  if (LocalEchoOn()) session.LocalAction(kActionCarriageReturn);
+}
+
+// Ctrl + keypad Enter moves the keyboard (and a single-session screen) to the other
+// session when the second session is configured.
+void KeyTranslator::ToggleSession() {
+  if (parameters_.Value(0, Param::SecondSession) != 1) return;
+  activeSession_ = activeSession_ == 1 ? 0 : 1;
+  services_.LayoutSessionAreas();
+  sessions_[0].redrawAll = 1;
+  sessions_[1].redrawAll = 1;
+}
+
+void KeyTranslator::EditKey(int code, bool ctrl) {
+  if (ctrl) return ViewKey(code);
+  const EditKeyRecord& key = *FindEditKey(code);
+  Send(ActiveValue(Param::CursorKeysApplication) != 0 ? key.application : key.normal);
+}
+
+// Ctrl with the editing keys: insert mode, page up and down, and the view moved one
+// row over a page taller than the area. The view is first brought back inside the
+// page, in case the area grew since it was last moved.
+void KeyTranslator::ViewKey(int code) {
+  Session& session = ActiveSession();
+  switch (code) {
+    case KeyCode::Insert: session.insertMode = session.insertMode ? 0 : 1; return;
+    case KeyCode::PageUp: session.MovePage(1); return;
+    case KeyCode::PageDown: session.MovePage(-1); return;
+    case KeyCode::Down:
+    case KeyCode::Up: break;
+    default: return;
+  }
+  const int areaRows = services_.AreaRows(Active());
+  const int highest = session.rows - areaRows > 0 ? session.rows - areaRows : 0;
+  session.viewTop = Clamp(session.viewTop, 0, highest);
+  if (code == KeyCode::Down && session.viewTop + areaRows < session.rows) {
+    ++session.viewTop;
+    session.redrawAll = 1;
+  } else if (code == KeyCode::Up && session.viewTop > 0) {
+    --session.viewTop;
+    session.redrawAll = 1;
+  }
+}
+
+// The keyboard's own repeats of a character key are dropped: held keys repeat
+// through the program repeat only.
+void KeyTranslator::CharacterKey(int code, std::uint32_t keyData, bool shift, bool ctrl,
+                                 Tick now) {
+  if (keyData & kKeyDataPrevious) return;
+  const int byte = LookupKeyChar(keyCodes_, code, state.numLockOn != 0, state.capsLockOn != 0,
+                                 shift, ctrl);
+  if (byte < 1 || byte > 127) return;
+  EchoAndSend(static_cast<std::uint8_t>(byte));
+  state.lastKeyChar = static_cast<std::uint8_t>(byte);
+  state.lastKeyCode = code;
+  state.repeatDue = DeadlineAfter(now, kProgramRepeatMilliseconds);
+}
+
+bool KeyTranslator::OnChar(int character) {
+  if (character != kCtrlX) return false;
+  services_.ArmExitCode();
+  return true;
+}
+
+}  // namespace pxterm

@@ -1,0 +1,61 @@
+// Everything key translation does outside the keyboard goes through this one
+// interface: the transmit path, Hold Screen's flow control, the exit-code matcher,
+// printing, the display's layout and status line, the backlight, setup and the
+// platform's key state. The application implements it with the real subsystems.
+#pragma once
+
+#include <cstdint>
+
+namespace pxterm {
+
+class KeyboardServices {
+ public:
+  virtual ~KeyboardServices() = default;
+
+  // --- Platform key state, as of the message being handled ---
+  virtual bool ShiftPressed() = 0;     // either Shift key is down
+  virtual bool CtrlPressed() = 0;      // either Ctrl key is down
+  virtual bool CapsLockToggled() = 0;  // the keyboard's Caps Lock toggle
+  virtual bool NumLockToggled() = 0;   // the keyboard's Num Lock toggle
+
+  // --- Transmit path of the active session ---
+  // Typed data: key click, keyboard lock, block-mode echo through the parser,
+  // transmit log and exit-code matching.
+  virtual void SendKeys(const std::uint8_t* bytes, int count) = 0;
+  // Sequences that must not be echoed, locked out or matched: port and log only.
+  virtual void SendRaw(const std::uint8_t* bytes, int count) = 0;
+  // Holds the active session's line in the break state for the configured time.
+  virtual void SendBreak() = 0;
+  // Ctrl+X was typed: the next seven typed bytes are compared with the exit code.
+  virtual void ArmExitCode() = 0;
+
+  // --- Hold Screen flow control of one session (0 or 1) ---
+  // XOFF written straight to the session's port and logged, whatever the keyboard
+  // lock or block mode (the receive pump stops reading the held session, so the
+  // host must be stopped for certain).
+  virtual void SendHoldXoff(int sessionIndex) = 0;
+  // XON to release the host, with the receive pump's repeats.
+  virtual void SendXon(int sessionIndex) = 0;
+  // Raises or drops DTR on the session's port when it is open.
+  virtual void SetSessionDtr(int sessionIndex, bool on) = 0;
+
+  // --- Printing ---
+  // Prints storage lines firstLine..lastLine (page x 52 + row) of the session.
+  virtual void PrintRows(int sessionIndex, int firstLine, int lastLine) = 0;
+
+  // --- Display ---
+  // Rows of the screen area the session is shown in (the view's height).
+  virtual int AreaRows(int sessionIndex) = 0;
+  // Lays the session areas out again after the active session changed.
+  virtual void LayoutSessionAreas() = 0;
+  // Asks for the session's status line to be drawn again whole (HOLD shown or gone).
+  virtual void RefreshStatus(int sessionIndex) = 0;
+
+  // --- Panel and setup ---
+  // Switches the backlight on and re-arms its idle deadline (every key press).
+  virtual void BacklightOn() = 0;
+  // Runs the modal setup dialog and applies what it changed.
+  virtual void RunSetup() = 0;
+};
+
+}  // namespace pxterm
