@@ -1,7 +1,8 @@
 // fuzz_session: feeds arbitrary host bytes to two sessions at once, in
-// interleaved chunks, checking the session invariants after every byte. Each
-// session also has a twin fed the same bytes alone; at the end the pairs must
-// match exactly, so any state one session leaks into the other is caught.
+// interleaved chunks, checking the cheap session invariants after every byte and
+// the whole store at the end. Each session also has a twin fed the same bytes
+// alone; at the end the pairs must match exactly, so any state one session leaks
+// into the other is caught.
 //
 // Input: 9 bytes choosing the parameters of each session and the chunk length,
 // then the bytes: the first half goes to session 1, the second half to session 2.
@@ -75,6 +76,12 @@ struct Harness {
       if (broken != nullptr && broken[0] != '\0') Fail(who, broken);
     }
   }
+
+  // The scan of every mark in the store, too slow to run after each byte.
+  void CheckStore(const char* who) const {
+    const char* broken = session->CheckStoreInvariants();
+    if (broken != nullptr && broken[0] != '\0') Fail(who, broken);
+  }
 };
 
 void PrepareTables(const std::uint8_t* data, ParameterSet& parameters, TabStopTable& tabs) {
@@ -133,6 +140,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   firstAlone.Feed(bytes, firstCount, nullptr);
   secondAlone.Feed(bytes + firstCount, count - firstCount, nullptr);
 
+  first.CheckStore("session 1");
+  second.CheckStore("session 2");
   Compare(first, firstAlone, "session 1 disturbed by session 2");
   Compare(second, secondAlone, "session 2 disturbed by session 1");
   return 0;

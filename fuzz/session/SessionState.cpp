@@ -72,6 +72,7 @@ std::string Arrays(const Session& a, const Session& b) {
   if (!SameArray(a.cellMark, b.cellMark)) return "cellMark";
   if (!SameArray(a.cellSet, b.cellSet)) return "cellSet";
   if (!SameArray(a.cellAttr, b.cellAttr)) return "cellAttr";
+  if (!SameArray(a.cellSelected, b.cellSelected)) return "cellSelected";
   if (!SameArray(a.topMargin, b.topMargin)) return "topMargin";
   if (!SameArray(a.bottomMargin, b.bottomMargin)) return "bottomMargin";
   if (!SameArray(a.gSet, b.gSet)) return "gSet";

@@ -36,7 +36,7 @@ void Session::EndSelectedArea() {
   for (int row = firstRow; row <= lastRow; ++row) {
     const int fromColumn = row == firstRow ? ClampInt(selectStartCol, 0, cols) : 0;
     for (int column = fromColumn; column < cols; ++column) {
-      cellAttr[CellIndex(PageLine(row), column)].selected = 1;
+      cellSelected[CellIndex(PageLine(row), column)] = 1;
     }
   }
 }
@@ -75,10 +75,10 @@ void Session::SendUnlogged(const char* bytes, int length) {
 
 // Whether a cell's own character goes out under the transfer modes; otherwise a
 // space stands in for it.
-bool Session::TransfersCell(const CellAttributes& attr) const {
-  const bool unprotected = attr.protected_ == 0;
+bool Session::TransfersCell(int cell) const {
+  const bool unprotected = cellAttr[cell].protected_ == 0;
   if (selectedAreaTransfer) return guardedAreaTransfer || unprotected;
-  return attr.selected != 0 && (guardedAreaTransfer || unprotected);
+  return cellSelected[cell] != 0 && (guardedAreaTransfer || unprotected);
 }
 
 // Writes columns fromColumn..toColumn-1 of one storage line, then CR. Characters not
@@ -91,7 +91,7 @@ void Session::TransmitLine(int line, int fromColumn, int toColumn, bool blockRul
   for (int column = fromColumn; column < toColumn && length < kStoreColumns; ++column) {
     const int cell = CellIndex(line, column);
     bool send;
-    if (blockRules) send = TransfersCell(cellAttr[cell]);
+    if (blockRules) send = TransfersCell(cell);
     else send = guardedAreaTransfer || cellAttr[cell].protected_ == 0;
     char c = send ? static_cast<char>(cellChar[cell]) : ' ';
     if (static_cast<std::uint8_t>(c) < 0x20) c = ' ';

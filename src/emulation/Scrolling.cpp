@@ -20,20 +20,16 @@ constexpr int kSplitVisibleRows = 22;
 
 }  // namespace
 
-void Session::MoveRow(int fromRow, int toRow) {
-  const int from = PageLine(fromRow);
-  const int to = PageLine(toRow);
-  for (int column = 0; column < cols; ++column) CopyCell(from, column, to, column);
-}
-
 void Session::MarkRowPainted(int row) { MarkLine(PageLine(row), kMarkPainted); }
 
+// Rows move as one block; afterwards the destination rows whose pixels the
+// display moved are marked painted.
 void Session::ScrollRegionUp() {
   const int top = topMargin[page];
   const int bottom = bottomMargin[page];
   const bool allPainted = callouts->ScrollPaint(sessionIndex, 1, top, bottom);
+  CopyLines(PageLine(top + 1), PageLine(top), bottom - top);
   for (int row = top + 1; row <= bottom; ++row) {
-    MoveRow(row, row - 1);
     if (allPainted || row < kSplitVisibleRows) MarkRowPainted(row - 1);
   }
   if (ParamValue(Param::ScrollPacing) != 0) lineScrolled = 1;
@@ -45,7 +41,7 @@ void Session::ScrollRegionUp() {
 void Session::ScrollRegionDown() {
   const int top = topMargin[page];
   const int bottom = bottomMargin[page];
-  for (int row = bottom - 1; row >= top; --row) MoveRow(row, row + 1);
+  CopyLines(PageLine(top), PageLine(top + 1), bottom - top);
   ClearLine(PageLine(top), 0, cols - 1);
 }
 
@@ -101,8 +97,7 @@ void Session::InsertChars(int n) {
   if (cols <= 0) return;
   const int line = ActiveLine();
   const int count = Clamp(n, 1, cols - cursorCol);
-  for (int column = cols - 1 - count; column >= cursorCol; --column)
-    CopyCell(line, column, line, column + count);
+  CopyCells(line, cursorCol, cursorCol + count, cols - cursorCol - count);
   ClearLine(line, cursorCol, cursorCol + count - 1);
 }
 
@@ -110,8 +105,7 @@ void Session::DeleteChars(int n) {
   if (cols <= 0) return;
   const int line = ActiveLine();
   const int count = Clamp(n, 1, cols - cursorCol);
-  for (int column = cursorCol + count; column <= cols - 1; ++column)
-    CopyCell(line, column, line, column - count);
+  CopyCells(line, cursorCol + count, cursorCol, cols - cursorCol - count);
   ClearLine(line, cols - count, cols - 1);
 }
 
@@ -123,10 +117,8 @@ void Session::InsertLines(int n) {
   // below the cursor, so its band cannot reach past the bottom margin.
   const int count = Clamp(n, 1, bottom - cursorRow + 1);
   callouts->ScrollPaint(sessionIndex, -count, cursorRow, bottom - 1);
-  for (int row = bottom; row >= cursorRow + count; --row) {
-    MoveRow(row - count, row);
-    MarkRowPainted(row);
-  }
+  CopyLines(PageLine(cursorRow), PageLine(cursorRow + count), bottom - cursorRow - count + 1);
+  for (int row = cursorRow + count; row <= bottom; ++row) MarkRowPainted(row);
   for (int row = cursorRow; row <= cursorRow + count - 1; ++row) {
     ClearLine(PageLine(row), 0, cols - 1);
     MarkRowPainted(row);
@@ -139,8 +131,8 @@ void Session::DeleteLines(int n) {
   if (statusLineActive || cursorRow < top || cursorRow > bottom) return;
   const int count = Clamp(n, 1, bottom - cursorRow + 1);
   const bool allPainted = callouts->ScrollPaint(sessionIndex, count, cursorRow, bottom);
+  CopyLines(PageLine(cursorRow + count), PageLine(cursorRow), bottom - cursorRow - count + 1);
   for (int row = cursorRow; row <= bottom - count; ++row) {
-    MoveRow(row + count, row);
     if (allPainted || row + count < kSplitVisibleRows) MarkRowPainted(row);
   }
   for (int row = bottom - count + 1; row <= bottom; ++row) {

@@ -3,6 +3,9 @@
 // helpers, the reply path to the host and the invariant check.
 #include "emulation/Session.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace pxterm {
 
 namespace {
@@ -102,9 +105,7 @@ void Session::Initialise() {
 
 void Session::Reset() {
   redrawAll = 1;
-  for (int line = 0; line < kPageCount * kPageLines; ++line) {
-    for (int column = 0; column < cols; ++column) ClearCell(line, column);
-  }
+  for (int line = 0; line < kPageCount * kPageLines; ++line) ClearLine(line, 0, cols - 1);
   attrUnderline = attrReverse = attrBold = attrBlink = attrInvisible = 0;
   attrForeground = attrBackground = attrProtected = 0;
   cursorCol = cursorRow = page = 0;
@@ -157,9 +158,7 @@ void Session::ClearCell(int line, int column) {
   if (line < 0 || line >= kStoreLines || column < 0 || column >= kStoreColumns) return;
   const int i = CellIndex(line, column);
   cellChar[i] = ' ';
-  CellAttributes& a = cellAttr[i];
-  a.underline = a.reverse = a.bold = a.blink = a.invisible = 0;
-  a.foreground = a.background = a.protected_ = 0;
+  cellAttr[i] = CellAttributes{};
   cellSet[i] = kSetNormal;
   cellMark[i] = kMarkChanged;
 }
@@ -172,10 +171,41 @@ void Session::CopyCell(int fromLine, int fromColumn, int toLine, int toColumn) {
   const int to = CellIndex(toLine, toColumn);
   cellChar[to] = cellChar[from];
   cellSet[to] = cellSet[from];
-  const std::uint8_t selected = cellAttr[to].selected;
   cellAttr[to] = cellAttr[from];
-  cellAttr[to].selected = selected;
   cellMark[to] = kMarkChanged;
+}
+
+// One memmove per array and line. The lines are taken in the order that never
+// overwrites a line still to be read, so the result is that of CopyCell run
+// over the lines in that order.
+void Session::CopyLines(int fromLine, int toLine, int count) {
+  if (count <= 0 || fromLine == toLine) return;
+  if (fromLine < 0 || toLine < 0 || fromLine + count > kStoreLines || toLine + count > kStoreLines)
+    return;
+  const int width = cols;
+  const int step = toLine < fromLine ? 1 : -1;
+  const int first = step > 0 ? 0 : count - 1;
+  for (int k = 0, offset = first; k < count; ++k, offset += step) {
+    const int from = CellIndex(fromLine + offset, 0);
+    const int to = CellIndex(toLine + offset, 0);
+    std::memcpy(cellChar + to, cellChar + from, width);
+    std::memcpy(cellSet + to, cellSet + from, width);
+    std::memcpy(cellAttr + to, cellAttr + from, width * sizeof(CellAttributes));
+    std::memset(cellMark + to, kMarkChanged, width);
+  }
+}
+
+void Session::CopyCells(int line, int fromColumn, int toColumn, int count) {
+  if (line < 0 || line >= kStoreLines || count <= 0) return;
+  if (fromColumn < 0 || toColumn < 0 || fromColumn + count > kStoreColumns ||
+      toColumn + count > kStoreColumns)
+    return;
+  const int from = CellIndex(line, fromColumn);
+  const int to = CellIndex(line, toColumn);
+  std::memmove(cellChar + to, cellChar + from, count);
+  std::memmove(cellSet + to, cellSet + from, count);
+  std::memmove(cellAttr + to, cellAttr + from, count * sizeof(CellAttributes));
+  std::memset(cellMark + to, kMarkChanged, count);
 }
 
 int Session::ActiveLine() const {
@@ -194,13 +224,21 @@ void Session::SetCursorColumn(int column) {
 
 void Session::MarkLine(int line, std::uint8_t mark) {
   if (line < 0 || line >= kStoreLines) return;
-  for (int column = 0; column < cols; ++column) cellMark[CellIndex(line, column)] = mark;
+  if (cols > 0) std::memset(cellMark + CellIndex(line, 0), mark, cols);
 }
 
+// ClearCell over a column range in one pass per array.
 void Session::ClearLine(int line, int fromColumn, int toColumn) {
+  if (line < 0 || line >= kStoreLines) return;
   const int first = Clamp(fromColumn, 0, cols);
   const int last = Clamp(toColumn, -1, cols - 1);
-  for (int column = first; column <= last; ++column) ClearCell(line, column);
+  if (first > last) return;
+  const int i = CellIndex(line, first);
+  const int count = last - first + 1;
+  std::memset(cellChar + i, ' ', count);
+  std::memset(cellSet + i, kSetNormal, count);
+  std::fill(cellAttr + i, cellAttr + i + count, CellAttributes{});
+  std::memset(cellMark + i, kMarkChanged, count);
 }
 
 void Session::ClearRows(int firstRow, int lastRow) {
@@ -236,6 +274,8 @@ const char* Session::CheckInvariants() const {
   if (page < 0 || page >= kPageCount) return "page outside 0..4";
   if (cursorRow < 0 || cursorRow >= rows) return "cursor row outside the page";
   if (cursorCol < 0 || cursorCol >= cols) return "cursor column outside the line";
+  if (wrapPending > 1) return "wrapPending neither 0 nor 1";
+  if (wrapPending && (wrapRow < 0 || wrapRow >= rows)) return "wrap row outside the page";
   for (int p = 0; p < kPageCount; ++p) {
     if (topMargin[p] < 0 || topMargin[p] > bottomMargin[p] || bottomMargin[p] >= rows)
       return "margins out of order or outside the page";
@@ -246,9 +286,16 @@ const char* Session::CheckInvariants() const {
   if (digitCount1 < 0 || digitCount1 > kDigitBufferSize) return "digitCount1 outside its buffer";
   if (digitCount2 < 0 || digitCount2 > kDigitBufferSize) return "digitCount2 outside its buffer";
   if (paramListCount < 0 || paramListCount > kParamListSize) return "paramListCount outside its list";
+  return "";
+}
+
+const char* Session::CheckStoreInvariants() const {
+  const char* broken = CheckInvariants();
+  if (broken[0] != '\0') return broken;
   for (int i = 0; i < kStoreCells; ++i) {
     const std::uint8_t m = cellMark[i];
     if (m != kMarkChanged && m != kMarkPainted && m != 0) return "a mark other than 'x' or ' '";
+    if (cellSelected[i] > 1) return "a selected mark other than 0 or 1";
   }
   return "";
 }

@@ -27,7 +27,10 @@ constexpr std::uint8_t kMarkPainted = ' ';
 constexpr std::uint8_t kSetSpecial = '0';
 constexpr std::uint8_t kSetNormal = 'B';
 
-// The rendition of one cell. "protected" is a keyword, hence protected_.
+// The rendition of one cell. "protected" is a keyword, hence protected_. The
+// selected-area mark is not here but in Session::cellSelected: it belongs to the
+// position, not to the character, so it must stay behind when cells move, and
+// keeping it out lets every move copy these eight bytes in blocks.
 struct CellAttributes {
   std::uint8_t underline = 0;
   std::uint8_t reverse = 0;
@@ -37,7 +40,6 @@ struct CellAttributes {
   std::uint8_t foreground = 0;  // 0 or the SGR code 30..37 that set it
   std::uint8_t background = 0;  // 0 or the SGR code 40..47
   std::uint8_t protected_ = 0;  // DECSCA
-  std::uint8_t selected = 0;    // inside a selected area (SSA .. ESA)
 };
 
 enum class ParserState : std::uint8_t {
@@ -99,6 +101,7 @@ class Session {
   std::uint8_t cellMark[kStoreCells] = {};
   std::uint8_t cellSet[kStoreCells] = {};
   CellAttributes cellAttr[kStoreCells] = {};
+  std::uint8_t cellSelected[kStoreCells] = {};  // 1 inside a selected area (SSA .. ESA)
   std::uint8_t redrawAll = 0;
 
   // --- Cursor and page ---
@@ -200,6 +203,10 @@ class Session {
   // --- Cell primitives ---
   void ClearCell(int line, int column);
   void CopyCell(int fromLine, int fromColumn, int toLine, int toColumn);
+  // Block forms of CopyCell with the same effect, ranges allowed to overlap: the
+  // used columns of count whole lines, and count cells within one line.
+  void CopyLines(int fromLine, int toLine, int count);
+  void CopyCells(int line, int fromColumn, int toColumn, int count);
   static int CellIndex(int line, int column) { return line * kStoreColumns + column; }
 
   // --- Helpers shared by the control functions ---
@@ -215,8 +222,12 @@ class Session {
   void ClearRows(int firstRow, int lastRow);  // page rows of the current page, clamped
   void SendReply(const ReplyBuffer& reply);   // one SendToHost unless it overflowed
   static int ParseNumber(const char* characters, int count);
-  // Empty when every invariant holds, else a short description of the first broken one.
+  // Empty when every invariant holds, else a short description of the first
+  // broken one. CheckInvariants covers the cursor, page, geometry, margins,
+  // character-set and parser state and is cheap enough to run after every byte;
+  // CheckStoreInvariants also scans every repaint mark of the store.
   const char* CheckInvariants() const;
+  const char* CheckStoreInvariants() const;
 
   // --- Line movement and editing ---
   void Index(bool scroll);         // IND
@@ -307,7 +318,7 @@ class Session {
   void SendTabStopReport();      // DECTABSR
   void SendUnlogged(const char* bytes, int length);  // screen transmissions
   void WriteTransmitTerminator();
-  bool TransfersCell(const CellAttributes& attr) const;
+  bool TransfersCell(int cell) const;
   void TransmitLine(int line, int fromColumn, int toColumn, bool blockRules, bool trim);
   bool ChooseBlockRange(BlockRange& range) const;
   static int DecModeParameter(int mode);  // parameter of a plain switch mode, or -1
@@ -352,7 +363,6 @@ class Session {
   void CompletePendingWrap();
 
   // Scrolling helpers (Scrolling.cpp).
-  void MoveRow(int fromRow, int toRow);
   void MarkRowPainted(int row);
   void ScrollRegionUp();
   void ScrollRegionDown();

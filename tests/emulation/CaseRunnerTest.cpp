@@ -80,7 +80,7 @@ char AttrChar(const Session& s, int index, const std::string& name, bool& known)
   if (name == "blink") return flag(a.blink);
   if (name == "invisible") return flag(a.invisible);
   if (name == "protected") return flag(a.protected_);
-  if (name == "selected") return flag(a.selected);
+  if (name == "selected") return flag(s.cellSelected[index]);
   if (name == "set") return s.cellSet[index] == '0' ? '0' : 'B';
   if (name == "fg") return a.foreground == 0 ? '-' : static_cast<char>('0' + a.foreground - 30);
   if (name == "bg") return a.background == 0 ? '-' : static_cast<char>('0' + a.background - 40);
@@ -296,7 +296,7 @@ TEST_P(CaseRunner, Holds) {
       }
     }
   }
-  EXPECT_STREQ("", s.CheckInvariants());
+  EXPECT_STREQ("", s.CheckStoreInvariants());
 }
 
 std::string CaseName(const ::testing::TestParamInfo<TestCase>& info) {

@@ -96,8 +96,8 @@ TEST(Session, InterleavedPartialSequencesStayWithTheirSession) {
   // Nothing of either landed in the other's store.
   EXPECT_EQ(' ', s2.cellChar[Session::CellIndex(4, 9)]);
   EXPECT_EQ(' ', s1.cellChar[Session::CellIndex(11, 39)]);
-  EXPECT_STREQ("", s1.CheckInvariants());
-  EXPECT_STREQ("", s2.CheckInvariants());
+  EXPECT_STREQ("", s1.CheckStoreInvariants());
+  EXPECT_STREQ("", s2.CheckStoreInvariants());
 }
 
 // Random bytes biased towards the ones that drive the parser, under several
@@ -122,12 +122,13 @@ TEST(Session, RandomBytesKeepTheInvariants) {
       const std::uint8_t byte = pick == 0 ? static_cast<std::uint8_t>(random() % 256)
                                           : static_cast<std::uint8_t>(alphabet[random() % alphabetSize]);
       b.session->ProcessChar(byte);
-      // The full check scans the whole store; sampling keeps the soak quick.
-      if (i % 50 == 0) {
-        ASSERT_STREQ("", b.session->CheckInvariants()) << "round " << round << " byte " << i;
+      ASSERT_STREQ("", b.session->CheckInvariants()) << "round " << round << " byte " << i;
+      // The store check scans every mark; sampling keeps the soak quick.
+      if (i % 1000 == 0) {
+        ASSERT_STREQ("", b.session->CheckStoreInvariants()) << "round " << round << " byte " << i;
       }
     }
-    ASSERT_STREQ("", b.session->CheckInvariants()) << "round " << round;
+    ASSERT_STREQ("", b.session->CheckStoreInvariants()) << "round " << round;
   }
 }
 
@@ -166,7 +167,7 @@ TEST(Session, ClearCellKeepsTheSelectedMarkAndCopyCellDoesNotCopyIt) {
   Session& s = *b.session;
   const int a = Session::CellIndex(3, 4);
   const int c = Session::CellIndex(3, 5);
-  s.cellAttr[a].selected = 1;
+  s.cellSelected[a] = 1;
   s.cellAttr[a].bold = 1;
   s.cellChar[a] = 'q';
   s.cellSet[a] = '0';
@@ -174,13 +175,13 @@ TEST(Session, ClearCellKeepsTheSelectedMarkAndCopyCellDoesNotCopyIt) {
   EXPECT_EQ('q', s.cellChar[c]);
   EXPECT_EQ('0', s.cellSet[c]);
   EXPECT_EQ(1, s.cellAttr[c].bold);
-  EXPECT_EQ(0, s.cellAttr[c].selected);
+  EXPECT_EQ(0, s.cellSelected[c]);
   s.cellMark[a] = ' ';
   s.ClearCell(3, 4);
   EXPECT_EQ(' ', s.cellChar[a]);
   EXPECT_EQ('B', s.cellSet[a]);
   EXPECT_EQ(0, s.cellAttr[a].bold);
-  EXPECT_EQ(1, s.cellAttr[a].selected);
+  EXPECT_EQ(1, s.cellSelected[a]);
   EXPECT_EQ('x', s.cellMark[a]);
 }
 

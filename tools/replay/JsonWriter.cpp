@@ -49,7 +49,7 @@ char ShowReverse(const Session& s, int i) { return s.cellAttr[i].reverse ? '1' :
 char ShowBlink(const Session& s, int i) { return s.cellAttr[i].blink ? '1' : '0'; }
 char ShowInvisible(const Session& s, int i) { return s.cellAttr[i].invisible ? '1' : '0'; }
 char ShowProtected(const Session& s, int i) { return s.cellAttr[i].protected_ ? '1' : '0'; }
-char ShowSelected(const Session& s, int i) { return s.cellAttr[i].selected ? '1' : '0'; }
+char ShowSelected(const Session& s, int i) { return s.cellSelected[i] ? '1' : '0'; }
 char ShowForeground(const Session& s, int i) { return CodeDigit(s.cellAttr[i].foreground, 30); }
 char ShowBackground(const Session& s, int i) { return CodeDigit(s.cellAttr[i].background, 40); }
 
