@@ -119,15 +119,8 @@ void Session::WriteChar(std::uint8_t byte) {
   const int i = CellIndex(ActiveLine(), cursorCol);
   cellChar[i] = byte;
   cellMark[i] = kMarkChanged;
-  CellAttributes& a = cellAttr[i];
-  a.underline = attrUnderline;
-  a.reverse = attrReverse;
-  a.bold = attrBold;
-  a.blink = attrBlink;
-  a.invisible = attrInvisible;
-  a.foreground = attrForeground;
-  a.background = attrBackground;
-  a.protected_ = attrProtected;
+  cellAttr[i] = CellAttributes{attrUnderline, attrReverse, attrBold,       attrBlink,
+                               attrInvisible, attrForeground, attrBackground, attrProtected};
   if (singleShift > 0) {
     cellSet[i] = kSetSpecial;
     singleShift = 0;

@@ -67,11 +67,6 @@ void Session::Bind(int index, ParameterRecord* parameterSet, char* tabStopRow,
   callouts = calls;
 }
 
-int Session::ParamValue(int number) const {
-  if (params == nullptr || number < 0 || number >= kParameterCount) return 0;
-  return params[number].value;
-}
-
 void Session::SetParamValue(int number, int value) {
   if (params == nullptr || number < 0 || number >= kParameterCount) return;
   params[number].value = value;
@@ -182,7 +177,10 @@ void Session::CopyLines(int fromLine, int toLine, int count) {
   if (count <= 0 || fromLine == toLine) return;
   if (fromLine < 0 || toLine < 0 || fromLine + count > kStoreLines || toLine + count > kStoreLines)
     return;
-  const int width = cols;
+  // The used width is 80 once the session is initialised (0 before: nothing to
+  // move). A constant width lets each line go in a few vector moves.
+  if (cols != kUsedColumns) return;
+  constexpr int width = kUsedColumns;
   const int step = toLine < fromLine ? 1 : -1;
   const int first = step > 0 ? 0 : count - 1;
   for (int k = 0, offset = first; k < count; ++k, offset += step) {
@@ -206,11 +204,6 @@ void Session::CopyCells(int line, int fromColumn, int toColumn, int count) {
   std::memmove(cellSet + to, cellSet + from, count);
   std::memmove(cellAttr + to, cellAttr + from, count * sizeof(CellAttributes));
   std::memset(cellMark + to, kMarkChanged, count);
-}
-
-int Session::ActiveLine() const {
-  if (statusLineActive) return kStatusLine;
-  return PageLine(Clamp(cursorRow, 0, kPageLines - 1));
 }
 
 void Session::MoveCursorTo(int row, int column) {

@@ -211,9 +211,17 @@ class Session {
 
   // --- Helpers shared by the control functions ---
   bool IsBound() const { return params != nullptr && tabStops != nullptr && callouts != nullptr; }
-  int ParamValue(int number) const;
+  int ParamValue(int number) const {
+    if (params == nullptr || number < 0 || number >= kParameterCount) return 0;
+    return params[number].value;
+  }
   void SetParamValue(int number, int value);
-  int ActiveLine() const;           // 260 while the status line is active, else the cursor's line
+  // 260 while the status line is active, else the cursor's line.
+  int ActiveLine() const {
+    if (statusLineActive) return kStatusLine;
+    const int row = cursorRow < 0 ? 0 : (cursorRow > kPageLines - 1 ? kPageLines - 1 : cursorRow);
+    return PageLine(row);
+  }
   int PageLine(int row) const { return page * kPageLines + row; }
   void MoveCursorTo(int row, int column);  // held inside the page
   void SetCursorColumn(int column);        // held inside the line
