@@ -20,38 +20,83 @@ bool ParseSize(const char* text, int* width, int* height) {
   return true;
 }
 
+// A whole decimal number from low to high.
+bool ParseNumber(const char* text, long low, long high, long* value) {
+  char* end = nullptr;
+  long n = std::strtol(text, &end, 10);
+  if (end == text || *end != '\0' || n < low || n > high) return false;
+  *value = n;
+  return true;
+}
+
 }  // namespace
 
 bool ParseCommandLine(int argc, char** argv, CommandLine* options, std::string* error) {
   options->programPath = argc > 0 ? argv[0] : "";
   for (int i = 1; i < argc; ++i) {
-    const char* arg = argv[i];
-    auto needValue = [&](const char* name) -> const char* {
+    const std::string arg = argv[i];
+    const char* value = nullptr;
+    auto takeValue = [&]() -> bool {
       if (i + 1 >= argc) {
-        *error = std::string(name) + " needs a value";
-        return nullptr;
+        *error = arg + " needs a value";
+        return false;
       }
-      return argv[++i];
+      value = argv[++i];
+      return true;
     };
-    if (std::strcmp(arg, "--help") == 0 || std::strcmp(arg, "-h") == 0) {
+    long number = 0;
+    if (arg == "--help" || arg == "-h") {
       options->help = true;
-    } else if (std::strcmp(arg, "--prepare") == 0) {
+    } else if (arg == "--prepare") {
       options->prepare = true;
-    } else if (std::strcmp(arg, "--root") == 0) {
-      const char* value = needValue("--root");
-      if (!value) return false;
-      options->rootDir = value;
-    } else if (std::strcmp(arg, "--size") == 0) {
-      const char* value = needValue("--size");
-      if (!value) return false;
+    } else if (arg == "--fullscreen") {
+      options->fullscreen = true;
+    } else if (arg == "--headless") {
+      options->headless = true;
+    } else if (arg == "--root" || arg == "--script" || arg == "--screenshot" ||
+               arg == "--com1" || arg == "--com2" || arg == "--lpt1" ||
+               arg == "--shell-on-exit") {
+      if (!takeValue()) return false;
+      if (*value == '\0') {
+        *error = arg + " needs a non-empty value";
+        return false;
+      }
+      std::string* target = arg == "--root"         ? &options->rootDir
+                            : arg == "--script"     ? &options->script
+                            : arg == "--screenshot" ? &options->screenshot
+                            : arg == "--com1"       ? &options->com1
+                            : arg == "--com2"       ? &options->com2
+                            : arg == "--lpt1"       ? &options->lpt1
+                                                    : &options->shellOnExit;
+      *target = value;
+    } else if (arg == "--size") {
+      if (!takeValue()) return false;
       if (!ParseSize(value, &options->clientWidth, &options->clientHeight)) {
         *error = std::string("--size wants WIDTHxHEIGHT such as 800x600, not ") + value;
         return false;
       }
+    } else if (arg == "--scale") {
+      if (!takeValue()) return false;
+      if (!ParseNumber(value, 1, 8, &number)) {
+        *error = std::string("--scale wants a whole number from 1 to 8, not ") + value;
+        return false;
+      }
+      options->scale = static_cast<int>(number);
+    } else if (arg == "--exit-after") {
+      if (!takeValue()) return false;
+      if (!ParseNumber(value, 1, 2000000000L, &number)) {
+        *error = std::string("--exit-after wants milliseconds (a positive number), not ") + value;
+        return false;
+      }
+      options->exitAfter = static_cast<std::uint32_t>(number);
     } else {
-      *error = std::string("unknown option ") + arg + " (see --help)";
+      *error = "unknown option " + arg + " (see --help)";
       return false;
     }
+  }
+  if (!options->script.empty() && !options->headless) {
+    *error = "--script runs only with --headless";
+    return false;
   }
   return true;
 }
@@ -59,12 +104,27 @@ bool ParseCommandLine(int argc, char** argv, CommandLine* options, std::string* 
 std::string UsageText() {
   return "Usage: pxterm [options]\n"
          "\n"
-         "  --root DIR     the terminal's root folder (default: $XDG_DATA_HOME/pxterm,\n"
-         "                 that is ~/.local/share/pxterm)\n"
-         "  --prepare      prepare the root folder and exit: copy the delivered files\n"
-         "                 that are missing, the font and the logs folder\n"
-         "  --size WxH     the window's client size (default 800x600)\n"
-         "  --help         this text\n";
+         "  --root DIR           the terminal's root folder (default: $XDG_DATA_HOME/pxterm,\n"
+         "                       that is ~/.local/share/pxterm)\n"
+         "  --prepare            prepare the root folder and exit: copy the delivered files\n"
+         "                       that are missing, the font, the glyph atlases for the\n"
+         "                       client size and the logs folder\n"
+         "  --size WxH           the window's client size (default 800x600)\n"
+         "  --fullscreen         cover the whole screen (a panel)\n"
+         "  --scale N            show each pixel N times on a desktop (1 to 8)\n"
+         "  --headless           run with no display at all\n"
+         "  --script FILE        with --headless: take the operator from FILE (wait MS,\n"
+         "                       key NAME [shift] [ctrl], type TEXT, screenshot FILE,\n"
+         "                       dump FILE, quit)\n"
+         "  --exit-after MS      end the program after MS milliseconds\n"
+         "  --screenshot FILE    write the window as PNG when the program ends\n"
+         "  --com1 SPEC          the host of session 1 (default pty: your login shell)\n"
+         "  --com2 SPEC          the host of session 2 (default pty)\n"
+         "  --lpt1 SPEC          the printer (default file:ROOT/printer.txt)\n"
+         "                       SPEC: a serial device path such as /dev/ttyS0, pty,\n"
+         "                       pty:COMMAND, file:PATH (printer only) or none\n"
+         "  --shell-on-exit CMD  when the exit code is typed, start CMD unless it runs\n"
+         "  --help               this text\n";
 }
 
 }  // namespace pxterm

@@ -2,6 +2,7 @@
 // standard error and exit status 2.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace pxterm {
@@ -13,6 +14,16 @@ struct CommandLine {
   bool help = false;        // --help
   int clientWidth = 800;    // --size WxH
   int clientHeight = 600;
+  bool fullscreen = false;  // --fullscreen
+  int scale = 1;            // --scale N
+  bool headless = false;    // --headless
+  std::string script;       // --script FILE
+  std::uint32_t exitAfter = 0;  // --exit-after MS; 0 = never
+  std::string screenshot;   // --screenshot FILE, written when the program ends
+  std::string com1 = "pty";  // --com1 SPEC
+  std::string com2 = "pty";  // --com2 SPEC
+  std::string lpt1;          // --lpt1 SPEC; empty = file:ROOT/printer.txt
+  std::string shellOnExit;   // --shell-on-exit CMD
 };
 
 // Parses argv into *options. On bad usage returns false and sets *error to the

@@ -7,7 +7,9 @@
 #include <filesystem>
 #include <system_error>
 
+#include "display/AtlasWriter.h"
 #include "platform/Files.h"
+#include "platform/drawing/Font.h"
 
 namespace pxterm {
 namespace fs = std::filesystem;
@@ -17,6 +19,8 @@ namespace {
 // The font the terminal registers at window creation, under the name it looks for.
 constexpr char kFontPanelPath[] = "\\hard disk\\PXTERM\\lucon.ttf";
 constexpr char kLogsPanelPath[] = "\\Hard Disk\\PXTERM\\logs\\";
+// Records the client size the glyph atlases in the same folder were made for.
+constexpr char kAtlasSizePanelPath[] = "\\hard disk\\TTFONTS\\atlas-size.txt";
 const char* const kFontCandidates[] = {
     "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf",
 };
@@ -53,6 +57,35 @@ std::string FontSource() {
   return {};
 }
 
+std::string SizeText(int width, int height) {
+  return std::to_string(width) + "x" + std::to_string(height) + "\r\n";
+}
+
+bool AtlasesMadeFor(const RootFolder& root, int width, int height) {
+  File file = File::OpenRead(root, kAtlasSizePanelPath);
+  char text[32] = {};
+  std::size_t length = file.Read(text, sizeof text - 1);
+  return std::string(text, length) == SizeText(width, height);
+}
+
+// Writes the 36 atlas files for the client size, then the record of that size.
+bool WriteAtlases(const RootFolder& root, int width, int height, std::string* problem) {
+  MakeDirectory(root, "\\hard disk\\TTFONTS\\");
+  if (!WriteGlyphAtlases(root, width, height, root.Resolve(kFontPanelPath),
+                         SystemBoldFacePath())) {
+    *problem = "cannot write the glyph atlases for " + std::to_string(width) + "x" +
+               std::to_string(height);
+    return false;
+  }
+  ReplacingFile record(root, kAtlasSizePanelPath);
+  record.WriteText(SizeText(width, height));
+  if (!record.Commit()) {
+    *problem = "cannot record the size of the glyph atlases";
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 std::string FindDeliveredData(const std::string& programPath) {
@@ -79,8 +112,10 @@ std::string DefaultRootFolder() {
   return (fs::path(home && *home ? home : ".") / ".local" / "share" / "pxterm").string();
 }
 
-bool DataFolderComplete(const std::string& deliveredData, const std::string& rootDir) {
+bool DataFolderComplete(const std::string& deliveredData, const std::string& rootDir,
+                        int clientWidth, int clientHeight) {
   RootFolder root(rootDir);
+  if (clientWidth > 0 && !AtlasesMadeFor(root, clientWidth, clientHeight)) return false;
   std::error_code error;
   for (const fs::path& relative : DeliveredFiles(deliveredData)) {
     if (!fs::exists(root.Resolve(PanelPath(relative)), error)) return false;
@@ -89,7 +124,8 @@ bool DataFolderComplete(const std::string& deliveredData, const std::string& roo
          fs::is_directory(root.Resolve(kLogsPanelPath), error);
 }
 
-PrepareResult PrepareDataFolder(const std::string& deliveredData, const std::string& rootDir) {
+PrepareResult PrepareDataFolder(const std::string& deliveredData, const std::string& rootDir,
+                                int clientWidth, int clientHeight) {
   PrepareResult result;
   std::error_code error;
   fs::create_directories(rootDir, error);
@@ -124,6 +160,16 @@ PrepareResult PrepareDataFolder(const std::string& deliveredData, const std::str
     } else {
       result.ok = false;
       result.problems.push_back("cannot copy the font: " + error.message());
+    }
+  }
+  if (result.ok && clientWidth > 0 && !AtlasesMadeFor(root, clientWidth, clientHeight)) {
+    std::string problem;
+    if (WriteAtlases(root, clientWidth, clientHeight, &problem)) {
+      result.copied.push_back("hard disk/TTFONTS/bitA0.bmp … bitC11.bmp for " +
+                              std::to_string(clientWidth) + "x" + std::to_string(clientHeight));
+    } else {
+      result.ok = false;
+      result.problems.push_back(problem);
     }
   }
   return result;

@@ -23,9 +23,15 @@ std::string FindDeliveredData(const std::string& programPath);
 // ~/.local/share/pxterm.
 std::string DefaultRootFolder();
 
-// True when every delivered file and the font file are present under the root.
-bool DataFolderComplete(const std::string& deliveredData, const std::string& rootDir);
+// True when every delivered file, the font file and the glyph atlases for the
+// client size are present under the root (a client size of 0: atlases not asked).
+bool DataFolderComplete(const std::string& deliveredData, const std::string& rootDir,
+                        int clientWidth, int clientHeight);
 
-PrepareResult PrepareDataFolder(const std::string& deliveredData, const std::string& rootDir);
+// Copies what is missing; the glyph atlases are written when the ones present
+// were made for another client size (or none are). A client size of 0 leaves the
+// atlases alone.
+PrepareResult PrepareDataFolder(const std::string& deliveredData, const std::string& rootDir,
+                                int clientWidth = 0, int clientHeight = 0);
 
 }  // namespace pxterm

@@ -1,56 +1,137 @@
-// pxterm: the terminal program. For now it prepares the root folder; the window,
-// the host ports and the main loop come next.
+// pxterm: the terminal program. Parses the command line, prepares the root folder
+// when it is missing or incomplete, opens the window (SDL, or none with
+// --headless), the devices and the sound, and runs the terminal until it is left.
 
 #include <cstdio>
+#include <memory>
 #include <string>
 
 #include "app/CommandLine.h"
 #include "app/DataFolder.h"
+#include "app/OperatorScript.h"
+#include "app/TerminalApp.h"
+#include "platform/Clock.h"
+#include "platform/devices/DeviceMap.h"
+#include "platform/headless/HeadlessWindow.h"
+#include "platform/sdl/SdlWindow.h"
+#include "platform/sound/SdlSpeaker.h"
 
 namespace {
 
-int Prepare(const pxterm::CommandLine& options, const std::string& rootDir) {
-  std::string delivered = pxterm::FindDeliveredData(options.programPath);
+using namespace pxterm;
+
+int Prepare(const CommandLine& options, const std::string& rootDir, bool quiet) {
+  std::string delivered = FindDeliveredData(options.programPath);
   if (delivered.empty()) {
     std::fprintf(stderr, "pxterm: cannot find the delivered data folder (set PXTERM_DATA_DIR)\n");
     return 1;
   }
-  pxterm::PrepareResult result = pxterm::PrepareDataFolder(delivered, rootDir);
-  std::printf("pxterm: root folder %s\n", rootDir.c_str());
-  if (result.copied.empty()) {
-    std::printf("  every delivered file was already there; nothing copied\n");
+  if (quiet && DataFolderComplete(delivered, rootDir, options.clientWidth, options.clientHeight)) {
+    return 0;
   }
-  for (const std::string& name : result.copied) std::printf("  copied %s\n", name.c_str());
+  PrepareResult result =
+      PrepareDataFolder(delivered, rootDir, options.clientWidth, options.clientHeight);
+  std::printf("pxterm: root folder %s\n", rootDir.c_str());
+  if (result.copied.empty()) std::printf("  everything was already there; nothing copied\n");
+  for (const std::string& name : result.copied) std::printf("  made %s\n", name.c_str());
   for (const std::string& problem : result.problems) {
     std::fprintf(stderr, "pxterm: %s\n", problem.c_str());
   }
   return result.ok ? 0 : 1;
 }
 
+// Fills the device map from --com1, --com2 and --lpt1; false after printing the
+// one-line error of a bad SPEC.
+bool MapDevices(const CommandLine& options, const std::string& rootDir, DeviceMap* map) {
+  const struct {
+    const char* option;
+    std::string spec;
+    DeviceName name;
+  } entries[] = {
+      {"--com1", options.com1, DeviceName::Com1},
+      {"--com2", options.com2, DeviceName::Com2},
+      {"--lpt1", options.lpt1.empty() ? "file:" + rootDir + "/printer.txt" : options.lpt1,
+       DeviceName::Lpt1},
+  };
+  for (const auto& entry : entries) {
+    DeviceSpec spec;
+    std::string error;
+    if (!ParseDeviceSpec(entry.spec, entry.name, &spec, &error)) {
+      std::fprintf(stderr, "pxterm: %s: %s\n", entry.option, error.c_str());
+      return false;
+    }
+    map->SetSpec(entry.name, spec);
+  }
+  return true;
+}
+
+std::unique_ptr<Window> OpenWindow(const CommandLine& options, Clock& clock) {
+  if (options.headless) {
+    return std::make_unique<HeadlessWindow>(clock, options.clientWidth, options.clientHeight);
+  }
+  SdlWindowOptions sdl;
+  sdl.clientWidth = options.clientWidth;
+  sdl.clientHeight = options.clientHeight;
+  sdl.scale = options.scale;
+  sdl.fullscreen = options.fullscreen;
+  return SdlWindow::Create(clock, sdl);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  pxterm::CommandLine options;
+  CommandLine options;
   std::string error;
-  if (!pxterm::ParseCommandLine(argc, argv, &options, &error)) {
+  if (!ParseCommandLine(argc, argv, &options, &error)) {
     std::fprintf(stderr, "pxterm: %s\n", error.c_str());
     return 2;
   }
   if (options.help) {
-    std::fputs(pxterm::UsageText().c_str(), stdout);
+    std::fputs(UsageText().c_str(), stdout);
     return 0;
   }
-  std::string rootDir = options.rootDir.empty() ? pxterm::DefaultRootFolder() : options.rootDir;
-  if (options.prepare) return Prepare(options, rootDir);
+  const std::string rootDir = options.rootDir.empty() ? DefaultRootFolder() : options.rootDir;
+  if (options.prepare) return Prepare(options, rootDir, false);
 
-  std::string delivered = pxterm::FindDeliveredData(options.programPath);
-  if (!delivered.empty() && !pxterm::DataFolderComplete(delivered, rootDir)) {
-    int status = Prepare(options, rootDir);
-    if (status != 0) return status;
+  std::vector<ScriptCommand> commands;
+  if (!options.script.empty() && !ReadOperatorScript(options.script, &commands, &error)) {
+    std::fprintf(stderr, "pxterm: %s\n", error.c_str());
+    return 2;
   }
-  std::fprintf(stderr,
-               "pxterm: the terminal window is not built yet in this version; the root folder\n"
-               "%s is prepared and its configuration files load with the tests.\n",
-               rootDir.c_str());
-  return 1;
+  DeviceMap devices;
+  if (!MapDevices(options, rootDir, &devices)) return 2;
+  if (int status = Prepare(options, rootDir, true); status != 0) return status;
+
+  SystemClock clock;
+  std::unique_ptr<Window> window = OpenWindow(options, clock);
+  if (!window) {
+    std::fprintf(stderr,
+                 "pxterm: no display can be opened for the window; run it with --headless "
+                 "(and --script FILE) where there is no display\n");
+    return 1;
+  }
+  std::unique_ptr<SdlSpeaker> speaker;
+  if (!options.headless) speaker = std::make_unique<SdlSpeaker>();
+
+  AppSettings settings;
+  settings.rootDir = rootDir;
+  settings.shellOnExit = options.shellOnExit;
+  settings.setHostRows = [&devices](int session, int rows) {
+    devices.SetPageRows(session == 0 ? DeviceName::Com1 : DeviceName::Com2, rows);
+  };
+  auto app = std::make_unique<TerminalApp>(settings, *window, devices, speaker.get());
+  OperatorScript script(*app, commands, !options.script.empty());
+  if (options.exitAfter > 0) script.EndAt(clock.Now() + options.exitAfter);
+  window->SetLoopSource(&script);
+
+  int status = app->Run();
+  if (!options.screenshot.empty() && !WriteScreenshot(*window, options.screenshot)) {
+    std::fprintf(stderr, "pxterm: cannot write the screenshot %s\n", options.screenshot.c_str());
+    status = 1;
+  }
+  if (!script.Problem().empty()) {
+    std::fprintf(stderr, "pxterm: %s\n", script.Problem().c_str());
+    status = 1;
+  }
+  return status;
 }

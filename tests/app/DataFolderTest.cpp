@@ -58,7 +58,7 @@ TEST_F(DataFolderTest, CopiesMissingFilesAndKeepsTheOperatorsOwn) {
   EXPECT_EQ(result.copied.front(), "HARD DISK/PXTERM/termtabs.txt");
   if (result.ok) {  // the font package is installed by the build scripts
     EXPECT_TRUE(fs::exists(root_ / "hard disk" / "pxterm" / "lucon.ttf"));
-    EXPECT_TRUE(DataFolderComplete(delivered_.string(), root_.string()));
+    EXPECT_TRUE(DataFolderComplete(delivered_.string(), root_.string(), 0, 0));
   }
 }
 
@@ -71,7 +71,7 @@ TEST_F(DataFolderTest, SecondRunCopiesNothing) {
 }
 
 TEST_F(DataFolderTest, IncompleteUntilPrepared) {
-  EXPECT_FALSE(DataFolderComplete(delivered_.string(), root_.string()));
+  EXPECT_FALSE(DataFolderComplete(delivered_.string(), root_.string(), 0, 0));
 }
 
 }  // namespace

@@ -1,0 +1,84 @@
+// The run-time links between the subsystems (see Links.h).
+
+#include "app/Links.h"
+
+#include <cstdint>
+
+#include "app/TerminalApp.h"
+
+namespace pxterm {
+
+namespace {
+const std::uint8_t* Bytes(const char* bytes) { return reinterpret_cast<const std::uint8_t*>(bytes); }
+}  // namespace
+
+// --- The sessions' callouts ---
+
+void SessionLinks::WriteToPort(int sessionIndex, const char* bytes, int length) {
+  app_.ports.WriteToSessionPort(sessionIndex, Bytes(bytes), length);
+}
+
+void SessionLinks::LogTransmitted(int sessionIndex, const char* bytes, int length) {
+  app_.logs.LogTransmitted(bytes, length, sessionIndex);
+}
+
+void SessionLinks::PrintRows(int sessionIndex, int firstLine, int lastLine) {
+  app_.printer.PrintRows(sessionIndex, firstLine, lastLine);
+}
+
+bool SessionLinks::ScrollPaint(int sessionIndex, int count, int firstRow, int lastRow) {
+  app_.drew = true;
+  return app_.display.ScrollPaint(sessionIndex, count, firstRow, lastRow);
+}
+
+void SessionLinks::FastBlank(int sessionIndex, int firstRow, int rowCount) {
+  app_.drew = true;
+  app_.display.FastBlank(sessionIndex, firstRow, rowCount);
+}
+
+void SessionLinks::RingBell(int) { app_.board.RingBell(); }
+
+bool SessionLinks::PrinterReady(int) { return app_.printer.printerReady == 1; }
+
+// --- The keyboard's services ---
+
+bool KeyboardLinks::ShiftPressed() { return app_.window.ShiftPressed(); }
+bool KeyboardLinks::CtrlPressed() { return app_.window.CtrlPressed(); }
+bool KeyboardLinks::CapsLockToggled() { return app_.window.CapsLockToggled(); }
+bool KeyboardLinks::NumLockToggled() { return app_.window.NumLockToggled(); }
+
+void KeyboardLinks::SendKeys(const std::uint8_t* bytes, int count) {
+  app_.ports.SendKeys(bytes, count);
+}
+void KeyboardLinks::SendRaw(const std::uint8_t* bytes, int count) {
+  app_.ports.SendRaw(bytes, count);
+}
+void KeyboardLinks::SendBreak() { app_.ports.SendBreak(); }
+void KeyboardLinks::ArmExitCode() { app_.ports.ArmExitCode(); }
+void KeyboardLinks::SendHoldXoff(int sessionIndex) { app_.ports.SendHoldXoff(sessionIndex); }
+void KeyboardLinks::SendXon(int sessionIndex) { app_.ports.SendXon(sessionIndex); }
+void KeyboardLinks::SetSessionDtr(int sessionIndex, bool on) {
+  app_.ports.SetSessionDtr(sessionIndex, on);
+}
+
+void KeyboardLinks::PrintRows(int sessionIndex, int firstLine, int lastLine) {
+  app_.printer.PrintRows(sessionIndex, firstLine, lastLine);
+}
+
+int KeyboardLinks::AreaRows(int sessionIndex) { return app_.display.areaRows[sessionIndex & 1]; }
+
+void KeyboardLinks::LayoutSessionAreas() {
+  app_.display.LayoutSessionAreas();
+  app_.display.statusRefresh[0] = app_.display.statusRefresh[1] = 1;
+}
+
+void KeyboardLinks::RefreshStatus(int sessionIndex) {
+  app_.display.statusRefresh[sessionIndex & 1] = 1;
+}
+
+void KeyboardLinks::BacklightOn() { app_.board.BacklightOn(); }
+
+// The setup dialog is not part of this build yet: the setup key does nothing.
+void KeyboardLinks::RunSetup() {}
+
+}  // namespace pxterm

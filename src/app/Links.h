@@ -1,0 +1,53 @@
+// How the subsystems reach each other at run time: the sessions' callouts (host
+// port, transmit log, printer, scroll painter, bell) and the keyboard's services
+// (ports, printer, display, backlight, setup), each forwarding to the real part.
+#pragma once
+
+#include "emulation/SessionCallouts.h"
+#include "keyboard/KeyboardServices.h"
+
+namespace pxterm {
+
+class TerminalApp;
+
+class SessionLinks : public SessionCallouts {
+ public:
+  explicit SessionLinks(TerminalApp& app) : app_(app) {}
+  void WriteToPort(int sessionIndex, const char* bytes, int length) override;
+  void LogTransmitted(int sessionIndex, const char* bytes, int length) override;
+  void PrintRows(int sessionIndex, int firstLine, int lastLine) override;
+  bool ScrollPaint(int sessionIndex, int count, int firstRow, int lastRow) override;
+  void FastBlank(int sessionIndex, int firstRow, int rowCount) override;
+  void RingBell(int sessionIndex) override;
+  bool PrinterReady(int sessionIndex) override;
+
+ private:
+  TerminalApp& app_;
+};
+
+class KeyboardLinks : public KeyboardServices {
+ public:
+  explicit KeyboardLinks(TerminalApp& app) : app_(app) {}
+  bool ShiftPressed() override;
+  bool CtrlPressed() override;
+  bool CapsLockToggled() override;
+  bool NumLockToggled() override;
+  void SendKeys(const std::uint8_t* bytes, int count) override;
+  void SendRaw(const std::uint8_t* bytes, int count) override;
+  void SendBreak() override;
+  void ArmExitCode() override;
+  void SendHoldXoff(int sessionIndex) override;
+  void SendXon(int sessionIndex) override;
+  void SetSessionDtr(int sessionIndex, bool on) override;
+  void PrintRows(int sessionIndex, int firstLine, int lastLine) override;
+  int AreaRows(int sessionIndex) override;
+  void LayoutSessionAreas() override;
+  void RefreshStatus(int sessionIndex) override;
+  void BacklightOn() override;
+  void RunSetup() override;
+
+ private:
+  TerminalApp& app_;
+};
+
+}  // namespace pxterm

@@ -1,0 +1,147 @@
+// Start-up of the terminal on its first tick (RunStartup) and the host's reset
+// (ReloadSettings): the configuration loaded in a fixed order, the devices opened
+// and routed, both sessions bound and initialised, the logs opened and the loop
+// armed. Progress shows on the loading layout.
+
+#include <cstdio>
+
+#include "app/TerminalApp.h"
+#include "app/TerminalFrame.h"
+#include "setup/FieldReader.h"
+#include "setup/SettingsFiles.h"
+#include "setup/TabFile.h"
+
+namespace pxterm {
+
+namespace {
+constexpr int kVersionPage = 12, kVersionColumn = 1, kVersionRow = 2, kVersionDefinition = 114;
+}  // namespace
+
+void TerminalFrame::ShowProgress(const char* text) {
+  app_.display.ShowProgress(text);
+  app_.window.Present();
+}
+
+void TerminalFrame::AssignPorts() {
+  Ports& ports = app_.ports;
+  ports.AssignPorts();
+  app_.printer.SetPrinterPort(ports.printerPort,
+                              ports.printerPort != nullptr && ports.printerPort == ports.deviceLpt1);
+}
+
+void TerminalFrame::ApplyLineSettings() {
+  app_.ports.ApplyLineSettings(app_.ports.deviceCom1, 0);
+  app_.ports.ApplyLineSettings(app_.ports.deviceCom2, 1);
+}
+
+void TerminalFrame::SendXonToEnabledSessions() {
+  for (int s = 0; s < 2; ++s) {
+    if (app_.ports.sessionEnabled[s]) app_.ports.SendXon(s);
+  }
+}
+
+void TerminalFrame::BuildVersionText() {
+  bool variant =
+      app_.terminal->menus.Place(kVersionPage, kVersionColumn, kVersionRow) == kVersionDefinition;
+  std::snprintf(versionText, sizeof versionText, variant ? "PXTRMB%s" : "PXTERM%s",
+                kVersionSuffix);
+}
+
+void TerminalFrame::RunStartup() {
+  if (!startupPending) return;
+  startupPending = false;
+  TerminalApp& app = app_;
+  Terminal& t = *app.terminal;
+  Clock& clock = app.clock;
+
+  // Run-time state: the fields below start at zero in their owners, except the
+  // deadlines of the loop, which are armed to now so that none waits on a zero
+  // that a clock past 2^31 would take for the future.
+  app.activeSession = 0;
+  repaintDue = blinkDue = app.logs.flushDue = clock.Now();
+
+  ShowProgress("05%  ");
+  app.display.CreateSurfaces();
+  LoadExitCode(app.root, t.exitCode);
+  app.ports.SetExitCode(t.exitCode);
+  ShowProgress("10%  ");
+  app.display.CreateFonts(app.fonts);
+  ShowProgress("20% ");
+  app.ports.OpenDevices(app.devices);
+
+  LoadDefinitions(app.root, t.menus);
+  ShowProgress("22% ");
+  LoadPageLayout(app.root, t.menus);
+  ShowProgress("24% ");
+  LoadChoiceLists(app.root, t.menus);
+  ShowProgress("25% ");
+  LoadSettings(app.root, t.parameters, "eiavals.txt", 0);
+  LoadSettings(app.root, t.parameters, "auxvals.txt", 1);
+  LoadTabFile(app.root, t.tabStops);
+  ShowProgress("26% ");
+  LoadFunctionKeys(app.root, t.functionKeys);
+  ShowProgress("28% ");
+  LoadKeyCodes(app.root, t.keyCodes);
+  ShowProgress("30% ");
+
+  ApplyLineSettings();
+  app.ports.SetupPrinterLine();
+  app.ports.sessionEnabled[0] = app.ports.sessionEnabled[1] = false;
+  AssignPorts();
+
+  for (int s = 0; s < 2; ++s) {
+    app.sessions[s].Bind(s, t.parameters.Set(s), t.tabStops.Row(s), &app.sessionLinks);
+    app.sessions[s].Initialise();
+    app.sessions[s].Reset();
+    if (app.settings.setHostRows) app.settings.setHostRows(s, app.sessions[s].rows);
+  }
+  ShowProgress("40% ");
+  BuildVersionText();
+
+  app.display.ComputeDisplayGeometry();
+  app.display.LayoutSessionAreas();
+  SendXonToEnabledSessions();
+  app.logs.OpenAtStartup();
+  rotateDue = DeadlineAfter(clock.Now(), kRotatePeriodMs);
+  app.board.BacklightOn();
+  app.display.statusRefresh[0] = app.display.statusRefresh[1] = 1;
+  glyphsLoaded = false;
+  app.window.StartTimer(kMainTimer, kSettingsPeriodMs);
+}
+
+// The host's reset (ESC c from either session): every settings file reloaded, both
+// sessions initialised and reset, ports and display re-applied. The keyboard stays
+// with the session it was on, so the operator's next keys go where they went
+// before; only when session 2 is no longer in use does session 1 take it.
+void TerminalFrame::ReloadSettings() {
+  TerminalApp& app = app_;
+  Terminal& t = *app.terminal;
+  const int displayLines = t.parameters.Value(0, Param::DisplayLines);
+  const int active = app.activeSession;
+  app.window.StopTimer(kMainTimer);
+
+  LoadSettings(app.root, t.parameters, "eiavals.txt", 0);
+  LoadSettings(app.root, t.parameters, "auxvals.txt", 1);
+  LoadTabFile(app.root, t.tabStops);
+  LoadFunctionKeys(app.root, t.functionKeys);
+  for (int s = 0; s < 2; ++s) {
+    app.sessions[s].Initialise();
+    app.sessions[s].Reset();
+  }
+  app.display.ComputeDisplayGeometry();
+  AssignPorts();
+  if (t.parameters.Value(0, Param::DisplayLines) != displayLines) glyphsLoaded = false;
+  app.sessions[0].redrawAll = 1;
+  app.display.ComputeDisplayGeometry();
+  ApplyLineSettings();
+  app.ports.sessionEnabled[0] = app.ports.sessionEnabled[1] = false;
+  app.activeSession = 0;
+  AssignPorts();
+  if (active == 1 && app.ports.sessionEnabled[1]) app.activeSession = 1;
+  SendXonToEnabledSessions();
+  app.display.LayoutSessionAreas();
+  app.display.statusRefresh[0] = app.display.statusRefresh[1] = 1;
+  app.window.StartTimer(kMainTimer, kSettingsPeriodMs);
+}
+
+}  // namespace pxterm

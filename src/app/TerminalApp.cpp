@@ -1,0 +1,64 @@
+// Making and wiring the subsystems of the running terminal (see TerminalApp.h).
+
+#include "app/TerminalApp.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "platform/Processes.h"
+
+namespace pxterm {
+
+TerminalApp::TerminalApp(const AppSettings& appSettings, Window& appWindow,
+                         DeviceOpener& deviceOpener, Speaker* speaker)
+    : settings(appSettings),
+      window(appWindow),
+      clock(appWindow.LoopClock()),
+      devices(deviceOpener),
+      root(appSettings.rootDir),
+      terminal(std::make_unique<Terminal>()),
+      sessions(terminal->sessions),
+      parameters(terminal->parameters),
+      board(clock, terminal->parameters, speaker),
+      logs(root, clock),
+      printer(terminal->sessions[0], terminal->sessions[1], terminal->parameters, board, clock),
+      portsServices(logs, printer, board),
+      ports(terminal->parameters, terminal->sessions, clock, portsServices, activeSession),
+      display(appWindow.WindowSurface(), terminal->sessions, terminal->parameters, activeSession,
+              clock, statusInputs),
+      sessionLinks(*this),
+      keyboardLinks(*this),
+      keys(terminal->sessions, terminal->parameters, activeSession, terminal->keyCodes,
+           terminal->functionKeys, clock, keyboardLinks),
+      frame(*this) {
+  display.root = &root;
+  display.presentHook = [this] { window.Present(); };
+}
+
+void TerminalApp::Open() { window.Open(frame); }
+
+int TerminalApp::Run() {
+  Open();
+  return window.Run();
+}
+
+namespace {
+
+// The executable name of a command: its last path component.
+std::string ProgramName(const std::string& command) {
+  std::string name = command.substr(0, command.find(' '));
+  auto slash = name.rfind('/');
+  return slash == std::string::npos ? name : name.substr(slash + 1);
+}
+
+}  // namespace
+
+void TerminalApp::Leave() {
+  logs.WritePendingAndClose();
+  if (!settings.shellOnExit.empty() && !IsProcessRunning(ProgramName(settings.shellOnExit))) {
+    StartProgram(settings.shellOnExit);
+  }
+  window.Quit(0);
+}
+
+}  // namespace pxterm

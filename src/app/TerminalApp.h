@@ -1,0 +1,78 @@
+// The running terminal: every subsystem made once and wired together, the frame
+// window whose timer drives them, and the way out (the exit code or closing the
+// window). main() makes one TerminalApp over a window, a clock and the devices.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "app/Links.h"
+#include "app/Terminal.h"
+#include "app/TerminalFrame.h"
+#include "display/Display.h"
+#include "hardware/BoardIo.h"
+#include "keyboard/KeyTranslation.h"
+#include "platform/Files.h"
+#include "platform/Window.h"
+#include "platform/devices/DeviceOpener.h"
+#include "platform/drawing/Font.h"
+#include "platform/sound/Speaker.h"
+#include "ports/Ports.h"
+#include "ports/SubsystemServices.h"
+#include "printing/Printer.h"
+#include "printing/TrafficLogs.h"
+
+namespace pxterm {
+
+struct AppSettings {
+  std::string rootDir;
+  std::string shellOnExit;  // started on leaving unless it runs; empty: nothing
+  // Tells the host device of a session how many rows its page has (a program on a
+  // pseudo-terminal sees them); may be empty.
+  std::function<void(int sessionIndex, int rows)> setHostRows;
+};
+
+class TerminalApp {
+ public:
+  TerminalApp(const AppSettings& settings, Window& window, DeviceOpener& devices,
+              Speaker* speaker);
+  TerminalApp(const TerminalApp&) = delete;
+  TerminalApp& operator=(const TerminalApp&) = delete;
+
+  // Opens the frame (creation, the loading layout) and runs the message loop until
+  // the program leaves; returns the exit status.
+  int Run();
+  // Opens the frame without running the loop (tests and scripts drive the window).
+  void Open();
+
+  // Leaves the terminal as the exit code does: the logs written and closed, the
+  // shell started when asked for and not running, the loop ended.
+  void Leave();
+
+  AppSettings settings;
+  Window& window;
+  Clock& clock;
+  DeviceOpener& devices;
+  RootFolder root;
+  std::unique_ptr<Terminal> terminal;
+  Session (&sessions)[2];
+  ParameterSet& parameters;
+  int activeSession = 0;
+
+  FontLibrary fonts;
+  BoardIo board;
+  TrafficLogs logs;
+  Printer printer;
+  SubsystemServices portsServices;
+  Ports ports;
+  StatusInputs statusInputs;
+  Display display;
+  SessionLinks sessionLinks;
+  KeyboardLinks keyboardLinks;
+  KeyTranslator keys;
+  TerminalFrame frame;
+  bool drew = false;  // something was drawn since the window was last presented
+};
+
+}  // namespace pxterm

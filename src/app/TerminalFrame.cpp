@@ -1,0 +1,158 @@
+// The frame's message handlers and the main loop (see TerminalFrame.h). The loop
+// runs on timer 2, stopped at the start of each tick and restarted with 5 ms at
+// its end, so ticks never overlap. Every deadline is compared wrap-safe.
+
+#include "app/TerminalFrame.h"
+
+#include "app/TerminalApp.h"
+#include "setup/ParameterSet.h"
+
+namespace pxterm {
+
+namespace {
+constexpr char kFontPanelPath[] = "\\hard disk\\PXTERM\\lucon.ttf";
+constexpr int kCapsLockScanCode = 0x58;
+constexpr int kNumLockScanCode = 0x77;
+}  // namespace
+
+bool TerminalFrame::WindowProc(const Message& message) {
+  if (message.type != MessageType::KeyDown && message.type != MessageType::KeyUp) return false;
+  if (startupPending) return false;  // the tables are not loaded yet
+  bool consumed = app_.keys.TranslateKey(message);
+  if (app_.ports.exitRequested) app_.Leave();
+  return consumed;
+}
+
+void TerminalFrame::OnCreate() {
+  loadingLayoutPending = true;
+  startupPending = true;
+  app_.fonts.Open(app_.root.Resolve(kFontPanelPath), SystemBoldFacePath());
+  app_.display.SetClientArea(0, 0, app_.window.ClientWidth(), app_.window.ClientHeight());
+  app_.display.CreateBaseFont(app_.fonts);
+  app_.board.InitialiseBoard();
+  app_.window.StartTimer(kStartupTimer, kStartupPeriodMs);
+}
+
+void TerminalFrame::OnPaint() {
+  if (!loadingLayoutPending) return;  // the loop paints the screen, never a paint request
+  app_.display.DrawLoadingLayout();
+  loadingLayoutPending = false;
+  app_.window.Present();
+}
+
+void TerminalFrame::OnTimer(int id) {
+  if (id == kStartupTimer || startupPending) {
+    StartupTick();
+  } else if (!glyphsLoaded) {
+    GlyphPhase();
+  } else {
+    RegularTick();
+  }
+  app_.window.SetBacklight(app_.board.BacklightLit());
+  if (app_.drew) {
+    app_.drew = false;
+    app_.window.Present();
+  }
+  if (app_.ports.exitRequested) app_.Leave();
+}
+
+void TerminalFrame::OnChar(int character, std::uint32_t) {
+  if (app_.keys.OnChar(character) && app_.ports.exitRequested) app_.Leave();
+}
+
+// A desktop window manager's close: leave as the exit code does.
+void TerminalFrame::OnClose() { app_.Leave(); }
+
+void TerminalFrame::StartupTick() {
+  app_.window.StopTimer(kStartupTimer);
+  RunStartup();
+  startupPending = false;
+  ForceCapsLock();
+  ForceNumLock();
+}
+
+// The panel starts with Caps Lock and Num Lock on, whatever the keyboard says.
+void TerminalFrame::ForceCapsLock() {
+  if (!app_.window.CapsLockToggled()) {
+    app_.window.SynthesizeKey(kVkCapital, kCapsLockScanCode, true, true);
+    app_.window.SynthesizeKey(kVkCapital, kCapsLockScanCode, true, false);
+  }
+  app_.keys.state.capsLockOn = 1;
+}
+
+void TerminalFrame::ForceNumLock() {
+  if (!app_.window.NumLockToggled()) {
+    app_.window.SynthesizeKey(kVkNumLock, kNumLockScanCode, true, true);
+    app_.window.SynthesizeKey(kVkNumLock, kNumLockScanCode, true, false);
+  }
+  app_.keys.state.numLockOn = 1;
+}
+
+void TerminalFrame::GlyphPhase() {
+  app_.window.StopTimer(kMainTimer);
+  app_.display.LoadGlyphAtlases(app_.display.AtlasLetter(), [this] { AssignPorts(); });
+  app_.drew = true;
+  app_.window.StartTimer(kMainTimer, kTickPeriodMs);
+  glyphsLoaded = true;
+}
+
+void TerminalFrame::RegularTick() {
+  Clock& clock = app_.clock;
+  app_.window.StopTimer(kMainTimer);
+  if (app_.sessions[0].resetRequested || app_.sessions[1].resetRequested) {
+    ReloadSettings();
+    app_.sessions[0].resetRequested = app_.sessions[1].resetRequested = 0;
+  }
+  for (int s = 0; s < 2; ++s) {
+    if (app_.ports.sessionEnabled[s] && !app_.sessions[s].held) app_.ports.ReceiveStep(s);
+  }
+  if (DeadlinePassed(clock.Now(), repaintDue)) Repaint();
+  if (DeadlinePassed(clock.Now(), blinkDue)) {
+    app_.display.blinkPhase = 1 - app_.display.blinkPhase;
+    blinkDue = DeadlineAfter(clock.Now(), kBlinkPeriodMs);
+  }
+  if (DeadlinePassed(clock.Now(), app_.logs.flushDue)) {
+    app_.logs.FlushLogs();
+    app_.logs.flushDue = DeadlineAfter(clock.Now(), 2000);
+  }
+  app_.board.BacklightOffWhenIdle();
+  app_.board.ToneTick(clock.Now());
+  if (DeadlinePassed(clock.Now(), rotateDue)) {
+    app_.logs.RotateLogsDaily();
+    rotateDue = DeadlineAfter(clock.Now(), kRotatePeriodMs);
+  }
+  app_.ports.RepeatXons();
+  app_.window.StartTimer(kMainTimer, kTickPeriodMs);
+}
+
+void TerminalFrame::Repaint() {
+  Display& display = app_.display;
+  Session (&sessions)[2] = app_.sessions;
+  display.fullRedraw = false;
+  if (display.BothSessionsShown()) {
+    if (sessions[0].redrawAll || sessions[1].redrawAll) display.fullRedraw = true;
+    display.RenderSession(1);
+    display.RenderSession(2);
+  } else {
+    const int active = app_.activeSession == 1 ? 1 : 0;
+    if (sessions[active].redrawAll) display.fullRedraw = true;
+    display.RenderSession(active + 1);
+  }
+  if (app_.printer.PollPrinterReady()) display.statusRefresh[0] = display.statusRefresh[1] = 1;
+  UpdateStatusInputs();
+  display.PaintStatusLines();
+  repaintDue = DeadlineAfter(app_.clock.Now(), kRepaintPeriodMs);
+  app_.drew = true;
+}
+
+// What the indicator line shows of the ports and the printer.
+void TerminalFrame::UpdateStatusInputs() {
+  const Ports& ports = app_.ports;
+  auto open = [](const Device* device) { return device != nullptr && device->IsOpen(); };
+  app_.statusInputs.printerPortSet = open(ports.printerPort);
+  app_.statusInputs.printerIsLpt1 = open(ports.printerPort) && ports.printerPort == ports.deviceLpt1;
+  app_.statusInputs.deviceCom2Open = open(ports.deviceCom2);
+  app_.statusInputs.printerReady = app_.printer.printerReady == 1;
+}
+
+}  // namespace pxterm

@@ -1,0 +1,68 @@
+// The frame window of the terminal and its timer-driven main loop: creation and
+// the loading layout, the two-phase start (RunStartup, then the glyph atlases),
+// and the regular tick that reads the hosts, repaints, blinks, flushes and rotates
+// the logs, switches the backlight off and repeats XON. Also the host's reset
+// (ReloadSettings) and the keyboard's entry (every key message goes to key
+// translation first).
+#pragma once
+
+#include <cstdint>
+
+#include "platform/Clock.h"
+#include "platform/Window.h"
+
+namespace pxterm {
+
+class TerminalApp;
+
+constexpr int kStartupTimer = 1;
+constexpr int kMainTimer = 2;
+constexpr std::uint32_t kStartupPeriodMs = 150;
+constexpr std::uint32_t kSettingsPeriodMs = 250;
+constexpr std::uint32_t kTickPeriodMs = 5;
+constexpr std::uint32_t kRepaintPeriodMs = 60;
+constexpr std::uint32_t kBlinkPeriodMs = 450;
+constexpr std::uint32_t kRotatePeriodMs = 86400000;
+constexpr char kVersionSuffix[] = ".03.23";
+
+class TerminalFrame : public WindowHandler {
+ public:
+  explicit TerminalFrame(TerminalApp& app) : app_(app) {}
+
+  bool WindowProc(const Message& message) override;
+  void OnCreate() override;
+  void OnPaint() override;
+  void OnTimer(int id) override;
+  void OnChar(int character, std::uint32_t keyData) override;
+  void OnClose() override;
+
+  void RunStartup();
+  void ReloadSettings();
+
+  // Loop state.
+  bool startupPending = false;
+  bool glyphsLoaded = false;
+  bool loadingLayoutPending = false;
+  Tick repaintDue = 0;
+  Tick blinkDue = 0;
+  Tick rotateDue = 0;
+  char versionText[16] = {};
+
+ private:
+  void StartupTick();
+  void GlyphPhase();
+  void RegularTick();
+  void Repaint();
+  void ForceCapsLock();
+  void ForceNumLock();
+  void AssignPorts();
+  void ApplyLineSettings();
+  void SendXonToEnabledSessions();
+  void UpdateStatusInputs();
+  void ShowProgress(const char* text);
+  void BuildVersionText();
+
+  TerminalApp& app_;
+};
+
+}  // namespace pxterm

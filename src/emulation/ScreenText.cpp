@@ -1,0 +1,32 @@
+// The current page of a session as plain text (see ScreenText.h).
+
+#include "emulation/ScreenText.h"
+
+#include <cstdio>
+
+#include "emulation/Session.h"
+
+namespace pxterm {
+
+std::string ScreenText(const Session& session) {
+  std::string out;
+  for (int row = 0; row < session.rows; ++row) {
+    int line = session.PageLine(row);
+    std::string text;
+    for (int column = 0; column < session.cols; ++column) {
+      std::uint8_t c = session.cellChar[Session::CellIndex(line, column)];
+      // Cells never written hold 0; like any other control byte they show as a space.
+      text.push_back(c < 0x20 ? ' ' : static_cast<char>(c));
+    }
+    while (!text.empty() && text.back() == ' ') text.pop_back();
+    out += text;
+    out += '\n';
+  }
+  char cursor[80];
+  std::snprintf(cursor, sizeof cursor, "cursor %d %d page %d\n", session.cursorRow + 1,
+                session.cursorCol + 1, session.page);
+  out += cursor;
+  return out;
+}
+
+}  // namespace pxterm
