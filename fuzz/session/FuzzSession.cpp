@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <string>
 
 #include "SessionState.h"
@@ -54,10 +55,31 @@ void ChooseParameters(const std::uint8_t* config, ParameterSet& parameters, int 
 
 bool WantsOriginMode(const std::uint8_t* config) { return (config[1] & 0x80) != 0; }
 
+// Memory for one session, allocated once and rebuilt in place for every input:
+// a new session each time keeps the runs independent, and reusing the memory
+// spares the sanitiser a large allocation, and its page faults, per run.
+class SessionSlot {
+ public:
+  SessionSlot() : storage(::operator new(sizeof(Session))) {}
+  SessionSlot(const SessionSlot&) = delete;
+  SessionSlot& operator=(const SessionSlot&) = delete;
+
+  Session* Fresh() {
+    if (live != nullptr) live->~Session();
+    live = new (storage) Session();
+    return live;
+  }
+
+ private:
+  void* storage;
+  Session* live = nullptr;
+};
+
 // One session with its own callouts, bound to one set and tab row.
 struct Harness {
+  explicit Harness(SessionSlot& slot) : session(slot.Fresh()) {}
   RecordingCallouts calls;
-  std::unique_ptr<Session> session = std::make_unique<Session>();
+  Session* session;
 
   void Start(int index, ParameterSet& parameters, TabStopTable& tabs, bool originMode) {
     calls.painted = index == 0;  // one session answers as if shown alone, one as if beside
@@ -123,7 +145,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   PrepareTables(config, *parameters, *tabs);
   PrepareTables(config, *twinParameters, *twinTabs);
 
-  Harness first, second, firstAlone, secondAlone;
+  static SessionSlot slots[4];
+  Harness first(slots[0]), second(slots[1]), firstAlone(slots[2]), secondAlone(slots[3]);
   first.Start(0, *parameters, *tabs, WantsOriginMode(config));
   second.Start(1, *parameters, *tabs, WantsOriginMode(config + kConfigBytes));
   firstAlone.Start(0, *twinParameters, *twinTabs, WantsOriginMode(config));

@@ -3,12 +3,16 @@
 // helpers, the reply path to the host and the invariant check.
 #include "emulation/Session.h"
 
-#include <algorithm>
 #include <cstring>
+#include <type_traits>
 
 namespace pxterm {
 
 namespace {
+
+// Cells are cleared and moved as raw bytes: a zero byte is a zero field.
+static_assert(std::is_trivially_copyable<CellAttributes>::value, "cells move as bytes");
+static_assert(sizeof(CellAttributes) == 8, "eight one-byte fields, no padding");
 
 int Clamp(int value, int low, int high) {
   if (value < low) return low;
@@ -230,7 +234,7 @@ void Session::ClearLine(int line, int fromColumn, int toColumn) {
   const int count = last - first + 1;
   std::memset(cellChar + i, ' ', count);
   std::memset(cellSet + i, kSetNormal, count);
-  std::fill(cellAttr + i, cellAttr + i + count, CellAttributes{});
+  std::memset(static_cast<void*>(cellAttr + i), 0, count * sizeof(CellAttributes));
   std::memset(cellMark + i, kMarkChanged, count);
 }
 
@@ -282,10 +286,41 @@ const char* Session::CheckInvariants() const {
   return "";
 }
 
+namespace {
+
+constexpr std::uint64_t kEveryByte = 0x0101010101010101ULL;
+
+// The top bit of each byte of the result is set where the byte of x is 0.
+std::uint64_t ZeroBytes(std::uint64_t x) {
+  constexpr std::uint64_t low7 = kEveryByte * 0x7F;
+  return ~(((x & low7) + low7) | x | low7);
+}
+
+// Eight marks at a time: each must be 'x', ' ' or 0 (a line never written).
+bool MarksValid(std::uint64_t marks) {
+  const std::uint64_t valid =
+      ZeroBytes(marks) | ZeroBytes(marks ^ (kEveryByte * kMarkChanged)) |
+      ZeroBytes(marks ^ (kEveryByte * kMarkPainted));
+  return valid == kEveryByte * 0x80;
+}
+
+}  // namespace
+
+// Reads the store eight bytes at a time: the fuzzer runs this after every input
+// in an unoptimised build, where a byte-by-byte scan costs more than the input.
 const char* Session::CheckStoreInvariants() const {
   const char* broken = CheckInvariants();
   if (broken[0] != '\0') return broken;
-  for (int i = 0; i < kStoreCells; ++i) {
+  static_assert(kStoreCells % 4 == 0, "the tail below is at most one half word");
+  int i = 0;
+  for (; i + 8 <= kStoreCells; i += 8) {
+    std::uint64_t marks, selected;
+    std::memcpy(&marks, cellMark + i, 8);
+    std::memcpy(&selected, cellSelected + i, 8);
+    if (!MarksValid(marks)) return "a mark other than 'x' or ' '";
+    if ((selected & ~kEveryByte) != 0) return "a selected mark other than 0 or 1";
+  }
+  for (; i < kStoreCells; ++i) {
     const std::uint8_t m = cellMark[i];
     if (m != kMarkChanged && m != kMarkPainted && m != 0) return "a mark other than 'x' or ' '";
     if (cellSelected[i] > 1) return "a selected mark other than 0 or 1";

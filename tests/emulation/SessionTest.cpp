@@ -185,6 +185,38 @@ TEST(Session, ClearCellKeepsTheSelectedMarkAndCopyCellDoesNotCopyIt) {
   EXPECT_EQ('x', s.cellMark[a]);
 }
 
+// The store check reads the marks eight at a time; a bad byte must be found in
+// every position of a word and in the tail, and the values next to the valid
+// ones must not slip through.
+TEST(Session, StoreCheckFindsEveryBadMark) {
+  QuietCallouts quiet;
+  Bound b(0, &quiet);
+  Session& s = *b.session;
+  ASSERT_STREQ("", s.CheckStoreInvariants());
+  const int cells[] = {0, 1, 7, 8, 12345, kStoreCells - 9, kStoreCells - 5, kStoreCells - 1};
+  const std::uint8_t badMarks[] = {'q', 'y', '!', 0x01, 0x80, 0xA0, 0xF8, 0xFF};
+  for (int cell : cells) {
+    const std::uint8_t mark = s.cellMark[cell];
+    for (std::uint8_t bad : badMarks) {
+      s.cellMark[cell] = bad;
+      EXPECT_STRNE("", s.CheckStoreInvariants()) << "cell " << cell << " mark " << int{bad};
+    }
+    for (std::uint8_t good : {kMarkChanged, kMarkPainted, std::uint8_t{0}}) {
+      s.cellMark[cell] = good;
+      EXPECT_STREQ("", s.CheckStoreInvariants()) << "cell " << cell << " mark " << int{good};
+    }
+    s.cellMark[cell] = mark;
+    s.cellSelected[cell] = 2;
+    EXPECT_STRNE("", s.CheckStoreInvariants()) << "cell " << cell << " selected 2";
+    s.cellSelected[cell] = 1;
+    EXPECT_STREQ("", s.CheckStoreInvariants()) << "cell " << cell << " selected 1";
+    s.cellSelected[cell] = 0;
+  }
+  s.cursorRow = s.rows;
+  EXPECT_STRNE("", s.CheckInvariants());
+  EXPECT_STRNE("", s.CheckStoreInvariants());
+}
+
 TEST(Session, StatusLineWritesTouchOnlyLine260) {
   QuietCallouts quiet;
   Bound b(0, &quiet);
