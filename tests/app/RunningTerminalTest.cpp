@@ -1,0 +1,184 @@
+// The running terminal end to end on the headless window with a virtual clock and
+// loop-back host devices: start-up in its two phases, host bytes through the
+// receive pump onto the screen, the host's reset, the exit code, the loop across
+// the 32-bit tick wrap, and an operator script against a real shell.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+#include "app/DataFolder.h"
+#include "app/OperatorScript.h"
+#include "app/TerminalApp.h"
+#include "emulation/ScreenText.h"
+#include "platform/devices/LoopbackDevice.h"
+#include "platform/headless/HeadlessWindow.h"
+
+namespace pxterm {
+namespace {
+namespace fs = std::filesystem;
+
+constexpr int kWidth = 640, kHeight = 480;
+
+// One prepared root (delivered data, font, atlases for 640x480) for the whole
+// test program; each test works on its own copy.
+class PreparedRoot {
+ public:
+  static const fs::path& Template() {
+    static PreparedRoot root;
+    return root.dir_;
+  }
+
+ private:
+  PreparedRoot() {
+    dir_ = fs::temp_directory_path() / ("pxterm-app-template-" + std::to_string(::getpid()));
+    fs::remove_all(dir_);
+    PrepareDataFolder(PXTERM_DELIVERED_DATA, dir_.string(), kWidth, kHeight);
+  }
+  ~PreparedRoot() { fs::remove_all(dir_); }
+  fs::path dir_;
+};
+
+class LoopbackOpener : public DeviceOpener {
+ public:
+  Device* Open(DeviceName name) override { return &devices[static_cast<int>(name)]; }
+  LoopbackDevice devices[3];
+};
+
+std::string ReadAll(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+class RunningTerminalTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() /
+           ("pxterm-app-" + std::string(
+                ::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    fs::remove_all(dir_);
+    fs::copy(PreparedRoot::Template(), dir_, fs::copy_options::recursive);
+  }
+  void TearDown() override {
+    app_.reset();
+    window_.reset();
+    fs::remove_all(dir_);
+  }
+
+  void Start(Tick startTick = 1000) {
+    clock_ = std::make_unique<VirtualClock>(startTick);
+    window_ = std::make_unique<HeadlessWindow>(*clock_, kWidth, kHeight);
+    AppSettings settings;
+    settings.rootDir = dir_.string();
+    app_ = std::make_unique<TerminalApp>(settings, *window_, opener_, nullptr);
+    app_->Open();
+  }
+  LoopbackDevice& Com(int n) { return opener_.devices[n - 1]; }
+  std::string Screen(int session = 0) { return ScreenText(app_->sessions[session]); }
+
+  fs::path dir_;
+  LoopbackOpener opener_;
+  std::unique_ptr<VirtualClock> clock_;
+  std::unique_ptr<HeadlessWindow> window_;
+  std::unique_ptr<TerminalApp> app_;
+};
+
+TEST_F(RunningTerminalTest, StartsInTwoPhasesThenRunsTheHostOntoTheScreen) {
+  Start();
+  EXPECT_TRUE(app_->frame.startupPending);
+  Com(1).Receive("early");
+  window_->RunFor(160);  // timer 1: start-up
+  EXPECT_FALSE(app_->frame.startupPending);
+  EXPECT_FALSE(app_->frame.glyphsLoaded);
+  EXPECT_EQ(app_->sessions[0].rows, 24);
+  EXPECT_TRUE(app_->keys.state.capsLockOn);
+  EXPECT_EQ(Com(1).Written(), "\x11");  // the start-up XON
+  EXPECT_EQ(Com(1).Queued(), 5);        // nothing read before the glyph phase
+  window_->RunFor(243);                 // timer 2 at 250 ms: the glyph phase reads no port
+  EXPECT_TRUE(app_->frame.glyphsLoaded);
+  EXPECT_EQ(Com(1).Queued(), 5);
+  window_->RunFor(100);
+  EXPECT_EQ(Com(1).Queued(), 0);
+  EXPECT_EQ(Screen().substr(0, 6), "early\n");
+  // The indicator line is painted: some pixel of row 0 is not background.
+  bool painted = false;
+  const Surface& frame = window_->PresentedFrame();
+  for (int x = 0; x < kWidth && !painted; ++x) {
+    for (int y = 0; y < app_->display.cellHeight; ++y) painted |= frame.Pixel(x, y) != 0;
+  }
+  EXPECT_TRUE(painted);
+}
+
+TEST_F(RunningTerminalTest, HostResetReloadsBothSessionsAndKeepsTheActiveOne) {
+  Start();
+  window_->RunFor(600);
+  app_->activeSession = 1;
+  Com(1).Receive("one");
+  Com(2).Receive("\x1b[?7l" "two\x1b" "c");
+  window_->RunFor(50);
+  EXPECT_EQ(app_->parameters.Value(1, Param::AutoWrap), 1);  // reloaded from the file
+  EXPECT_EQ(Screen(0).substr(0, 1), "\n");                  // both sessions were reset
+  EXPECT_EQ(Screen(1).substr(0, 1), "\n");
+  EXPECT_EQ(app_->activeSession, 1);
+  EXPECT_FALSE(app_->sessions[1].resetRequested);
+}
+
+TEST_F(RunningTerminalTest, ExitCodeWritesTheLogsAndEnds) {
+  Start();
+  window_->RunFor(600);
+  Com(1).Receive("received bytes");
+  window_->RunFor(50);
+  app_->frame.OnChar(24, 0);  // Ctrl+X
+  for (char c : std::string("1593572")) {
+    std::uint8_t byte = static_cast<std::uint8_t>(c);
+    app_->ports.SendKeys(&byte, 1);
+  }
+  EXPECT_FALSE(window_->RunFor(20));  // the loop ended
+  std::string logs;
+  for (const auto& entry : fs::directory_iterator(dir_ / "HARD DISK" / "PXTERM" / "logs")) {
+    logs += ReadAll(entry.path());
+  }
+  EXPECT_NE(logs.find("received bytes"), std::string::npos);
+  EXPECT_NE(logs.find("1593572"), std::string::npos);
+}
+
+TEST_F(RunningTerminalTest, KeepsRunningAcrossTheTickWrap) {
+  Start(0xFFFFFFFFu - 1500);
+  window_->RunFor(3000);
+  Com(1).Receive("after the wrap");
+  const int blink = app_->display.blinkPhase;
+  window_->RunFor(500);
+  EXPECT_EQ(Screen().substr(0, 15), "after the wrap\n");
+  EXPECT_NE(app_->display.blinkPhase, blink);
+  EXPECT_LT(clock_->Now(), 10000u);
+}
+
+// A real shell on a pseudo-terminal, driven by an operator script through the
+// window's key path: type a command, press Return, dump the screen.
+TEST(OperatorScriptRun, TypesIntoARealShellAndDumpsTheScreen) {
+  const fs::path dir = fs::temp_directory_path() / ("pxterm-script-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::copy(PreparedRoot::Template(), dir, fs::copy_options::recursive);
+  const fs::path script = dir / "script.txt";
+  const fs::path dump = dir / "screen.txt";
+  std::ofstream(script) << "wait 700\n"
+                           "key CapsLock\n"
+                           "type echo $((6*7))pxterm\n"
+                           "key Return\n"
+                           "wait 700\n"
+                           "dump " << dump.string() << "\n";
+  const std::string command = std::string(PXTERM_PROGRAM) + " --headless --root '" +
+                              dir.string() + "' --size 640x480 --com1 pty:/bin/sh --com2 none" +
+                              " --script '" + script.string() + "'";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  EXPECT_NE(ReadAll(dump).find("42pxterm"), std::string::npos) << ReadAll(dump);
+  fs::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace pxterm
