@@ -22,15 +22,19 @@ constexpr int kSplitVisibleRows = 22;
 
 void Session::MarkRowPainted(int row) { MarkLine(PageLine(row), kMarkPainted); }
 
+void Session::MarkMovedRow(int row, bool painted) {
+  MarkLine(PageLine(row), painted ? kMarkPainted : kMarkChanged);
+}
+
 // Rows move as one block; afterwards the destination rows whose pixels the
 // display moved are marked painted.
 void Session::ScrollRegionUp() {
   const int top = topMargin[page];
   const int bottom = bottomMargin[page];
   const bool allPainted = callouts->ScrollPaint(sessionIndex, 1, top, bottom);
-  CopyLines(PageLine(top + 1), PageLine(top), bottom - top);
+  MoveLines(PageLine(top + 1), PageLine(top), bottom - top);
   for (int row = top + 1; row <= bottom; ++row) {
-    if (allPainted || row < kSplitVisibleRows) MarkRowPainted(row - 1);
+    MarkMovedRow(row - 1, allPainted || row < kSplitVisibleRows);
   }
   if (ParamValue(Param::ScrollPacing) != 0) lineScrolled = 1;
   ClearLine(PageLine(bottom), 0, cols - 1);
@@ -117,7 +121,7 @@ void Session::InsertLines(int n) {
   // below the cursor, so its band cannot reach past the bottom margin.
   const int count = Clamp(n, 1, bottom - cursorRow + 1);
   callouts->ScrollPaint(sessionIndex, -count, cursorRow, bottom - 1);
-  CopyLines(PageLine(cursorRow), PageLine(cursorRow + count), bottom - cursorRow - count + 1);
+  MoveLines(PageLine(cursorRow), PageLine(cursorRow + count), bottom - cursorRow - count + 1);
   for (int row = cursorRow + count; row <= bottom; ++row) MarkRowPainted(row);
   for (int row = cursorRow; row <= cursorRow + count - 1; ++row) {
     ClearLine(PageLine(row), 0, cols - 1);
@@ -131,9 +135,9 @@ void Session::DeleteLines(int n) {
   if (statusLineActive || cursorRow < top || cursorRow > bottom) return;
   const int count = Clamp(n, 1, bottom - cursorRow + 1);
   const bool allPainted = callouts->ScrollPaint(sessionIndex, count, cursorRow, bottom);
-  CopyLines(PageLine(cursorRow + count), PageLine(cursorRow), bottom - cursorRow - count + 1);
+  MoveLines(PageLine(cursorRow + count), PageLine(cursorRow), bottom - cursorRow - count + 1);
   for (int row = cursorRow; row <= bottom - count; ++row) {
-    if (allPainted || row + count < kSplitVisibleRows) MarkRowPainted(row);
+    MarkMovedRow(row, allPainted || row + count < kSplitVisibleRows);
   }
   for (int row = bottom - count + 1; row <= bottom; ++row) {
     ClearLine(PageLine(row), 0, cols - 1);

@@ -174,17 +174,20 @@ void Session::CopyCell(int fromLine, int fromColumn, int toLine, int toColumn) {
   cellMark[to] = kMarkChanged;
 }
 
-// One memmove per array and line. The lines are taken in the order that never
-// overwrites a line still to be read, so the result is that of CopyCell run
-// over the lines in that order.
 void Session::CopyLines(int fromLine, int toLine, int count) {
-  if (count <= 0 || fromLine == toLine) return;
+  if (!MoveLines(fromLine, toLine, count)) return;
+  for (int k = 0; k < count; ++k) MarkLine(toLine + k, kMarkChanged);
+}
+
+// One copy per array and line, marks untouched. The lines are taken in the
+// order that never overwrites a line still to be read, so the result is that
+// of CopyCell run over the lines in that order.
+bool Session::MoveLines(int fromLine, int toLine, int count) {
+  if (count <= 0 || fromLine == toLine) return false;
   if (fromLine < 0 || toLine < 0 || fromLine + count > kStoreLines || toLine + count > kStoreLines)
-    return;
-  // The used width is 80 once the session is initialised (0 before: nothing to
-  // move). A constant width lets each line go in a few vector moves.
-  if (cols != kUsedColumns) return;
-  constexpr int width = kUsedColumns;
+    return false;
+  // Left to the library's copy, which outruns inlined moves at these sizes.
+  const int width = cols;
   const int step = toLine < fromLine ? 1 : -1;
   const int first = step > 0 ? 0 : count - 1;
   for (int k = 0, offset = first; k < count; ++k, offset += step) {
@@ -193,8 +196,8 @@ void Session::CopyLines(int fromLine, int toLine, int count) {
     std::memcpy(cellChar + to, cellChar + from, width);
     std::memcpy(cellSet + to, cellSet + from, width);
     std::memcpy(cellAttr + to, cellAttr + from, width * sizeof(CellAttributes));
-    std::memset(cellMark + to, kMarkChanged, width);
   }
+  return true;
 }
 
 void Session::CopyCells(int line, int fromColumn, int toColumn, int count) {

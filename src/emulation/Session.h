@@ -370,7 +370,12 @@ class Session {
   void DispatchCsiList(std::uint8_t final);
   void CompletePendingWrap();
 
+  // CopyLines without the marks; false when there was nothing to move.
+  bool MoveLines(int fromLine, int toLine, int count);
+
   // Scrolling helpers (Scrolling.cpp).
+  // Marks a moved row painted when the display moved its pixels, else changed.
+  void MarkMovedRow(int row, bool painted);
   void MarkRowPainted(int row);
   void ScrollRegionUp();
   void ScrollRegionDown();
