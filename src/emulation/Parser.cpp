@@ -16,15 +16,27 @@ bool IsSpecialDesignation(std::uint8_t set) { return set == '0' || set == '<'; }
 
 }  // namespace
 
+// Any cursor movement since the wrap was armed cancels it.
+inline void Session::CancelMovedWrap() {
+  if (wrapPending && (cursorCol < cols - 1 || cursorRow != wrapRow)) wrapPending = 0;
+}
+
 void Session::ProcessChar(std::uint8_t byte) {
   if (!IsBound() || rows <= 0) return;
+  // Printable characters in the ground state are most of what a host sends:
+  // they take the same steps as below without the dispatch.
+  if (parserState == ParserState::Ground && byte >= 0x20 && byte <= 0x7E) {
+    CancelMovedWrap();
+    CompletePendingWrap();
+    WriteChar(byte);
+    return;
+  }
   // CAN and SUB cancel whatever is in progress, control strings included.
   if (byte == 0x18 || byte == 0x1A) {
     parserState = ParserState::Ground;
     return;
   }
-  // Any cursor movement since the wrap was armed cancels it.
-  if (wrapPending && (cursorCol < cols - 1 || cursorRow != wrapRow)) wrapPending = 0;
+  CancelMovedWrap();
 
   switch (parserState) {
     case ParserState::Ground: OnGround(byte); break;

@@ -369,6 +369,7 @@ class Session {
   void DispatchCsiOneParameter(std::uint8_t final, int n);
   void DispatchCsiList(std::uint8_t final);
   void CompletePendingWrap();
+  void CancelMovedWrap();
 
   // CopyLines without the marks; false when there was nothing to move.
   bool MoveLines(int fromLine, int toLine, int count);
