@@ -1,5 +1,6 @@
 // What pxterm-replay prints about a session after the last byte: the current
-// page as plain text (--screen) or the whole state as one JSON object (--json).
+// page as plain text (--screen, ScreenText) or the whole state as one JSON object
+// (--json).
 // Everything is read from the session's own fields.
 #pragma once
 
@@ -7,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "emulation/ScreenText.h"
 #include "emulation/Session.h"
 
 namespace pxterm {
@@ -17,10 +19,6 @@ struct ReplayCalls {
   std::vector<std::pair<int, int>> printed;    // storage lines first..last of each print
   int bells = 0;
 };
-
-// One line per row of the current page, trailing spaces removed, then
-// "cursor ROW COL page PAGE" (1-based row and column).
-std::string ScreenText(const Session& session);
 
 std::string StateJson(const Session& session, const ReplayCalls& calls);
 
