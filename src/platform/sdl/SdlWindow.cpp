@@ -6,12 +6,33 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <string>
 
 namespace pxterm {
+
+namespace {
+
+// SDL falls back to a video driver that shows nothing when there is no display.
+// A terminal nobody can see is no use: such a driver is taken only when it was
+// asked for by name (SDL_VIDEODRIVER), as tests may do.
+bool ShowsAnything() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (driver == nullptr) return false;
+  const std::string name = driver;
+  if (name != "offscreen" && name != "dummy") return true;
+  const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+  return asked != nullptr && name == asked;
+}
+
+}  // namespace
 
 std::unique_ptr<SdlWindow> SdlWindow::Create(Clock& clock, const SdlWindowOptions& options) {
   if (options.clientWidth <= 0 || options.clientHeight <= 0) return nullptr;
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return nullptr;
+  if (!ShowsAnything()) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return nullptr;
+  }
   const int scale = std::clamp(options.scale, 1, 8);
   Uint32 flags = SDL_WINDOW_SHOWN;
   if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
