@@ -41,6 +41,9 @@ constexpr ScancodeName kNamedKeys[] = {
     {SDL_SCANCODE_LCTRL, "LeftCtrl"}, {SDL_SCANCODE_LSHIFT, "LeftShift"},
     {SDL_SCANCODE_LALT, "LeftAlt"}, {SDL_SCANCODE_RCTRL, "RightCtrl"},
     {SDL_SCANCODE_RSHIFT, "RightShift"}, {SDL_SCANCODE_RALT, "RightAlt"},
+    {SDL_SCANCODE_LGUI, "LeftWin"}, {SDL_SCANCODE_RGUI, "RightWin"},
+    {SDL_SCANCODE_APPLICATION, "Menu"}, {SDL_SCANCODE_NONUSBACKSLASH, "IsoBackslash"},
+    {SDL_SCANCODE_NONUSHASH, "\\"},
 };
 
 }  // namespace

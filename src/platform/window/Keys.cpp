@@ -54,6 +54,10 @@ constexpr KeyEntry kKeys[] = {
     {"RightShift", kVkShift, 0x59, 0, 0}, {"LeftCtrl", kVkControl, 0x14, 0, 0},
     {"RightCtrl", kVkControl, 0x114, 0, 0}, {"LeftAlt", kVkMenu, 0x11, 0, 0},
     {"RightAlt", kVkMenu, 0x111, 0, 0},
+    // The rest of a 105-key keyboard: the Windows and menu keys, and the extra key
+    // left of Z on ISO keyboards, which types what backslash does on a US layout.
+    {"LeftWin", 0x5B, 0x11F, 0, 0}, {"RightWin", 0x5C, 0x127, 0, 0},
+    {"Menu", 0x5D, 0x12F, 0, 0}, {"IsoBackslash", 0xE2, 0x61, '\\', '|'},
 };
 
 // Scan codes of the letters A to Z.

@@ -60,7 +60,9 @@ TEST(SdlWindowTest, ScancodesMapOntoThePanelKeyboard) {
                {SDL_SCANCODE_F7, 0x83},     {SDL_SCANCODE_UP, 0x175},    {SDL_SCANCODE_CAPSLOCK, 0x58},
                {SDL_SCANCODE_NUMLOCKCLEAR, 0x77}, {SDL_SCANCODE_SCROLLLOCK, 0x7E},
                {SDL_SCANCODE_PAUSE, 0x17E}, {SDL_SCANCODE_RSHIFT, 0x59}, {SDL_SCANCODE_RCTRL, 0x114},
-               {SDL_SCANCODE_KP_5, 0x73},   {SDL_SCANCODE_APPLICATION, 0}};
+               {SDL_SCANCODE_KP_5, 0x73},   {SDL_SCANCODE_APPLICATION, 0x12F},
+               {SDL_SCANCODE_LGUI, 0x11F},  {SDL_SCANCODE_NONUSBACKSLASH, 0x61},
+               {SDL_SCANCODE_F13, 0}};
   for (const Case& c : cases) EXPECT_EQ(KeyForSdlScancode(c.scancode).keyCode, c.keyCode) << c.scancode;
 }
 
