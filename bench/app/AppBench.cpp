@@ -1,0 +1,187 @@
+// pxterm-bench-app: figures of the running terminal on the real clock.
+//   idle PROGRAM ROOT      runs PROGRAM headless for 10 s with two quiet pseudo-terminal
+//                          hosts and prints its CPU use in % of one core
+//   throughput ROOT [S]    runs the terminal in this process for S seconds (default 10)
+//                          with a host writing without pause; prints the bytes per second
+//                          read and drawn against the pump's bound of 100 bytes per 5 ms
+// ROOT must be prepared for 640x480 (pxterm --prepare --root ROOT --size 640x480).
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "app/TerminalApp.h"
+#include "emulation/ScreenText.h"
+#include "platform/Clock.h"
+#include "platform/devices/DeviceMap.h"
+#include "platform/headless/HeadlessWindow.h"
+
+namespace pxterm {
+namespace {
+
+using Seconds = std::chrono::duration<double>;
+constexpr int kWidth = 640, kHeight = 480;
+constexpr int kIdleRunMs = 10000;
+
+double Elapsed(std::chrono::steady_clock::time_point since) {
+  return Seconds(std::chrono::steady_clock::now() - since).count();
+}
+
+// User plus system CPU seconds of a running process, from /proc; -1 when gone.
+double ProcessCpuSeconds(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::size_t close = text.rfind(')');
+  if (close == std::string::npos) return -1;
+  // Fields after the command name start at field 3; utime and stime are 14 and 15.
+  char* p = &text[close + 2];
+  unsigned long long value[13] = {};
+  for (int field = 3; field <= 15; ++field) {
+    while (*p == ' ') ++p;
+    char* end = p;
+    const unsigned long long v = std::strtoull(p, &end, 10);
+    if (field >= 14) value[field - 14] = v;
+    while (*end != ' ' && *end != '\0') ++end;
+    p = end;
+  }
+  return static_cast<double>(value[0] + value[1]) / static_cast<double>(::sysconf(_SC_CLK_TCK));
+}
+
+int Idle(const char* program, const char* root) {
+  const auto start = std::chrono::steady_clock::now();
+  const pid_t pid = ::fork();
+  if (pid < 0) return 1;
+  if (pid == 0) {
+    const int null = ::open("/dev/null", O_WRONLY);
+    if (null >= 0) ::dup2(null, 1);
+    const std::string exitAfter = std::to_string(kIdleRunMs);
+    ::execl(program, program, "--headless", "--root", root, "--size", "640x480", "--exit-after",
+            exitAfter.c_str(), "--com1", "pty:exec sleep 60", "--com2", "pty:exec sleep 60",
+            static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  // The steady state: from 2 s (start-up and glyph loading done) to 9.5 s.
+  auto sampleAt = [&](double when) {
+    while (Elapsed(start) < when) ::usleep(10000);
+    return std::make_pair(Elapsed(start), ProcessCpuSeconds(pid));
+  };
+  const auto first = sampleAt(2.0);
+  const auto last = sampleAt(9.5);
+  int status = 0;
+  rusage usage{};
+  ::wait4(pid, &status, 0, &usage);
+  const double wall = Elapsed(start);
+  const double total = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                       (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || first.second < 0 || last.second < 0) {
+    std::fprintf(stderr, "idle: the terminal did not run to its end (status %d)\n", status);
+    return 1;
+  }
+  const double steady = 100.0 * (last.second - first.second) / (last.first - first.first);
+  const double whole = 100.0 * total / wall;
+  std::printf("idle CPU: %.2f %% of a core from 2 s to 9.5 s (target < 2 %%); "
+              "%.2f %% over the whole run of %.1f s with start-up\n",
+              steady, whole, wall);
+  return steady < 2.0 ? 0 : 3;
+}
+
+// The real host line, counting the bytes read and the receive steps that found
+// something waiting.
+class CountingDevice : public Device {
+ public:
+  explicit CountingDevice(Device* inner) : inner_(inner) {}
+  bool IsOpen() const override { return IsOpenDevice(inner_); }
+  void Close() override { inner_->Close(); }
+  long long bytesRead = 0;
+  long long steps = 0;
+
+ protected:
+  int ReadBytes(std::uint8_t* b, int n) override {
+    const int got = inner_->Read(b, n);
+    bytesRead += got;
+    return got;
+  }
+  int WriteBytes(const std::uint8_t* b, int n) override { return inner_->Write(b, n); }
+  bool ClearErrorsAndCount(int* queued) override {
+    ++steps;
+    return inner_->QueryStatus(queued);
+  }
+  bool ReadLineState(LineState* s) override { return inner_->GetLineState(s); }
+  bool WriteLineState(const LineState& s) override { return inner_->SetLineState(s); }
+  bool ReadTimeouts(DeviceTimeouts* t) override { return inner_->GetTimeouts(t); }
+  bool WriteTimeouts(const DeviceTimeouts& t) override { return inner_->SetTimeouts(t); }
+  bool DriveDtr(bool on) override { return inner_->SetDtr(on); }
+  bool DriveBreak(bool on) override { return inner_->SetBreak(on); }
+  bool ReadModemStatus(ModemStatus* s) override { return inner_->GetModemStatus(s); }
+
+ private:
+  Device* inner_;
+};
+
+class CountingOpener : public DeviceOpener {
+ public:
+  Device* Open(DeviceName name) override {
+    Device* device = map.Open(name);
+    if (name != DeviceName::Com1 || device == nullptr) return device;
+    if (!com1) com1 = std::make_unique<CountingDevice>(device);
+    return com1.get();
+  }
+  DeviceMap map;
+  std::unique_ptr<CountingDevice> com1;
+};
+
+constexpr const char* kLine = "The quick brown fox jumps over the lazy dog 0123456789 <>[]{}";
+
+int Throughput(const char* root, double seconds) {
+  CountingOpener opener;
+  DeviceSpec host;
+  host.kind = DeviceSpec::Kind::Pty;
+  host.command = std::string("exec yes '") + kLine + "'";
+  opener.map.SetSpec(DeviceName::Com1, host);
+  opener.map.SetSpec(DeviceName::Com2, DeviceSpec{});
+  SystemClock clock;
+  HeadlessWindow window(clock, kWidth, kHeight);
+  AppSettings settings;
+  settings.rootDir = root;
+  TerminalApp app(settings, window, opener, nullptr);
+  app.Open();
+  window.RunFor(1000);  // start-up and glyph loading
+  if (!opener.com1) {
+    std::fprintf(stderr, "throughput: the host did not open\n");
+    return 1;
+  }
+  CountingDevice& line = *opener.com1;
+  const long long bytes0 = line.bytesRead, steps0 = line.steps;
+  const int frames0 = window.PresentCount();
+  const auto start = std::chrono::steady_clock::now();
+  window.RunFor(static_cast<std::uint32_t>(seconds * 1000));
+  const double wall = Elapsed(start);
+  const double rate = (line.bytesRead - bytes0) / wall;
+  const double stepMs = 1000.0 * wall / static_cast<double>(line.steps - steps0);
+  const bool drawn = ScreenText(app.sessions[0]).find(kLine) != std::string::npos;
+  std::printf("throughput: %.0f bytes/s received and drawn over %.1f s, %.1f %% of the "
+              "20000 bytes/s bound; %.2f ms per receive step, %.0f frames/s presented%s\n",
+              rate, wall, 100.0 * rate / 20000.0, stepMs,
+              (window.PresentCount() - frames0) / wall, drawn ? "" : " (screen NOT showing the text)");
+  return drawn ? 0 : 1;
+}
+
+}  // namespace
+}  // namespace pxterm
+
+int main(int argc, char** argv) {
+  if (argc >= 4 && std::strcmp(argv[1], "idle") == 0) return pxterm::Idle(argv[2], argv[3]);
+  if (argc >= 3 && std::strcmp(argv[1], "throughput") == 0) {
+    return pxterm::Throughput(argv[2], argc >= 4 ? std::atof(argv[3]) : 10.0);
+  }
+  std::fprintf(stderr, "usage: pxterm-bench-app idle PROGRAM ROOT | throughput ROOT [SECONDS]\n");
+  return 2;
+}

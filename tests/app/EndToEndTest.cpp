@@ -1,0 +1,381 @@
+// The whole terminal against real pseudo-terminals: a program writes 1 MiB of text
+// as fast as it can, the terminal throttles it with XOFF/XON through the line
+// discipline, and every byte reaches the receive log and the screen. Once with the
+// program on a pseudo-terminal host, once over a pseudo-terminal serial line.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <poll.h>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <termios.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+#include "app/DataFolder.h"
+#include "app/TerminalApp.h"
+#include "emulation/ScreenText.h"
+#include "platform/devices/DeviceMap.h"
+#include "platform/devices/PtyDevice.h"
+#include "platform/headless/HeadlessWindow.h"
+
+namespace pxterm {
+namespace {
+namespace fs = std::filesystem;
+
+constexpr int kWidth = 640, kHeight = 480;
+constexpr std::size_t kDataSize = 1u << 20;
+constexpr int kRealSecondsLimit = 45;
+
+// One prepared root for the whole test program; each test works on its own copy.
+const fs::path& PreparedTemplate() {
+  struct Root {
+    Root() {
+      dir = fs::temp_directory_path() / ("pxterm-e2e-template-" + std::to_string(::getpid()));
+      fs::remove_all(dir);
+      PrepareDataFolder(PXTERM_DELIVERED_DATA, dir.string(), kWidth, kHeight);
+    }
+    ~Root() { fs::remove_all(dir); }
+    fs::path dir;
+  };
+  static Root root;
+  return root.dir;
+}
+
+// Passes everything to the real device and counts what crosses it: bytes read,
+// XOFF and XON written, other bytes written, the largest input queue seen.
+class CountingDevice : public Device {
+ public:
+  explicit CountingDevice(Device* inner) : inner_(inner) {}
+  bool IsOpen() const override { return IsOpenDevice(inner_); }
+  void Close() override { inner_->Close(); }
+
+  std::size_t bytesRead = 0;
+  int xoffs = 0, xons = 0, otherWritten = 0, largestQueue = 0;
+
+ protected:
+  int ReadBytes(std::uint8_t* buffer, int capacity) override {
+    const int got = inner_->Read(buffer, capacity);
+    bytesRead += static_cast<std::size_t>(got);
+    return got;
+  }
+  int WriteBytes(const std::uint8_t* bytes, int count) override {
+    for (int i = 0; i < count; ++i) {
+      if (bytes[i] == kXoff) ++xoffs;
+      else if (bytes[i] == kXon) ++xons;
+      else ++otherWritten;
+    }
+    return inner_->Write(bytes, count);
+  }
+  bool ClearErrorsAndCount(int* queued) override {
+    const bool ok = inner_->QueryStatus(queued);
+    if (*queued > largestQueue) largestQueue = *queued;
+    return ok;
+  }
+  bool ReadLineState(LineState* s) override { return inner_->GetLineState(s); }
+  bool WriteLineState(const LineState& s) override { return inner_->SetLineState(s); }
+  bool ReadTimeouts(DeviceTimeouts* t) override { return inner_->GetTimeouts(t); }
+  bool WriteTimeouts(const DeviceTimeouts& t) override { return inner_->SetTimeouts(t); }
+  bool DriveDtr(bool on) override { return inner_->SetDtr(on); }
+  bool DriveBreak(bool on) override { return inner_->SetBreak(on); }
+  bool ReadModemStatus(ModemStatus* s) override { return inner_->GetModemStatus(s); }
+
+ private:
+  Device* inner_;
+};
+
+// The command-line device map with session 1's line counted.
+class CountingOpener : public DeviceOpener {
+ public:
+  Device* Open(DeviceName name) override {
+    Device* device = map.Open(name);
+    if (name != DeviceName::Com1 || device == nullptr) return device;
+    if (!com1) com1 = std::make_unique<CountingDevice>(device);
+    return com1.get();
+  }
+  DeviceMap map;
+  std::unique_ptr<CountingDevice> com1;
+};
+
+// Text lines of varied printable characters, each under 80 columns and ended by
+// CR LF, numbered so that no two are alike; exactly size bytes.
+std::vector<std::string> MakeLines(std::size_t size) {
+  std::vector<std::string> lines;
+  std::uint32_t seed = 12345;
+  auto next = [&seed] { return (seed = seed * 1103515245u + 12345u) >> 16; };
+  std::size_t total = 0;
+  auto add = [&](std::size_t length) {  // length includes CR LF
+    std::string line = std::to_string(lines.size()) + ":";
+    while (line.size() < length - 3) line += static_cast<char>(0x20 + next() % 95);
+    line += static_cast<char>(0x21 + next() % 94);  // never ends in a space
+    lines.push_back(line);
+    total += length;
+  };
+  while (size - total > 160) add(20 + next() % 61);
+  const std::size_t rest = size - total;
+  add(rest / 2);
+  add(rest - rest / 2);
+  return lines;
+}
+
+std::string Joined(const std::vector<std::string>& lines, const char* end) {
+  std::string text;
+  for (const std::string& line : lines) text += line + end;
+  return text;
+}
+
+std::string ReadAll(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// Session 1's receive logs in the order they were opened (R MMDDhhmm, then the
+// numbered names a rotation in the same minute takes), run together.
+std::string SessionOneReceived(const fs::path& logDir) {
+  const std::regex pattern(R"(R(\d{8})(?:_(\d+))?\.txt)");
+  std::vector<std::pair<std::pair<std::string, int>, fs::path>> logs;
+  for (const auto& entry : fs::directory_iterator(logDir)) {
+    std::smatch m;
+    const std::string name = entry.path().filename().string();
+    if (!std::regex_match(name, m, pattern)) continue;
+    logs.push_back({{m[1].str(), m[2].matched ? std::stoi(m[2].str()) : 0}, entry.path()});
+  }
+  std::sort(logs.begin(), logs.end());
+  std::string all;
+  for (const auto& log : logs) all += ReadAll(log.second);
+  return all;
+}
+
+class EndToEndTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() /
+           ("pxterm-e2e-" + std::string(
+                ::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+            "-" + std::to_string(::getpid()));
+    fs::remove_all(dir_);
+    fs::copy(PreparedTemplate(), dir_, fs::copy_options::recursive);
+    lines_ = MakeLines(kDataSize);
+    data_ = Joined(lines_, "\r\n");
+  }
+  void TearDown() override {
+    app_.reset();
+    window_.reset();
+    fs::remove_all(dir_);
+  }
+
+  void Start() {
+    window_ = std::make_unique<HeadlessWindow>(clock_, kWidth, kHeight);
+    AppSettings settings;
+    settings.rootDir = dir_.string();
+    app_ = std::make_unique<TerminalApp>(settings, *window_, opener_, nullptr);
+    app_->Open();
+  }
+
+  // Runs the loop as fast as the machine allows until done() holds; false when a
+  // generous real-time limit passes first.
+  bool RunUntil(const std::function<bool()>& done) {
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(kRealSecondsLimit);
+    while (!done()) {
+      if (std::chrono::steady_clock::now() > limit) return false;
+      const std::size_t before = Com1().bytesRead;
+      window_->RunFor(20);
+      if (Com1().bytesRead == before) std::this_thread::yield();
+    }
+    return true;
+  }
+
+  CountingDevice& Com1() { return *opener_.com1; }
+
+  // The checks both runs share: nothing lost or added, the host throttled and
+  // released, the last lines on the screen.
+  void ExpectEverythingArrived() {
+    window_->RunFor(200);  // nothing more arrives
+    EXPECT_EQ(Com1().bytesRead, data_.size());
+    EXPECT_GE(Com1().xoffs, 1);
+    EXPECT_GE(Com1().xons, 2);  // the start-up XON and at least one release
+    EXPECT_EQ(Com1().otherWritten, 0);
+    EXPECT_FALSE(app_->ports.flow[0].mark200);
+    const std::string lastLines = Joined(
+        std::vector<std::string>(lines_.end() - 6, lines_.end()), "\n");
+    EXPECT_NE(ScreenText(app_->sessions[0]).find(lastLines), std::string::npos)
+        << ScreenText(app_->sessions[0]);
+    app_->Leave();  // writes and closes the logs
+    const std::string received = SessionOneReceived(dir_ / "HARD DISK" / "PXTERM" / "logs");
+    EXPECT_EQ(received.size(), data_.size());
+    EXPECT_TRUE(received == data_) << "the receive log differs from the bytes written";
+  }
+
+  fs::path dir_;
+  std::vector<std::string> lines_;
+  std::string data_;
+  VirtualClock clock_{1000};
+  CountingOpener opener_;
+  std::unique_ptr<HeadlessWindow> window_;
+  std::unique_ptr<TerminalApp> app_;
+};
+
+// The program writes into a pseudo-terminal whose line discipline obeys XOFF/XON;
+// with output post-processing off its bytes reach the terminal unchanged. Echo
+// stays on, so any byte the terminal sent other than XOFF/XON would come back
+// into the data and break the comparison.
+TEST_F(EndToEndTest, PtyHostIsThrottledAndEveryByteArrives) {
+  const fs::path file = dir_ / "data.txt";
+  std::ofstream(file, std::ios::binary) << data_;
+  DeviceSpec host;
+  host.kind = DeviceSpec::Kind::Pty;
+  host.command = "stty -opost && exec cat '" + file.string() + "'";
+  opener_.map.SetSpec(DeviceName::Com1, host);
+  opener_.map.SetSpec(DeviceName::Com2, DeviceSpec{});
+  Start();
+  window_->RunFor(600);
+  ASSERT_NE(opener_.com1, nullptr);
+  auto* pty = dynamic_cast<PtyDevice*>(opener_.map.Open(DeviceName::Com1));
+  ASSERT_NE(pty, nullptr);
+  ASSERT_TRUE(RunUntil([&] { return Com1().bytesRead >= data_.size() && !pty->Running(); }))
+      << Com1().bytesRead << " of " << data_.size() << " bytes arrived";
+  ExpectEverythingArrived();
+}
+
+// A pseudo-terminal standing in for a cable: the wire copies bytes both ways
+// between two masters, 256 at a time and only when the far side takes them, and
+// counts what the terminal sends.
+class Wire {
+ public:
+  Wire(int a, int b) : a_(a), b_(b), thread_([this] { Run(); }) {}
+  ~Wire() {
+    stop_ = true;
+    thread_.join();
+  }
+  std::atomic<int> xoffs{0}, xons{0}, other{0};
+
+ private:
+  struct Leg {
+    int from, to;
+    std::uint8_t buffer[256];
+    int start = 0, end = 0;
+  };
+  void Move(Leg& leg, bool towardProducer) {
+    if (leg.start == leg.end) {
+      const ssize_t got = ::read(leg.from, leg.buffer, sizeof leg.buffer);
+      leg.start = 0;
+      leg.end = got > 0 ? static_cast<int>(got) : 0;
+      for (int i = 0; towardProducer && i < leg.end; ++i) {
+        if (leg.buffer[i] == kXoff) ++xoffs;
+        else if (leg.buffer[i] == kXon) ++xons;
+        else ++other;
+      }
+    }
+    if (leg.start < leg.end) {
+      const ssize_t put = ::write(leg.to, leg.buffer + leg.start, static_cast<size_t>(leg.end - leg.start));
+      if (put > 0) leg.start += static_cast<int>(put);
+    }
+  }
+  void Run() {
+    Leg toProducer{a_, b_, {}}, toTerminal{b_, a_, {}};
+    while (!stop_) {
+      pollfd wait[2] = {
+          {toProducer.start == toProducer.end ? a_ : b_,
+           static_cast<short>(toProducer.start == toProducer.end ? POLLIN : POLLOUT), 0},
+          {toTerminal.start == toTerminal.end ? b_ : a_,
+           static_cast<short>(toTerminal.start == toTerminal.end ? POLLIN : POLLOUT), 0}};
+      ::poll(wait, 2, 10);
+      Move(toProducer, true);
+      Move(toTerminal, false);
+    }
+  }
+  int a_, b_;
+  std::atomic<bool> stop_{false};
+  std::thread thread_;
+};
+
+// A master, non-blocking, with its slave's path.
+int OpenMaster(std::string* slavePath) {
+  const int master = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+  if (master < 0) return -1;
+  const char* name = nullptr;
+  if (::grantpt(master) != 0 || ::unlockpt(master) != 0 || (name = ::ptsname(master)) == nullptr) {
+    ::close(master);
+    return -1;
+  }
+  *slavePath = name;
+  ::fcntl(master, F_SETFL, ::fcntl(master, F_GETFL) | O_NONBLOCK);
+  return master;
+}
+
+// The terminal opens the slave of pseudo-terminal A as its serial line; the
+// producer writes to the slave of pseudo-terminal B, raw but with IXON and echo
+// on; the wire joins the two masters. The terminal's XOFF travels the wire and
+// stops the producer in B's line discipline.
+TEST_F(EndToEndTest, SerialLineOverAWireThrottlesTheProducer) {
+  std::string lineA, slaveBPath;
+  const int masterA = OpenMaster(&lineA);
+  const int masterB = OpenMaster(&slaveBPath);
+  ASSERT_GE(masterA, 0);
+  ASSERT_GE(masterB, 0);
+  const int slaveB = ::open(slaveBPath.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+  ASSERT_GE(slaveB, 0);
+  termios t{};
+  ASSERT_EQ(::tcgetattr(slaveB, &t), 0);
+  ::cfmakeraw(&t);
+  t.c_iflag |= IXON;
+  t.c_lflag |= ECHO;
+  t.c_cc[VSTART] = kXon;
+  t.c_cc[VSTOP] = kXoff;
+  ASSERT_EQ(::tcsetattr(slaveB, TCSANOW, &t), 0);
+
+  DeviceSpec line;
+  line.kind = DeviceSpec::Kind::Serial;
+  line.path = lineA;
+  opener_.map.SetSpec(DeviceName::Com1, line);
+  opener_.map.SetSpec(DeviceName::Com2, DeviceSpec{});
+  Start();
+  window_->RunFor(600);  // the line is opened and set raw before anything crosses it
+  ASSERT_NE(opener_.com1, nullptr);
+  ASSERT_TRUE(app_->ports.sessionEnabled[0]);
+
+  std::atomic<bool> produced{false};
+  auto wire = std::make_unique<Wire>(masterA, masterB);
+  std::thread producer([&] {
+    std::size_t written = 0;
+    while (written < data_.size()) {
+      const ssize_t put = ::write(slaveB, data_.data() + written, data_.size() - written);
+      if (put < 0 && errno == EINTR) continue;
+      if (put <= 0) break;
+      written += static_cast<std::size_t>(put);
+    }
+    produced = written == data_.size();
+  });
+  const bool ok = RunUntil([&] { return produced && Com1().bytesRead >= data_.size(); });
+  // Every XOFF the terminal wrote crosses the wire (the last may still be on it).
+  const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (wire->xoffs != Com1().xoffs && std::chrono::steady_clock::now() < limit) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  EXPECT_GE(wire->xoffs, 1);
+  EXPECT_EQ(wire->xoffs, Com1().xoffs);
+  EXPECT_EQ(wire->other, 0);
+  wire.reset();
+  ::close(masterB);  // a producer still stopped gets an error and ends
+  producer.join();
+  ::close(slaveB);
+  ASSERT_TRUE(ok) << Com1().bytesRead << " of " << data_.size() << " bytes arrived";
+  ExpectEverythingArrived();
+  ::close(masterA);
+}
+
+}  // namespace
+}  // namespace pxterm
