@@ -14,12 +14,6 @@ constexpr int kTerminatorChoices = 6;
 
 constexpr char kCarriageReturn = 0x0D;
 
-int ClampInt(int value, int low, int high) {
-  if (value < low) return low;
-  if (value > high) return high;
-  return value;
-}
-
 }  // namespace
 
 void Session::StartSelectedArea() {  // SSA
@@ -31,10 +25,10 @@ void Session::StartSelectedArea() {  // SSA
 // ever added, so several areas add up.
 void Session::EndSelectedArea() {
   if (rows <= 0) return;
-  const int firstRow = ClampInt(selectStartRow, 0, rows - 1);
-  const int lastRow = ClampInt(cursorRow, 0, rows - 1);
+  const int firstRow = Clamp(selectStartRow, 0, rows - 1);
+  const int lastRow = Clamp(cursorRow, 0, rows - 1);
   for (int row = firstRow; row <= lastRow; ++row) {
-    const int fromColumn = row == firstRow ? ClampInt(selectStartCol, 0, cols) : 0;
+    const int fromColumn = row == firstRow ? Clamp(selectStartCol, 0, cols) : 0;
     for (int column = fromColumn; column < cols; ++column) {
       cellSelected[CellIndex(PageLine(row), column)] = 1;
     }
@@ -51,8 +45,8 @@ void Session::TransmitCursorCharacter() {
     return;
   }
   if (rows <= 0) return;
-  const int row = ClampInt(cursorRow, 0, rows - 1);
-  const int column = ClampInt(cursorCol, 0, cols - 1);
+  const int row = Clamp(cursorRow, 0, rows - 1);
+  const int column = Clamp(cursorCol, 0, cols - 1);
   std::uint8_t c = cellChar[CellIndex(PageLine(row), column)];
   if (c < 0x20) c = ' ';
   const char byte = static_cast<char>(c);
@@ -114,8 +108,8 @@ bool Session::ChooseBlockRange(BlockRange& range) const {
     const bool fromLastPosition =
         ParamValue(Param::TransferTermination) != 0 && ParamValue(Param::DecMode53) == 1;
     if (fromLastPosition) {
-      const int lastRow = ClampInt(lastTransmitRow, 0, rows - 1);
-      const int lastCol = ClampInt(lastTransmitCol, 0, cols - 1);
+      const int lastRow = Clamp(lastTransmitRow, 0, rows - 1);
+      const int lastCol = Clamp(lastTransmitCol, 0, cols - 1);
       const bool cursorBefore = cursorRow < lastRow || (cursorRow == lastRow && cursorCol < lastCol);
       if (cursorBefore) range = {top, 0, cursorRow, cursorCol + 1};
       else range = {lastRow, lastCol, cursorRow, cursorCol + 1};
@@ -160,7 +154,7 @@ void Session::TransmitLines(bool cursorLineOnly) {
   if (ParamValue(Param::TransferTermination) == 0) {
     if (cursorRow < firstRow || cursorRow > lastRow) return;
     lastRow = cursorRow;
-    lastColumnEnd = ClampInt(cursorCol + 1, 0, cols);
+    lastColumnEnd = Clamp(cursorCol + 1, 0, cols);
   }
   for (int row = firstRow; row <= lastRow; ++row) {
     const int line = cursorLineOnly ? ActiveLine() : PageLine(row);

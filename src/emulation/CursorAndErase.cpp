@@ -5,16 +5,6 @@
 
 namespace pxterm {
 
-namespace {
-
-int Clamp(int value, int low, int high) {
-  if (value < low) return low;
-  if (value > high) return high;
-  return value;
-}
-
-}  // namespace
-
 // Repeated index steps saturate at a margin or the page edge within one page
 // height, so counts up to 9999 never loop longer than that.
 void Session::CursorUp(int n) {

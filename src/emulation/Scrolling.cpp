@@ -8,12 +8,6 @@ namespace pxterm {
 
 namespace {
 
-int Clamp(int value, int low, int high) {
-  if (value < low) return low;
-  if (value > high) return high;
-  return value;
-}
-
 // In a split screen the session beside the active one shows 22 rows; rows that
 // come up from below them were not moved on screen and must be repainted.
 constexpr int kSplitVisibleRows = 22;

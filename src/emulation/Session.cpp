@@ -14,12 +14,6 @@ namespace {
 static_assert(std::is_trivially_copyable<CellAttributes>::value, "cells move as bytes");
 static_assert(sizeof(CellAttributes) == 8, "eight one-byte fields, no padding");
 
-int Clamp(int value, int low, int high) {
-  if (value < low) return low;
-  if (value > high) return high;
-  return value;
-}
-
 // Page heights selected by parameter 35; any other value gives 50.
 int RowsForPageSetting(int setting) {
   switch (setting) {

@@ -11,6 +11,14 @@
 
 namespace pxterm {
 
+// value held between low and high; low wins when the range is empty (a session
+// not yet initialised has no rows), so no caller can loop or index past it.
+inline int Clamp(int value, int low, int high) {
+  if (value < low) return low;
+  if (value > high) return high;
+  return value;
+}
+
 constexpr int kStoreColumns = 140;   // columns of storage per line
 constexpr int kUsedColumns = 80;     // columns the terminal uses
 constexpr int kPageLines = 52;       // lines of storage per page

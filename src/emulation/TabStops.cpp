@@ -7,16 +7,6 @@
 
 namespace pxterm {
 
-namespace {
-
-int Clamp(int value, int low, int high) {
-  if (value < low) return low;
-  if (value > high) return high;
-  return value;
-}
-
-}  // namespace
-
 // HT once, CHT n times; each step that finds no stop ends in the last column,
 // after which further steps change nothing.
 void Session::HorizontalTab(int n) {

@@ -27,10 +27,6 @@ constexpr int kActionCarriageReturn = 11;
 constexpr int kCommCharacterEcho = 1;
 constexpr int kCommBlock = 2;
 
-int Clamp(int value, int low, int high) {
-  return value < low ? low : (value > high ? high : value);
-}
-
 // The bytes of Return (parameter 58) and keypad Enter (parameter 55): 0 CR, 1 CR LF,
 // 2 HT, any other value BS, or DEL with Shift.
 int NewLineBytes(int code, bool shift, std::uint8_t* out) {
