@@ -128,6 +128,21 @@ TEST_F(RunningTerminalTest, HostResetReloadsBothSessionsAndKeepsTheActiveOne) {
   EXPECT_FALSE(app_->sessions[1].resetRequested);
 }
 
+TEST_F(RunningTerminalTest, ResetsFromBothHostsInOneTickReloadOnce) {
+  Start();
+  window_->RunFor(600);
+  Com(1).ClearWritten();
+  Com(2).ClearWritten();
+  Com(1).Receive("\x1b" "c");
+  Com(2).Receive("\x1b" "c");
+  window_->RunFor(6);  // one regular tick reads both; the next one reloads
+  window_->RunFor(30);
+  EXPECT_FALSE(app_->sessions[0].resetRequested);
+  EXPECT_FALSE(app_->sessions[1].resetRequested);
+  EXPECT_EQ(Com(1).Written(), "\x11");  // one reload: one XON to each host
+  EXPECT_EQ(Com(2).Written(), "\x11");
+}
+
 TEST_F(RunningTerminalTest, ExitCodeWritesTheLogsAndEnds) {
   Start();
   window_->RunFor(600);
