@@ -2,8 +2,9 @@
 //   idle PROGRAM ROOT      runs PROGRAM headless for 10 s with two quiet pseudo-terminal
 //                          hosts and prints its CPU use in % of one core
 //   throughput ROOT [S]    runs the terminal in this process for S seconds (default 10)
-//                          with a host writing without pause; prints the bytes per second
-//                          read and drawn against the pump's bound of 100 bytes per 5 ms
+//                          with a host writing without pause, once scrolling and once
+//                          in place; prints the bytes per second read and drawn against
+//                          the pump's bound of 100 bytes per 5 ms
 // ROOT must be prepared for 640x480 (pxterm --prepare --root ROOT --size 640x480).
 
 #include <chrono>
@@ -53,6 +54,13 @@ double ProcessCpuSeconds(pid_t pid) {
     p = end;
   }
   return static_cast<double>(value[0] + value[1]) / static_cast<double>(::sysconf(_SC_CLK_TCK));
+}
+
+double SelfCpuSeconds() {
+  rusage usage{};
+  ::getrusage(RUSAGE_SELF, &usage);
+  return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+         (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
 int Idle(const char* program, const char* root) {
@@ -140,11 +148,13 @@ class CountingOpener : public DeviceOpener {
 
 constexpr const char* kLine = "The quick brown fox jumps over the lazy dog 0123456789 <>[]{}";
 
-int Throughput(const char* root, double seconds) {
+// One run of a host writing kLine without pause: as scrolling lines, or each time
+// at the top of the screen (cursor home first), so that nothing scrolls.
+int Throughput(const char* root, double seconds, bool scrolling) {
   CountingOpener opener;
   DeviceSpec host;
   host.kind = DeviceSpec::Kind::Pty;
-  host.command = std::string("exec yes '") + kLine + "'";
+  host.command = std::string("exec yes '") + (scrolling ? "" : "\x1b[H") + kLine + "'";
   opener.map.SetSpec(DeviceName::Com1, host);
   opener.map.SetSpec(DeviceName::Com2, DeviceSpec{});
   SystemClock clock;
@@ -161,15 +171,19 @@ int Throughput(const char* root, double seconds) {
   CountingDevice& line = *opener.com1;
   const long long bytes0 = line.bytesRead, steps0 = line.steps;
   const int frames0 = window.PresentCount();
+  const double cpu0 = SelfCpuSeconds();
   const auto start = std::chrono::steady_clock::now();
   window.RunFor(static_cast<std::uint32_t>(seconds * 1000));
   const double wall = Elapsed(start);
+  const double cpuMs = 1000.0 * (SelfCpuSeconds() - cpu0);
   const double rate = (line.bytesRead - bytes0) / wall;
-  const double stepMs = 1000.0 * wall / static_cast<double>(line.steps - steps0);
+  const double steps = static_cast<double>(line.steps - steps0);
+  const double stepMs = 1000.0 * wall / steps;
   const bool drawn = ScreenText(app.sessions[0]).find(kLine) != std::string::npos;
-  std::printf("throughput: %.0f bytes/s received and drawn over %.1f s, %.1f %% of the "
-              "20000 bytes/s bound; %.2f ms per receive step, %.0f frames/s presented%s\n",
-              rate, wall, 100.0 * rate / 20000.0, stepMs,
+  std::printf("throughput, %s: %.0f bytes/s received and drawn over %.1f s, %.1f %% of the "
+              "20000 bytes/s bound; %.2f ms per receive step of which %.2f ms CPU, %.0f frames/s "
+              "presented%s\n",
+              scrolling ? "scrolling lines" : "lines written in place", rate, wall, 100.0 * rate / 20000.0, stepMs, cpuMs / steps,
               (window.PresentCount() - frames0) / wall, drawn ? "" : " (screen NOT showing the text)");
   return drawn ? 0 : 1;
 }
@@ -180,7 +194,10 @@ int Throughput(const char* root, double seconds) {
 int main(int argc, char** argv) {
   if (argc >= 4 && std::strcmp(argv[1], "idle") == 0) return pxterm::Idle(argv[2], argv[3]);
   if (argc >= 3 && std::strcmp(argv[1], "throughput") == 0) {
-    return pxterm::Throughput(argv[2], argc >= 4 ? std::atof(argv[3]) : 10.0);
+    const double seconds = argc >= 4 ? std::atof(argv[3]) : 10.0;
+    const int scrolling = pxterm::Throughput(argv[2], seconds, true);
+    const int inPlace = pxterm::Throughput(argv[2], seconds, false);
+    return scrolling != 0 ? scrolling : inPlace;
   }
   std::fprintf(stderr, "usage: pxterm-bench-app idle PROGRAM ROOT | throughput ROOT [SECONDS]\n");
   return 2;

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Figures of the running terminal: its idle CPU over 10 s with two quiet
 # pseudo-terminal hosts, and the bytes per second a host writing without pause gets
-# onto the screen on the real clock. Builds an optimised tree, prepares a root
+# onto the screen on the real clock (scrolling, where every scroll pauses 2 ms, and
+# written in place). Builds an optimised tree, prepares a root
 # folder in a temporary directory and prints both figures. Exits non-zero when the
 # idle CPU is 2 % of a core or more.
 # Environment: BUILD (build folder, default build-bench), JOBS (default 2),
