@@ -10,21 +10,10 @@
 #include <string>
 
 #include "display/Display.h"
+#include "display/PaintingCallouts.h"
 
 namespace pxterm {
 namespace {
-
-class BenchCallouts : public SessionCallouts {
- public:
-  void WriteToPort(int, const char*, int) override {}
-  void LogTransmitted(int, const char*, int) override {}
-  void PrintRows(int, int, int) override {}
-  bool ScrollPaint(int i, int n, int c, int d) override { return display->ScrollPaint(i, n, c, d); }
-  void FastBlank(int i, int b, int k) override { display->FastBlank(i, b, k); }
-  void RingBell(int) override {}
-  bool PrinterReady(int) override { return true; }
-  Display* display = nullptr;
-};
 
 struct Machine {
   ParameterSet parameters;
@@ -56,7 +45,7 @@ int Run(int argc, char** argv) {
   VirtualClock clock;
   StatusInputs status;
   int active = 0;
-  BenchCallouts callouts;
+  PaintingCallouts callouts;
   Display display(window, m->sessions, m->parameters, active, clock, status);
   callouts.display = &display;
   Session& s = m->sessions[0];

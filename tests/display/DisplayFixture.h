@@ -12,6 +12,7 @@
 #include <string>
 
 #include "display/Display.h"
+#include "display/PaintingCallouts.h"
 #include "display/GlyphAtlas.h"
 #include "emulation/Session.h"
 #include "setup/TabStopTable.h"
@@ -26,19 +27,6 @@ inline Colour ExpectedGlyph(int style, int fg, int bg, int glyph) {
   const ColourPairEntry entry = ColourPairTable(fg, bg);
   return GlyphCode(entry.atlas + 3 * style, entry.set, glyph);
 }
-
-// Forwards the emulator's scroll painter and fast blank to the display.
-class DisplayCallouts : public SessionCallouts {
- public:
-  void WriteToPort(int, const char*, int) override {}
-  void LogTransmitted(int, const char*, int) override {}
-  void PrintRows(int, int, int) override {}
-  bool ScrollPaint(int i, int n, int c, int d) override { return display->ScrollPaint(i, n, c, d); }
-  void FastBlank(int i, int b, int k) override { display->FastBlank(i, b, k); }
-  void RingBell(int) override {}
-  bool PrinterReady(int) override { return true; }
-  Display* display = nullptr;
-};
 
 struct Sessions {
   Session s[2];
@@ -56,7 +44,7 @@ class DisplayTest : public ::testing::Test {
   VirtualClock clock;
   StatusInputs status;
   int active = 0;
-  DisplayCallouts callouts;
+  PaintingCallouts callouts;
   std::unique_ptr<Display> display;
 
   void SetUp() override {

@@ -13,24 +13,13 @@
 
 #include "display/AtlasWriter.h"
 #include "display/Display.h"
+#include "display/PaintingCallouts.h"
 #include "platform/drawing/Bitmap.h"
 #include "setup/SettingsFiles.h"
 #include "setup/TabFile.h"
 
 namespace pxterm {
 namespace {
-
-class PaintingCallouts : public SessionCallouts {
- public:
-  void WriteToPort(int, const char*, int) override {}
-  void LogTransmitted(int, const char*, int) override {}
-  void PrintRows(int, int, int) override {}
-  bool ScrollPaint(int i, int n, int c, int d) override { return display->ScrollPaint(i, n, c, d); }
-  void FastBlank(int i, int b, int k) override { display->FastBlank(i, b, k); }
-  void RingBell(int) override {}
-  bool PrinterReady(int) override { return true; }
-  Display* display = nullptr;
-};
 
 struct Machine {
   ParameterSet parameters;

@@ -1,0 +1,24 @@
+// Session callouts that only paint: the emulator's scroll painter and fast blank go
+// to a Display, everything else (host port, logs, printer, bell) is dropped. For
+// running the emulator and the display alone: display tests, screenshots of
+// replayed output and the display benchmark.
+#pragma once
+
+#include "display/Display.h"
+#include "emulation/SessionCallouts.h"
+
+namespace pxterm {
+
+class PaintingCallouts : public SessionCallouts {
+ public:
+  void WriteToPort(int, const char*, int) override {}
+  void LogTransmitted(int, const char*, int) override {}
+  void PrintRows(int, int, int) override {}
+  bool ScrollPaint(int i, int n, int c, int d) override { return display->ScrollPaint(i, n, c, d); }
+  void FastBlank(int i, int b, int k) override { display->FastBlank(i, b, k); }
+  void RingBell(int) override {}
+  bool PrinterReady(int) override { return true; }
+  Display* display = nullptr;
+};
+
+}  // namespace pxterm
