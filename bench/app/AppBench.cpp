@@ -23,6 +23,7 @@
 #include "emulation/ScreenText.h"
 #include "platform/Clock.h"
 #include "platform/devices/DeviceMap.h"
+#include "platform/devices/ForwardingDevice.h"
 #include "platform/headless/HeadlessWindow.h"
 
 namespace pxterm {
@@ -103,35 +104,23 @@ int Idle(const char* program, const char* root) {
 
 // The real host line, counting the bytes read and the receive steps that found
 // something waiting.
-class CountingDevice : public Device {
+class CountingDevice : public ForwardingDevice {
  public:
-  explicit CountingDevice(Device* inner) : inner_(inner) {}
-  bool IsOpen() const override { return IsOpenDevice(inner_); }
-  void Close() override { inner_->Close(); }
+  using ForwardingDevice::ForwardingDevice;
   long long bytesRead = 0;
   long long steps = 0;
 
  protected:
   int ReadBytes(std::uint8_t* b, int n) override {
-    const int got = inner_->Read(b, n);
+    const int got = ForwardingDevice::ReadBytes(b, n);
     bytesRead += got;
     return got;
   }
-  int WriteBytes(const std::uint8_t* b, int n) override { return inner_->Write(b, n); }
+  int WriteBytes(const std::uint8_t* b, int n) override { return ForwardingDevice::WriteBytes(b, n); }
   bool ClearErrorsAndCount(int* queued) override {
     ++steps;
-    return inner_->QueryStatus(queued);
+    return ForwardingDevice::ClearErrorsAndCount(queued);
   }
-  bool ReadLineState(LineState* s) override { return inner_->GetLineState(s); }
-  bool WriteLineState(const LineState& s) override { return inner_->SetLineState(s); }
-  bool ReadTimeouts(DeviceTimeouts* t) override { return inner_->GetTimeouts(t); }
-  bool WriteTimeouts(const DeviceTimeouts& t) override { return inner_->SetTimeouts(t); }
-  bool DriveDtr(bool on) override { return inner_->SetDtr(on); }
-  bool DriveBreak(bool on) override { return inner_->SetBreak(on); }
-  bool ReadModemStatus(ModemStatus* s) override { return inner_->GetModemStatus(s); }
-
- private:
-  Device* inner_;
 };
 
 class CountingOpener : public DeviceOpener {

@@ -148,10 +148,10 @@ void TerminalFrame::Repaint() {
 // What the indicator line shows of the ports and the printer.
 void TerminalFrame::UpdateStatusInputs() {
   const Ports& ports = app_.ports;
-  auto open = [](const Device* device) { return device != nullptr && device->IsOpen(); };
-  app_.statusInputs.printerPortSet = open(ports.printerPort);
-  app_.statusInputs.printerIsLpt1 = open(ports.printerPort) && ports.printerPort == ports.deviceLpt1;
-  app_.statusInputs.deviceCom2Open = open(ports.deviceCom2);
+  app_.statusInputs.printerPortSet = IsOpenDevice(ports.printerPort);
+  app_.statusInputs.printerIsLpt1 =
+      IsOpenDevice(ports.printerPort) && ports.printerPort == ports.deviceLpt1;
+  app_.statusInputs.deviceCom2Open = IsOpenDevice(ports.deviceCom2);
   app_.statusInputs.printerReady = app_.printer.printerReady == 1;
 }
 

@@ -27,6 +27,7 @@
 #include "app/TerminalApp.h"
 #include "emulation/ScreenText.h"
 #include "platform/devices/DeviceMap.h"
+#include "platform/devices/ForwardingDevice.h"
 #include "platform/devices/PtyDevice.h"
 #include "platform/headless/HeadlessWindow.h"
 
@@ -55,18 +56,16 @@ const fs::path& PreparedTemplate() {
 
 // Passes everything to the real device and counts what crosses it: bytes read,
 // XOFF and XON written, other bytes written, the largest input queue seen.
-class CountingDevice : public Device {
+class CountingDevice : public ForwardingDevice {
  public:
-  explicit CountingDevice(Device* inner) : inner_(inner) {}
-  bool IsOpen() const override { return IsOpenDevice(inner_); }
-  void Close() override { inner_->Close(); }
+  using ForwardingDevice::ForwardingDevice;
 
   std::size_t bytesRead = 0;
   int xoffs = 0, xons = 0, otherWritten = 0, largestQueue = 0;
 
  protected:
   int ReadBytes(std::uint8_t* buffer, int capacity) override {
-    const int got = inner_->Read(buffer, capacity);
+    const int got = ForwardingDevice::ReadBytes(buffer, capacity);
     bytesRead += static_cast<std::size_t>(got);
     return got;
   }
@@ -76,23 +75,13 @@ class CountingDevice : public Device {
       else if (bytes[i] == kXon) ++xons;
       else ++otherWritten;
     }
-    return inner_->Write(bytes, count);
+    return ForwardingDevice::WriteBytes(bytes, count);
   }
   bool ClearErrorsAndCount(int* queued) override {
-    const bool ok = inner_->QueryStatus(queued);
+    const bool ok = ForwardingDevice::ClearErrorsAndCount(queued);
     if (*queued > largestQueue) largestQueue = *queued;
     return ok;
   }
-  bool ReadLineState(LineState* s) override { return inner_->GetLineState(s); }
-  bool WriteLineState(const LineState& s) override { return inner_->SetLineState(s); }
-  bool ReadTimeouts(DeviceTimeouts* t) override { return inner_->GetTimeouts(t); }
-  bool WriteTimeouts(const DeviceTimeouts& t) override { return inner_->SetTimeouts(t); }
-  bool DriveDtr(bool on) override { return inner_->SetDtr(on); }
-  bool DriveBreak(bool on) override { return inner_->SetBreak(on); }
-  bool ReadModemStatus(ModemStatus* s) override { return inner_->GetModemStatus(s); }
-
- private:
-  Device* inner_;
 };
 
 // The command-line device map with session 1's line counted.
