@@ -68,8 +68,8 @@ void FuzzSettings(const RootFolder& root, ParameterSet& params) {
   LoadSettings(root, params, "eiavals.txt", 0);
   for (int k = 0; k < kParameterCount; ++k) {
     const ParameterRecord& record = params.records[0][k];
-    Check(record.value >= -99 && record.value <= 999, "value width");
-    Check(record.text.size() < kSettingsTextMax && record.name.size() < kSettingsNameMax, "text length");
+    Check(record.value >= -999 && record.value <= 9999, "value width");
+    Check(record.text.size() <= kSettingsTextMax && record.name.size() <= kSettingsNameMax, "text length");
   }
   Check(SaveSettings(root, params, "auxvals.txt", 0), "save");
   LoadSettings(root, params, "auxvals.txt", 1);
@@ -87,7 +87,7 @@ void FuzzMenus(const RootFolder& root, MenuDefinitions& menus) {
   for (int n = 0; n < kDefinitionCount; ++n) {
     const ParameterDefinition& definition = menus.definitions[n];
     Check(definition.record >= 0 && definition.record < kDefinitionCount, "definition record");
-    Check(definition.label.size() < 39, "label length");
+    Check(definition.label.size() <= 39, "label length");
   }
   for (int page = 0; page < kMenuPages; ++page) {
     for (int column = 0; column < kMenuColumns; ++column) {
@@ -103,7 +103,7 @@ void FuzzMenus(const RootFolder& root, MenuDefinitions& menus) {
     Check(count >= 0 && count <= kChoicesPerList, "choice count");
     for (int choice = 0; choice < count; ++choice) {
       const Choice* item = menus.ChoiceAt(list, choice);
-      Check(item != nullptr && item->width > 0 && item->text.size() < 49, "choice");
+      Check(item != nullptr && item->width > 0 && item->text.size() <= 49, "choice");
     }
     Check(menus.ChoiceAt(list, count) == nullptr, "end of list");
   }

@@ -1,6 +1,6 @@
 // The field reader of the configuration files and the number conversions applied
-// to its fields. A line may end with CR LF, a lone CR or a lone LF; none of them
-// swallows a byte of the next line.
+// to its fields. A line may end with CR LF, LF CR, a lone CR or a lone LF; each is
+// one line end, and none of them swallows a byte of the next line.
 #include "setup/FieldReader.h"
 
 #include "platform/Files.h"
@@ -62,8 +62,9 @@ int ReadField(char* buffer, File& file, int max) {
       return FieldEndOfFile;
     }
     if (c == kCarriageReturn || c == kLineFeed) {
-      // CR LF counts as one line end; a lone CR or LF is one by itself.
-      if (c == kCarriageReturn && file.PeekByte() == kLineFeed) file.ReadByte();
+      // The other one of the pair right after it belongs to the same line end.
+      const int partner = c == kCarriageReturn ? kLineFeed : kCarriageReturn;
+      if (file.PeekByte() == partner) file.ReadByte();
       buffer[i] = '\0';
       return FieldEndLine;
     }

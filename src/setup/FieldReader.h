@@ -19,11 +19,12 @@ class File;
 enum FieldEnd : int {
   FieldEndOfFile = 0,   // end of file, read error, or a field of max characters or more
   FieldEndComma = 1,    // ended by a comma
-  FieldEndLine = 2,     // ended by CR LF, a lone CR or a lone LF
+  FieldEndLine = 2,     // ended by CR LF, LF CR, a lone CR or a lone LF
 };
 
 // buffer must hold max bytes; it always ends with a zero byte afterwards, and a
-// field holds at most max - 1 characters.
+// field holds at most max - 1 characters. A loader whose column allows fields of
+// n characters passes n + 1.
 int ReadField(char* buffer, File& file, int max);
 
 // Text to integer as the C library converts it (leading white space, an optional

@@ -1,6 +1,6 @@
 // Loaders of the three menu definition files. Each line is a fixed run of fields
-// read with per-column maxima; a line is used only when all its fields ended with
-// a comma or a line end.
+// read with per-column maxima (the longest field a column takes, in characters); a
+// line is used only when all its fields ended with a comma or a line end.
 #include "setup/MenuDefinitions.h"
 
 #include "platform/Files.h"
@@ -11,12 +11,16 @@ namespace pxterm {
 
 namespace {
 
-// Reads the fields of one line into buffers of the given maxima. False when a
-// field did not end properly: the line is then incomplete and reading stops.
+constexpr int kLongestMenuField = 49;
+
+// Reads the fields of one line, each of at most its column's maximum of characters.
+// False when a field did not end properly (a longer one among them): the line is
+// then incomplete and reading stops.
 template <int Count>
-bool ReadLine(File& file, const int (&maxima)[Count], char (&fields)[Count][64]) {
+bool ReadLine(File& file, const int (&maxima)[Count], char (&fields)[Count][kLongestMenuField + 1]) {
   for (int i = 0; i < Count; ++i) {
-    if (ReadField(fields[i], file, maxima[i]) == FieldEndOfFile) return false;
+    // The reader keeps one character fewer than its max.
+    if (ReadField(fields[i], file, maxima[i] + 1) == FieldEndOfFile) return false;
   }
   return true;
 }
@@ -65,7 +69,7 @@ void LoadDefinitions(const RootFolder& root, MenuDefinitions& menus) {
   if (!file.IsOpen()) return;
   // name, definition number, record or action code, list, label, kind, shared flag
   static constexpr int kMaxima[7] = {29, 4, 4, 4, 39, 3, 3};
-  char fields[7][64];
+  char fields[7][kLongestMenuField + 1];
   while (ReadLine(file, kMaxima, fields)) {
     int number = ParseDecimal(fields[1]);
     if (!InRange(number, kDefinitionCount)) continue;
@@ -90,7 +94,7 @@ void LoadPageLayout(const RootFolder& root, MenuDefinitions& menus) {
   if (!file.IsOpen()) return;
   // name, title, page, column, row, definition number
   static constexpr int kMaxima[6] = {29, 39, 4, 4, 4, 3};
-  char fields[6][64];
+  char fields[6][kLongestMenuField + 1];
   while (ReadLine(file, kMaxima, fields)) {
     int page = ParseDecimal(fields[2]);
     int column = ParseDecimal(fields[3]);
@@ -109,7 +113,7 @@ void LoadChoiceLists(const RootFolder& root, MenuDefinitions& menus) {
   if (!file.IsOpen()) return;
   // name, second name, list number, choice number, text, width
   static constexpr int kMaxima[6] = {29, 29, 4, 4, 49, 5};
-  char fields[6][64];
+  char fields[6][kLongestMenuField + 1];
   while (ReadLine(file, kMaxima, fields)) {
     int list = ParseDecimal(fields[2]);
     int number = ParseDecimal(fields[3]);

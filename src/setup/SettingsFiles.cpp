@@ -38,13 +38,14 @@ void LoadSettings(const RootFolder& root, ParameterSet& parameters, const char* 
     records[k].text = L" ";
   }
   if (!file.IsOpen()) return;
-  char field[kSettingsTextMax];
+  // The reader keeps one character fewer than its max: each column gets one more.
+  char field[kSettingsTextMax + 1];
   for (int k = 0; k < kParameterCount; ++k) {
-    if (ReadField(field, file, kSettingsNameMax) == FieldEndOfFile) return;
+    if (ReadField(field, file, kSettingsNameMax + 1) == FieldEndOfFile) return;
     records[k].name = WidenField(field);
-    if (ReadField(field, file, kSettingsValueMax) == FieldEndOfFile) return;
+    if (ReadField(field, file, kSettingsValueMax + 1) == FieldEndOfFile) return;
     records[k].value = ParseDecimal(field);
-    if (ReadField(field, file, kSettingsTextMax) == FieldEndOfFile) return;
+    if (ReadField(field, file, kSettingsTextMax + 1) == FieldEndOfFile) return;
     records[k].text = WidenField(field);
   }
 }

@@ -8,7 +8,8 @@ namespace pxterm {
 
 class RootFolder;
 
-// Longest field of each column plus its terminator (the reader's max).
+// Longest field of each column, in characters: a name of 29, a value of 4 (the
+// saved -100 and 1000 among them) and a text of 39 load; one more ends the file.
 constexpr int kSettingsNameMax = 29;
 constexpr int kSettingsValueMax = 4;
 constexpr int kSettingsTextMax = 39;

@@ -32,7 +32,7 @@ TEST_F(MenuDefinitionsTest, DefinitionsFollowTheirRangeRules) {
         "Neg,10,-3,-4,Negative record,-7,0\r\n"
         "Out,150,1,1,Definition too big,0,0\r\n"
         "Out,-1,1,1,Negative definition,0,0\r\n"
-        "Long,11,1,1," + std::string(39, 'L') + ",0,0\r\n"
+        "Long,11,1,1," + std::string(40, 'L') + ",0,0\r\n"
         "After,12,1,1,Never read,0,0\r\n");
   LoadDefinitions(root_, *menus_);
   const ParameterDefinition* speed = menus_->Definition(0);
@@ -79,15 +79,16 @@ TEST_F(MenuDefinitionsTest, PageLayoutSkipsPlacesOutOfRange) {
         "Empty,t,1,1,1,-1\r\n"
         "First,t,2,0,0,7\r\n"
         "Again,t,2,0,0,8\r\n"
-        "Too long,t,3,0,0,150\r\n"
+        "Too big,t,3,0,0,150\r\n"
+        "Too long,t,3,1,0,1000\r\n"
         "After,t,4,0,0,9\r\n");
   LoadPageLayout(root_, *menus_);
   EXPECT_EQ(menus_->Place(0, 0, 0), 5);
   EXPECT_EQ(menus_->Place(12, 2, 5), 99);
   EXPECT_EQ(menus_->Place(1, 1, 1), -1);
   EXPECT_EQ(menus_->Place(2, 0, 0), 8);  // a later line overwrites
-  EXPECT_EQ(menus_->Place(3, 0, 0), -1);  // three digits do not fit the column
-  EXPECT_EQ(menus_->Place(4, 0, 0), -1);
+  EXPECT_EQ(menus_->Place(3, 0, 0), -1);  // 150 and more leave the place empty
+  EXPECT_EQ(menus_->Place(4, 0, 0), -1);  // four digits do not fit the column: the file ends
   int placed = 0;
   for (int page = 0; page < kMenuPages; ++page) {
     for (int column = 0; column < kMenuColumns; ++column) {

@@ -87,12 +87,18 @@ TEST_F(SettingsFilesTest, FieldEdgeCases) {
   EXPECT_EQ(Record(2).text, L" ");
 }
 
-TEST_F(SettingsFilesTest, LfOnlyAndLoneCrFilesLoseNothing) {
-  for (const char* lineEnd : {"\n", "\r"}) {
+// Each kind of line end is one line end: the same 150 lines read to the same set.
+TEST_F(SettingsFilesTest, EveryKindOfLineEndReadsTheSameSet) {
+  WriteSettings(SettingsLines(0, 150));
+  Load(1);
+  for (const char* lineEnd : {"\r\n", "\n\r", "\r", "\n"}) {
     WriteSettings(SettingsLines(0, 150, lineEnd));
-    Load();
-    EXPECT_EQ(Record(1).name, L"Name1");
-    EXPECT_EQ(Record(149).name, L"Name149");
+    Load(0);
+    for (int k = 0; k < kParameterCount; ++k) {
+      ASSERT_EQ(Record(k).name, Record(k, 1).name) << "record " << k;
+      ASSERT_EQ(Record(k).value, Record(k, 1).value) << "record " << k;
+      ASSERT_EQ(Record(k).text, Record(k, 1).text) << "record " << k;
+    }
     EXPECT_EQ(Record(149).text, L"T149");
   }
 }
@@ -113,6 +119,26 @@ TEST_F(SettingsFilesTest, SavedFileIsExactAndLoadsBack) {
     EXPECT_EQ(Record(k, 1).value, Record(k, 0).value);
     EXPECT_EQ(Record(k, 1).text, Record(k, 0).text);
   }
+}
+
+// Values of four characters are what a save writes for -100 .. -999 and 1000 ..
+// 9999; names and texts of their full length come back whole too.
+TEST_F(SettingsFilesTest, SavedFourCharacterValuesAndFullLengthFieldsLoadBack) {
+  WriteSettings(SettingsLines(0, 150));
+  Load();
+  params_->records[0][4].value = -100;
+  params_->records[0][5].value = 1000;
+  params_->records[0][6].name = std::wstring(kSettingsNameMax, L'N');
+  params_->records[0][6].text = std::wstring(kSettingsTextMax, L'T');
+  ASSERT_TRUE(SaveSettings(root_, *params_, "eiavals.txt", 0));
+  LoadSettings(root_, *params_, "eiavals.txt", 1);
+  for (int k = 0; k < kParameterCount; ++k) {
+    EXPECT_EQ(Record(k, 1).name, Record(k, 0).name) << k;
+    EXPECT_EQ(Record(k, 1).value, Record(k, 0).value) << k;
+    EXPECT_EQ(Record(k, 1).text, Record(k, 0).text) << k;
+  }
+  EXPECT_EQ(Record(5, 1).value, 1000);
+  EXPECT_EQ(Record(149, 1).text, L"T149");
 }
 
 TEST_F(SettingsFilesTest, TextsWidenAndNarrowByteForByte) {
