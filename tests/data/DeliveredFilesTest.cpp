@@ -7,6 +7,8 @@
 #include <string>
 
 #include "DeliveredData.h"
+#include "emulation/RecordingCallouts.h"
+#include "emulation/Session.h"
 #include "keyboard/FunctionKeys.h"
 #include "keyboard/KeyCodeTable.h"
 #include "setup/ParameterSet.h"
@@ -112,6 +114,30 @@ TEST(DeliveredFilesTest, FactoryValuesOfASerialVt220) {
     for (const Expected& e : expected) {
       EXPECT_EQ(parameters->Value(0, e.number), e.set0) << pair[0] << " " << e.number;
       EXPECT_EQ(parameters->Value(1, e.number), e.set1) << pair[1] << " " << e.number;
+    }
+  }
+}
+
+// The files describe the running terminal: a session started on them (start-up,
+// the host's reset) writes no value back that differs, so a recall or a save
+// right after a start gives the same set.
+TEST(DeliveredFilesTest, StartingASessionLeavesTheDeliveredValues) {
+  DeliveredRoot data;
+  auto loaded = std::make_unique<ParameterSet>();
+  auto running = std::make_unique<ParameterSet>();
+  auto sessions = std::make_unique<Session[]>(2);
+  RecordingCallouts callouts;
+  char tabs[2][kTabColumns] = {};
+  for (const auto& pair : kSettingsPairs) {
+    for (int set = 0; set < kParameterSetCount; ++set) {
+      LoadSettings(data.Root(), *loaded, pair[set], set);
+      LoadSettings(data.Root(), *running, pair[set], set);
+      sessions[set].Bind(set, running->Set(set), tabs[set], &callouts);
+      sessions[set].Initialise();
+      sessions[set].Reset();
+      for (int n = 0; n < kParameterCount; ++n) {
+        EXPECT_EQ(running->Value(set, n), loaded->Value(set, n)) << pair[set] << " parameter " << n;
+      }
     }
   }
 }

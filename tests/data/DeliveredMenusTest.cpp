@@ -97,6 +97,25 @@ TEST_F(DeliveredMenusTest, DeliveredValuesLieInsideTheirLists) {
   }
 }
 
+// Load defaults n reads eiadef<n+1>, auxdef<n+1> and fkeys<n+1>: the choice list
+// offers exactly the sets delivered.
+TEST_F(DeliveredMenusTest, LoadDefaultsOffersTheDeliveredSetsOnly) {
+  int offered = -1;
+  for (int n = 0; n < kDefinitionCount; ++n) {
+    const ParameterDefinition* d = menus_->Definition(n);
+    if (d != nullptr && d->kind == kKindChoice && d->record == Param::DefaultsNumber) {
+      offered = menus_->ChoiceCount(d->list);
+    }
+  }
+  ASSERT_GE(offered, 1);
+  for (int set = 1; set <= kChoicesPerList + 1; ++set) {
+    const std::string number = std::to_string(set);
+    for (const std::string& name : {"eiadef" + number, "auxdef" + number, "fkeys" + number}) {
+      EXPECT_EQ(std::filesystem::exists(data_.DataDir() / (name + ".txt")), set <= offered) << name;
+    }
+  }
+}
+
 TEST_F(DeliveredMenusTest, ExecPageHoldsEveryActionAndTheVersion) {
   std::set<int> codes;
   for (int c = 0; c < kMenuColumns; ++c) {
