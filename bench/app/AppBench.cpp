@@ -131,6 +131,7 @@ class CountingOpener : public DeviceOpener {
     if (!com1) com1 = std::make_unique<CountingDevice>(device);
     return com1.get();
   }
+  bool LeftOut(DeviceName name) const override { return map.LeftOut(name); }
   DeviceMap map;
   std::unique_ptr<CountingDevice> com1;
 };

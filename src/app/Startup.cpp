@@ -93,8 +93,8 @@ void TerminalFrame::RunStartup() {
     app.sessions[s].Bind(s, t.parameters.Set(s), t.tabStops.Row(s), &app.sessionLinks);
     app.sessions[s].Initialise();
     app.sessions[s].Reset();
-    if (app.settings.setHostRows) app.settings.setHostRows(s, app.sessions[s].rows);
   }
+  app.ports.TellPageRows();  // before the first transfer starts a program host
   ShowProgress("40% ");
   BuildVersionText();
 
@@ -138,6 +138,7 @@ void TerminalFrame::ReloadSettings() {
   app.activeSession = 0;
   AssignPorts();
   if (active == 1 && app.ports.sessionEnabled[1]) app.activeSession = 1;
+  app.ports.TellPageRows();
   SendXonToEnabledSessions();
   app.display.LayoutSessionAreas();
   app.display.statusRefresh[0] = app.display.statusRefresh[1] = 1;

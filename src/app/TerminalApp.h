@@ -3,7 +3,6 @@
 // window). main() makes one TerminalApp over a window, a clock and the devices.
 #pragma once
 
-#include <functional>
 #include <memory>
 #include <string>
 
@@ -28,9 +27,6 @@ namespace pxterm {
 struct AppSettings {
   std::string rootDir;
   std::string shellOnExit;  // started on leaving unless it runs; empty: nothing
-  // Tells the host device of a session how many rows its page has (a program on a
-  // pseudo-terminal sees them); may be empty.
-  std::function<void(int sessionIndex, int rows)> setHostRows;
 };
 
 class TerminalApp {

@@ -116,9 +116,6 @@ int main(int argc, char** argv) {
   AppSettings settings;
   settings.rootDir = rootDir;
   settings.shellOnExit = options.shellOnExit;
-  settings.setHostRows = [&devices](int session, int rows) {
-    devices.SetPageRows(session == 0 ? DeviceName::Com1 : DeviceName::Com2, rows);
-  };
   auto app = std::make_unique<TerminalApp>(settings, *window, devices, speaker.get());
   OperatorScript script(*app, commands, !options.script.empty());
   if (options.exitAfter > 0) script.EndAt(clock.Now() + options.exitAfter);

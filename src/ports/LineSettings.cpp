@@ -79,19 +79,24 @@ Ports::Ports(ParameterSet& parameters, Session* sessions, Clock& clock, PortsSer
 
 bool Ports::Open(const Device* device) const { return IsOpenDevice(device); }
 
+// The first device that fails to open ends the opening. A device the user left
+// out is no failure: it stays none and the devices after it are still opened.
 void Ports::OpenDevices(DeviceOpener& opener) {
   services_.IOReadByte(kSerialStatusPort);
   deviceCom1 = nullptr;
   deviceCom2 = nullptr;
   deviceLpt1 = nullptr;
-  Device* com1 = opener.Open(DeviceName::Com1);
-  if (!Open(com1)) return;
-  deviceCom1 = com1;
-  Device* com2 = opener.Open(DeviceName::Com2);
-  if (!Open(com2)) return;
-  deviceCom2 = com2;
-  Device* lpt1 = opener.Open(DeviceName::Lpt1);
-  if (Open(lpt1)) deviceLpt1 = lpt1;
+  const struct {
+    DeviceName name;
+    Device*& handle;
+  } order[] = {{DeviceName::Com1, deviceCom1}, {DeviceName::Com2, deviceCom2},
+               {DeviceName::Lpt1, deviceLpt1}};
+  for (const auto& entry : order) {
+    if (opener.LeftOut(entry.name)) continue;
+    Device* device = opener.Open(entry.name);
+    if (!Open(device)) return;
+    entry.handle = device;
+  }
 }
 
 // Closes a device that refused its line settings and removes it from every route.
@@ -171,6 +176,16 @@ void Ports::AssignPorts() {
     if (Open(port) && port == deviceCom1) slot = kPortSlotCom1;
     if (Open(port) && port == deviceCom2) slot = kPortSlotCom2;
     sessions_[s].portHandle = slot;
+  }
+}
+
+// Session 1 is always served by the receive pump, so a device both sessions are
+// routed to takes session 1's rows.
+void Ports::TellPageRows() {
+  for (Device* device : {deviceCom1, deviceCom2}) {
+    if (!Open(device)) continue;
+    const int served = sessionPort[0] == device ? 0 : (sessionPort[1] == device ? 1 : -1);
+    if (served >= 0) device->SetPageRows(sessions_[served].rows);
   }
 }
 

@@ -61,6 +61,9 @@ class Ports {
   void SetupPrinterLine();
   // Recomputes sessionEnabled, sessionPort, printerPort and the sessions' portHandle.
   void AssignPorts();
+  // Tells each host device the page rows of the session routed to it (a program on
+  // a pseudo-terminal gets a window-size change when they differ from before).
+  void TellPageRows();
 
   // --- Receive pump and flow control ---
   SessionFlow flow[2];
@@ -71,8 +74,8 @@ class Ports {
   void SendXon(int sessionIndex);
   // The main loop's XON repeats: SendXon for each session whose repeat is due.
   void RepeatXons();
-  // Hold Screen's XOFF: written straight to the session's port and logged, whatever
-  // the keyboard lock or block mode.
+  // Hold Screen's XOFF: sent straight to the session's port as flow control and
+  // logged, whatever the keyboard lock or block mode.
   void SendHoldXoff(int sessionIndex);
   // Drives the DTR line of the session's port (line-mode flow control).
   void SetSessionDtr(int sessionIndex, bool on);

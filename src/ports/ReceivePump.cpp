@@ -30,7 +30,7 @@ void Ports::Throttle(int sessionIndex, Device* port, int waiting, FlowMode mode)
                     (waiting > 400 && !f.mark400);
   if (over) {
     if (mode == FlowMode::Software) {
-      port->Write(&kXoff, 1);
+      port->SendFlowControl(kXoff);
     } else if (mode == FlowMode::Line) {
       port->SetDtr(false);
     }
@@ -126,7 +126,7 @@ void Ports::SendXon(int sessionIndex) {
   }
   f.xonRepeatDue = DeadlineAfter(clock_.Now(), kXonRepeatMilliseconds);
   Device* port = sessionPort[sessionIndex];
-  if (Open(port)) port->Write(&kXon, 1);
+  if (Open(port)) port->SendFlowControl(kXon);
   --f.xonRepeatsLeft;
 }
 
@@ -137,11 +137,11 @@ void Ports::RepeatXons() {
   }
 }
 
+// Logged only when it went out: a program host that would read it as Ctrl+S is
+// never sent it.
 void Ports::SendHoldXoff(int sessionIndex) {
   Device* port = sessionPort[sessionIndex];
-  if (!Open(port)) return;
-  port->Write(&kXoff, 1);
-  services_.LogTransmitted(sessionIndex, &kXoff, 1);
+  if (Open(port) && port->SendFlowControl(kXoff)) services_.LogTransmitted(sessionIndex, &kXoff, 1);
 }
 
 void Ports::SetSessionDtr(int sessionIndex, bool on) {

@@ -55,7 +55,7 @@ const fs::path& PreparedTemplate() {
 }
 
 // Passes everything to the real device and counts what crosses it: bytes read,
-// XOFF and XON written, other bytes written, the largest input queue seen.
+// XOFF and XON that went out, other bytes written, the largest input queue seen.
 class CountingDevice : public ForwardingDevice {
  public:
   using ForwardingDevice::ForwardingDevice;
@@ -70,12 +70,14 @@ class CountingDevice : public ForwardingDevice {
     return got;
   }
   int WriteBytes(const std::uint8_t* bytes, int count) override {
-    for (int i = 0; i < count; ++i) {
-      if (bytes[i] == kXoff) ++xoffs;
-      else if (bytes[i] == kXon) ++xons;
-      else ++otherWritten;
-    }
+    otherWritten += count;
     return ForwardingDevice::WriteBytes(bytes, count);
+  }
+  bool WriteFlowControl(std::uint8_t byte) override {
+    const bool sent = ForwardingDevice::WriteFlowControl(byte);
+    if (sent && byte == kXoff) ++xoffs;
+    if (sent && byte == kXon) ++xons;
+    return sent;
   }
   bool ClearErrorsAndCount(int* queued) override {
     const bool ok = ForwardingDevice::ClearErrorsAndCount(queued);
@@ -93,6 +95,7 @@ class CountingOpener : public DeviceOpener {
     if (!com1) com1 = std::make_unique<CountingDevice>(device);
     return com1.get();
   }
+  bool LeftOut(DeviceName name) const override { return map.LeftOut(name); }
   DeviceMap map;
   std::unique_ptr<CountingDevice> com1;
 };

@@ -45,6 +45,7 @@ class PreparedRoot {
 class LoopbackOpener : public DeviceOpener {
  public:
   Device* Open(DeviceName name) override { return &devices[static_cast<int>(name)]; }
+  bool LeftOut(DeviceName) const override { return false; }
   LoopbackDevice devices[3];
 };
 

@@ -41,6 +41,7 @@ class LoopbackPair : public DeviceOpener {
     if (name == DeviceName::Com2) return &com2;
     return &lpt1;
   }
+  bool LeftOut(DeviceName) const override { return false; }
 };
 
 // Sending goes to the real ports; the rest is recorded ("print 0 52 75", "layout",

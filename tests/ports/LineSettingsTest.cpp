@@ -7,28 +7,35 @@
 namespace pxterm {
 namespace {
 
+// A device given as "none" is left out, not a failure: the later ones still open.
 TEST(OpenDevices, FirstFailureLeavesItAndTheLaterDevicesNone) {
   struct Case {
-    std::vector<DeviceName> failing;
+    std::vector<DeviceName> failing, leftOut;
     bool com1, com2, lpt1;
     int opens;
   };
   const Case cases[] = {
-      {{}, true, true, true, 3},
-      {{DeviceName::Com1}, false, false, false, 1},
-      {{DeviceName::Com2}, true, false, false, 2},
-      {{DeviceName::Lpt1}, true, true, false, 3},
+      {{}, {}, true, true, true, 3},
+      {{DeviceName::Com1}, {}, false, false, false, 1},
+      {{DeviceName::Com2}, {}, true, false, false, 2},
+      {{DeviceName::Lpt1}, {}, true, true, false, 3},
+      {{}, {DeviceName::Com1}, false, true, true, 2},
+      {{}, {DeviceName::Com2}, true, false, true, 2},
+      {{}, {DeviceName::Com1, DeviceName::Com2}, false, false, true, 1},
+      {{DeviceName::Com2}, {DeviceName::Com1}, false, false, false, 1},
   };
   for (const Case& c : cases) {
     PortsFixture f;
     f.opener.failing = c.failing;
+    f.opener.leftOut = c.leftOut;
     f.opener.opened.clear();
     f.services.portReads.clear();
     f.ports.OpenDevices(f.opener);
-    EXPECT_EQ(f.ports.deviceCom1 != nullptr, c.com1);
-    EXPECT_EQ(f.ports.deviceCom2 != nullptr, c.com2);
-    EXPECT_EQ(f.ports.deviceLpt1 != nullptr, c.lpt1);
-    EXPECT_EQ(static_cast<int>(f.opener.opened.size()), c.opens);
+    const std::string name = "case " + std::to_string(&c - cases);
+    EXPECT_EQ(f.ports.deviceCom1 != nullptr, c.com1) << name;
+    EXPECT_EQ(f.ports.deviceCom2 != nullptr, c.com2) << name;
+    EXPECT_EQ(f.ports.deviceLpt1 != nullptr, c.lpt1) << name;
+    EXPECT_EQ(static_cast<int>(f.opener.opened.size()), c.opens) << name;
     EXPECT_EQ(f.services.portReads, std::vector<int>{0x3FD});
   }
 }
@@ -193,6 +200,29 @@ TEST(AssignPorts, RoutingTable) {
     EXPECT_EQ(f.ports.sessionEnabled[1], c.enabled2);
     EXPECT_EQ(f.sessions[0].portHandle, slots[c.port1]);
     EXPECT_EQ(f.sessions[1].portHandle, slots[c.port2]);
+  }
+}
+
+// Each host device is told the rows of the session routed to it; one both sessions
+// use takes session 1's, one no session uses is not told.
+TEST(TellPageRows, EachDeviceGetsTheRowsOfTheSessionRoutedToIt) {
+  struct Case {
+    int route1, route2;
+    int com1Rows, com2Rows;  // 0: not told
+  };
+  const Case cases[] = {
+      {1, 3, 24, 42}, {4, 0, 42, 24}, {0, 2, 24, 0}, {3, 4, 0, 24}, {0, 7, 24, 0},
+  };
+  for (const Case& c : cases) {
+    PortsFixture f;
+    f.Param(1, Param::PageRows) = 2;  // 42 rows
+    f.sessions[1].Initialise();
+    f.Param(0, Param::PortRoute) = c.route1;
+    f.Param(1, Param::PortRoute) = c.route2;
+    f.ports.AssignPorts();
+    f.ports.TellPageRows();
+    EXPECT_EQ(f.Com1().pageRows, c.com1Rows) << c.route1 << " " << c.route2;
+    EXPECT_EQ(f.Com2().pageRows, c.com2Rows) << c.route1 << " " << c.route2;
   }
 }
 

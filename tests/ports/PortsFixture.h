@@ -38,12 +38,20 @@ class RecordingServices : public PortsServices {
   bool printerReady = true;
 };
 
-// Opens the fixture's loop-backs; a name listed in failing does not open.
+// Opens the fixture's loop-backs; a name listed in failing does not open, one in
+// leftOut was given as "none".
 class LoopbackOpener : public DeviceOpener {
  public:
   LoopbackDevice com1, com2, lpt1;
   std::vector<DeviceName> failing;
+  std::vector<DeviceName> leftOut;
   std::vector<DeviceName> opened;
+  bool LeftOut(DeviceName name) const override {
+    for (DeviceName n : leftOut) {
+      if (n == name) return true;
+    }
+    return false;
+  }
   Device* Open(DeviceName name) override {
     opened.push_back(name);
     for (DeviceName f : failing) {

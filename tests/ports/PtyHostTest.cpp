@@ -1,11 +1,16 @@
 // The ports over a real pseudo-terminal host: the program's output reaches the
-// session's screen through the receive pump, typed keys reach the program, and
-// Hold Screen's XOFF stops a producer until XON.
+// session's screen through the receive pump, typed keys reach the program, Hold
+// Screen's XOFF stops a producer until XON, and the terminal's own flow control
+// never becomes a program's input.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
+#include <chrono>
+#include <thread>
+
 #include "PortsFixture.h"
+#include "platform/TempRoot.h"
 #include "platform/devices/DeviceMap.h"
 
 namespace pxterm {
@@ -17,7 +22,7 @@ struct PtyHost {
     map.SetSpec(DeviceName::Com2, DeviceSpec{});
     f.ports.OpenDevices(map);
     f.ports.AssignPorts();
-    map.SetPageRows(DeviceName::Com1, f.sessions[0].rows);
+    f.ports.TellPageRows();
   }
   // Runs receive steps until row 0 holds want or about two seconds pass.
   std::string PumpUntil(int row, const std::string& want) {
@@ -29,15 +34,30 @@ struct PtyHost {
     return f.Row(0, row);
   }
   int PumpFor(int milliseconds) {
-    std::size_t before = 0;
-    for (const std::string& chunk : f.services.received[0]) before += chunk.size();
+    const std::size_t before = Received().size();
     for (int waited = 0; waited < milliseconds; ++waited) {
       f.ports.ReceiveStep(0);
       ::usleep(1000);
     }
-    std::size_t after = 0;
-    for (const std::string& chunk : f.services.received[0]) after += chunk.size();
-    return static_cast<int>(after - before);
+    return static_cast<int>(Received().size() - before);
+  }
+  std::string Received() const {
+    std::string all;
+    for (const std::string& chunk : f.services.received[0]) all += chunk;
+    return all;
+  }
+  int Queued() {
+    int queued = 0;
+    f.ports.sessionPort[0]->QueryStatus(&queued);
+    return queued;
+  }
+  // Waits up to about three seconds for the input queue to reach at least bytes.
+  bool QueueReaches(int bytes) {
+    for (int waited = 0; waited < 3000; ++waited) {
+      if (Queued() >= bytes) return true;
+      ::usleep(1000);
+    }
+    return false;
   }
   PortsFixture f;
   DeviceMap map;
@@ -71,6 +91,53 @@ TEST(PtyHost, HoldScreenXoffStopsTheProducerUntilXon) {
   host.f.sessions[0].held = 0;
   host.f.ports.SendXon(0);
   EXPECT_GT(host.PumpFor(300), 0);
+}
+
+// A host program writes 300 bytes, pauses, writes 3000 more, then only records its
+// input. With every receive flow-control code, both for a program that obeys
+// XOFF/XON (IXON) and for one in raw mode: the program's input holds only what was
+// typed, every byte it wrote arrives, and the one that obeys is really stopped by
+// the XOFF of code 1.
+TEST(PtyHost, FlowControlNeverBecomesTheProgramsInput) {
+  struct Host {
+    const char* name;
+    const char* modes;
+    bool obeys;
+  } hosts[] = {{"keeps IXON", "-icanon -echo -opost", true}, {"raw mode", "raw -echo", false}};
+  const std::string written = std::string(300, 'a') + std::string(3000, 'b');
+  for (const Host& h : hosts) {
+    for (int code : {0, 1, 2}) {
+      SCOPED_TRACE(std::string(h.name) + ", receive flow code " + std::to_string(code));
+      testing::TempRoot temp;
+      const std::string input = temp.Path("input.bin").string();
+      PtyHost host(std::string("stty ") + h.modes +
+                   "; (printf '%300s' | tr ' ' a; sleep 0.3; printf '%3000s' | tr ' ' b) & exec cat > '" +
+                   input + "'");
+      host.f.Param(0, Param::Port1ReceiveFlow) = code;
+      ASSERT_TRUE(host.QueueReaches(300));
+      host.f.ports.ReceiveStep(0);  // over 200 waiting: XOFF with code 1
+      std::this_thread::sleep_for(std::chrono::milliseconds(700));
+      if (h.obeys && code == 1) {
+        const int stopped = host.Queued();
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        EXPECT_EQ(host.Queued(), stopped);
+        EXPECT_LT(stopped, 1000);
+      } else {
+        EXPECT_TRUE(host.QueueReaches(3200)) << "the program's output was stopped";
+      }
+      for (int waited = 0; waited < 5000 && host.Received().size() < written.size(); ++waited) {
+        host.PumpFor(1);
+      }
+      host.f.clock.Advance(kXonRepeatMilliseconds + 1);
+      host.f.ports.RepeatXons();  // the host stays quiet: an XON repeat is due
+      host.f.Keys("\x13\x11");    // Ctrl+S, Ctrl+Q typed by the operator
+      const std::string typed = h.obeys ? "" : "\x13\x11";  // IXON takes them itself
+      for (int waited = 0; waited < 2000 && temp.Read("input.bin") != typed; ++waited) ::usleep(1000);
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      EXPECT_EQ(temp.Read("input.bin"), typed);
+      EXPECT_TRUE(host.Received() == written) << host.Received().size() << " bytes arrived";
+    }
+  }
 }
 
 }  // namespace

@@ -104,6 +104,17 @@ class Device {
     return IsOpen() && status != nullptr && ReadModemStatus(status);
   }
 
+  // Sends one of the terminal's own flow-control bytes (XOFF, XON). A line carries
+  // it like any byte; a device whose other side would take it for input instead of
+  // obeying it drops it. True when the byte went out.
+  bool SendFlowControl(std::uint8_t byte) { return IsOpen() && WriteFlowControl(byte); }
+
+  // Tells the program behind the device how many rows its page has (a program on
+  // a pseudo-terminal sees them as its window size); other devices ignore it.
+  void SetPageRows(int rows) {
+    if (IsOpen() && rows > 0) ResizePage(rows);
+  }
+
  protected:
   // Called only while the device is open, with valid arguments.
   virtual int ReadBytes(std::uint8_t* buffer, int capacity) = 0;
@@ -116,6 +127,8 @@ class Device {
   virtual bool DriveDtr(bool on) = 0;
   virtual bool DriveBreak(bool on) = 0;
   virtual bool ReadModemStatus(ModemStatus* status) = 0;
+  virtual bool WriteFlowControl(std::uint8_t byte) = 0;
+  virtual void ResizePage(int rows) = 0;
 };
 
 // True when device is a handle that is open (a null pointer is the none handle too).

@@ -62,18 +62,15 @@ Device* DeviceMap::Open(DeviceName name) {
   const DeviceSpec& spec = specs_[i];
   switch (spec.kind) {
     case DeviceSpec::Kind::Serial: devices_[i] = SerialDevice::Open(spec.path); break;
-    case DeviceSpec::Kind::Pty: devices_[i] = PtyDevice::Open(spec.command, rows_[i]); break;
+    case DeviceSpec::Kind::Pty: devices_[i] = PtyDevice::Open(spec.command); break;
     case DeviceSpec::Kind::File: devices_[i] = FileDevice::Open(spec.path); break;
     case DeviceSpec::Kind::None: break;
   }
   return devices_[i].get();
 }
 
-void DeviceMap::SetPageRows(DeviceName name, int rows) {
-  const int i = Index(name);
-  if (rows <= 0) return;
-  rows_[i] = rows;
-  if (auto* pty = dynamic_cast<PtyDevice*>(devices_[i].get())) pty->SetRows(rows);
+bool DeviceMap::LeftOut(DeviceName name) const {
+  return specs_[Index(name)].kind == DeviceSpec::Kind::None;
 }
 
 }  // namespace pxterm

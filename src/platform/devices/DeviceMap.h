@@ -1,6 +1,5 @@
 // The device map from the command line: what "COM1:", "COM2:" and "LPT1:" are on
-// this machine (--com1, --com2, --lpt1 SPEC). It opens each device once, owns it,
-// and passes the session's page rows to a pseudo-terminal.
+// this machine (--com1, --com2, --lpt1 SPEC). It opens each device once and owns it.
 #pragma once
 
 #include <memory>
@@ -34,9 +33,8 @@ class DeviceMap : public DeviceOpener {
 
   // Opens the device the first time; later calls give the same device.
   Device* Open(DeviceName name) override;
-
-  // The page rows a pseudo-terminal's program sees (24 until set).
-  void SetPageRows(DeviceName name, int rows);
+  // True for a device given as "none".
+  bool LeftOut(DeviceName name) const override;
 
  private:
   static int Index(DeviceName name) { return static_cast<int>(name); }
@@ -44,7 +42,6 @@ class DeviceMap : public DeviceOpener {
   DeviceSpec specs_[3];
   std::unique_ptr<Device> devices_[3];
   bool tried_[3] = {false, false, false};
-  int rows_[3] = {24, 24, 24};
 };
 
 }  // namespace pxterm

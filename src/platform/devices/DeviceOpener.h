@@ -14,6 +14,8 @@ class DeviceOpener {
   // The opened device, or nullptr (or a device that is not open) when it cannot be
   // opened. The opener keeps ownership; the device lives as long as the opener.
   virtual Device* Open(DeviceName name) = 0;
+  // True when the user chose to have no such device: not opening it is no failure.
+  virtual bool LeftOut(DeviceName name) const = 0;
 };
 
 }  // namespace pxterm

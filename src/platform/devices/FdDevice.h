@@ -24,6 +24,10 @@ class FdDevice : public Device {
   bool ClearErrorsAndCount(int* inputQueued) override;
   bool ReadTimeouts(DeviceTimeouts* timeouts) override;
   bool WriteTimeouts(const DeviceTimeouts& timeouts) override;
+  // A line or a file carries a flow-control byte like any other.
+  bool WriteFlowControl(std::uint8_t byte) override { return WriteBytes(&byte, 1) == 1; }
+  // Lines and files have no page.
+  void ResizePage(int) override {}
 
  private:
   int fd_;

@@ -24,6 +24,8 @@ class ForwardingDevice : public Device {
   bool DriveDtr(bool on) override { return inner_->SetDtr(on); }
   bool DriveBreak(bool on) override { return inner_->SetBreak(on); }
   bool ReadModemStatus(ModemStatus* s) override { return inner_->GetModemStatus(s); }
+  bool WriteFlowControl(std::uint8_t byte) override { return inner_->SendFlowControl(byte); }
+  void ResizePage(int rows) override { inner_->SetPageRows(rows); }
 
  private:
   Device* inner_;

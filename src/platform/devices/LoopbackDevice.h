@@ -42,6 +42,7 @@ class LoopbackDevice : public Device {
   bool failStatus = false;
   int writeLimit = -1;  // when >= 0, at most this many bytes are taken per write
   int statusQueries = 0;
+  int pageRows = 0;     // the last page rows told; 0 until told
 
  protected:
   int ReadBytes(std::uint8_t* buffer, int capacity) override;
@@ -54,6 +55,9 @@ class LoopbackDevice : public Device {
   bool DriveDtr(bool on) override;
   bool DriveBreak(bool on) override;
   bool ReadModemStatus(ModemStatus* status) override;
+  // Flow-control bytes are written like any other, each as its own chunk.
+  bool WriteFlowControl(std::uint8_t byte) override { return WriteBytes(&byte, 1) == 1; }
+  void ResizePage(int rows) override { pageRows = rows; }
 
  private:
   std::deque<std::uint8_t> received;

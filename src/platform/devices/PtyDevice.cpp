@@ -184,6 +184,17 @@ bool PtyDevice::WriteLineState(const LineState& state) {
   return true;
 }
 
+// The line discipline takes byte as flow control only while IXON is set and byte is
+// its stop or start character; otherwise the program would read it as input.
+bool PtyDevice::WriteFlowControl(std::uint8_t byte) {
+  Start();
+  termios t{};
+  if (::tcgetattr(Fd(), &t) != 0) return false;
+  const bool obeyed = (t.c_iflag & IXON) != 0 && byte != _POSIX_VDISABLE &&
+                      (byte == t.c_cc[VSTOP] || byte == t.c_cc[VSTART]);
+  return obeyed && FdDevice::WriteBytes(&byte, 1) == 1;
+}
+
 bool PtyDevice::DriveDtr(bool) { return true; }
 bool PtyDevice::DriveBreak(bool) { return true; }
 

@@ -1,8 +1,9 @@
 // A pseudo-terminal with a program running as the host: TERM=vt220, 80 columns and
-// the session's page rows, in a session and process group of its own. XOFF and XON
-// from the terminal stop and restart the program's output through the line
-// discipline. The program starts on the first transfer, so that the rows set after
-// opening are the ones it sees first.
+// the session's page rows, in a session and process group of its own. The
+// terminal's XOFF and XON stop and restart the program's output through the line
+// discipline while it obeys them (IXON), and are dropped while it does not: a
+// program in raw mode would read them as Ctrl+S and Ctrl+Q. The program starts on
+// the first transfer, so that the rows set after opening are the ones it sees first.
 #pragma once
 
 #include <memory>
@@ -18,7 +19,7 @@ class PtyDevice : public FdDevice {
  public:
   // A pseudo-terminal for command (run by /bin/sh -c), or for the user's login
   // shell when command is empty. nullptr when no pseudo-terminal can be had.
-  static std::unique_ptr<PtyDevice> Open(const std::string& command, int rows);
+  static std::unique_ptr<PtyDevice> Open(const std::string& command, int rows = 24);
   ~PtyDevice() override;
 
   // The page rows the program sees; it is told of a change.
@@ -37,6 +38,8 @@ class PtyDevice : public FdDevice {
   bool DriveDtr(bool on) override;
   bool DriveBreak(bool on) override;
   bool ReadModemStatus(ModemStatus* status) override;
+  bool WriteFlowControl(std::uint8_t byte) override;
+  void ResizePage(int rows) override { SetRows(rows); }
   void OnClose() override;
 
  private:

@@ -1,5 +1,6 @@
 // Pseudo-terminal hosts: a program's output read through the device, its terminal
-// type and size, XOFF and XON really stopping and restarting a producer, reaping.
+// type and size and their changes, XOFF and XON really stopping and restarting a
+// producer and going out only while the program obeys them, reaping.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -50,8 +51,17 @@ TEST(PtyDevice, ProgramSeesVt220EightyColumnsAndThePageRows) {
               DeviceSpec{DeviceSpec::Kind::Pty, "", "printf '<%s %s>' \"$TERM\" \"$(stty size)\""});
   Device* host = map.Open(DeviceName::Com2);
   ASSERT_NE(host, nullptr);
-  map.SetPageRows(DeviceName::Com2, 42);  // before the program's first transfer
+  host->SetPageRows(42);  // before the program's first transfer
   EXPECT_NE(ReadUntil(*host, ">").find("<vt220 42 80>"), std::string::npos);
+}
+
+TEST(PtyDevice, ARunningProgramIsToldOfNewPageRows) {
+  auto host = PtyDevice::Open("trap 'echo \"size $(stty size)\"' WINCH; echo ready; "
+                              "while :; do sleep 0.02; done");
+  ASSERT_NE(host, nullptr);
+  ASSERT_NE(ReadUntil(*host, "ready").find("ready"), std::string::npos);
+  host->SetPageRows(30);
+  EXPECT_NE(ReadUntil(*host, "size 30 80").find("size 30 80"), std::string::npos);
 }
 
 TEST(PtyDevice, KeysReachTheProgram) {
@@ -65,13 +75,25 @@ TEST(PtyDevice, XoffStopsTheProducerAndXonRestartsIt) {
   auto host = PtyDevice::Open("yes", 24);
   ASSERT_NE(host, nullptr);
   ASSERT_FALSE(ReadUntil(*host, "y\r\ny").empty());
-  const std::uint8_t xoff = 19;
-  const std::uint8_t xon = 17;
-  ASSERT_EQ(host->Write(&xoff, 1), 1);
+  ASSERT_TRUE(host->SendFlowControl(19));  // XOFF
   Drain(*host, 200);  // what was already on its way
   EXPECT_EQ(Drain(*host, 300), 0);
-  ASSERT_EQ(host->Write(&xon, 1), 1);
+  ASSERT_TRUE(host->SendFlowControl(17));  // XON
   EXPECT_GT(Drain(*host, 300), 0);
+}
+
+// While the program has IXON off (raw mode) the terminal's XOFF and XON would be
+// its input: they are dropped. Once it obeys them again they go out.
+TEST(PtyDevice, FlowControlGoesOutOnlyWhileTheProgramObeysIt) {
+  auto host = PtyDevice::Open("stty -ixon; echo raw; read line; stty ixon; echo obeys; sleep 5");
+  ASSERT_NE(host, nullptr);
+  ASSERT_NE(ReadUntil(*host, "raw").find("raw"), std::string::npos);
+  EXPECT_FALSE(host->SendFlowControl(19));
+  EXPECT_FALSE(host->SendFlowControl(17));
+  ASSERT_EQ(host->Write("go\r", 3), 3);
+  ASSERT_NE(ReadUntil(*host, "obeys").find("obeys"), std::string::npos);
+  EXPECT_TRUE(host->SendFlowControl(19));
+  EXPECT_TRUE(host->SendFlowControl(17));
 }
 
 TEST(PtyDevice, EndedProgramIsReapedAndCloseEndsARunningOne) {
