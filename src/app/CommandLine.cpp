@@ -122,7 +122,8 @@ std::string UsageText() {
          "  --com2 SPEC          the host of session 2 (default pty)\n"
          "  --lpt1 SPEC          the printer (default file:ROOT/printer.txt)\n"
          "                       SPEC: a serial device path such as /dev/ttyS0, pty,\n"
-         "                       pty:COMMAND, file:PATH (printer only) or none\n"
+         "                       pty:COMMAND, file:PATH (printer only: a file, a spooler's\n"
+         "                       FIFO or a printer device such as /dev/usb/lp0) or none\n"
          "  --shell-on-exit CMD  when the exit code is typed, start CMD unless it runs\n"
          "  --help               this text\n";
 }

@@ -5,15 +5,26 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <mutex>
 #include <sstream>
+#include <thread>
 
 #include "app/DataFolder.h"
 #include "app/OperatorScript.h"
 #include "app/TerminalApp.h"
 #include "emulation/ScreenText.h"
+#include "platform/devices/DeviceMap.h"
 #include "platform/devices/LoopbackDevice.h"
 #include "platform/headless/HeadlessWindow.h"
 
@@ -71,15 +82,26 @@ class RunningTerminalTest : public ::testing::Test {
     fs::remove_all(dir_);
   }
 
-  void Start(Tick startTick = 1000) {
+  void Start(Tick startTick = 1000, DeviceOpener* opener = nullptr) {
+    app_.reset();
     clock_ = std::make_unique<VirtualClock>(startTick);
     window_ = std::make_unique<HeadlessWindow>(*clock_, kWidth, kHeight);
     AppSettings settings;
     settings.rootDir = dir_.string();
-    app_ = std::make_unique<TerminalApp>(settings, *window_, opener_, nullptr);
+    app_ = std::make_unique<TerminalApp>(settings, *window_, opener != nullptr ? *opener : opener_,
+                                         nullptr);
     app_->Open();
   }
   LoopbackDevice& Com(int n) { return opener_.devices[n - 1]; }
+  // Gives the named parameter a new value in a settings file of the root.
+  void SetSetting(const char* file, const std::string& name, int value) {
+    const fs::path path = dir_ / "HARD DISK" / "PXTERM" / file;
+    std::string text = ReadAll(path);
+    const std::size_t line = text.find("\n" + name + ",") + 1;
+    const std::size_t end = text.find(',', line + name.size() + 1);
+    text.replace(line, end - line, name + "," + std::to_string(value));
+    std::ofstream(path, std::ios::binary) << text;
+  }
   std::string Screen(int session = 0) { return ScreenText(app_->sessions[session]); }
 
   fs::path dir_;
@@ -129,6 +151,23 @@ TEST_F(RunningTerminalTest, HostResetReloadsBothSessionsAndKeepsTheActiveOne) {
   EXPECT_FALSE(app_->sessions[1].resetRequested);
 }
 
+// Each host is told the rows of the session its route gives it, at start and again
+// after the host's reset reloaded other rows and routes.
+TEST_F(RunningTerminalTest, HostsAreToldTheRowsOfTheirSessionsAtStartAndAfterAReset) {
+  Start();
+  window_->RunFor(600);
+  EXPECT_EQ(Com(1).pageRows, 24);
+  EXPECT_EQ(Com(2).pageRows, 24);
+  SetSetting("eiavals.txt", "PageRows", 2);   // session 1: 42 rows
+  SetSetting("eiavals.txt", "PortRoute", 4);  // session 1 on COM2
+  SetSetting("auxvals.txt", "PortRoute", 0);  // session 2 on COM1
+  Com(1).Receive("\x1b" "c");
+  window_->RunFor(50);
+  EXPECT_EQ(app_->sessions[0].rows, 42);
+  EXPECT_EQ(Com(1).pageRows, 24);
+  EXPECT_EQ(Com(2).pageRows, 42);
+}
+
 TEST_F(RunningTerminalTest, ResetsFromBothHostsInOneTickReloadOnce) {
   Start();
   window_->RunFor(600);
@@ -172,6 +211,118 @@ TEST_F(RunningTerminalTest, KeepsRunningAcrossTheTickWrap) {
   EXPECT_EQ(Screen().substr(0, 15), "after the wrap\n");
   EXPECT_NE(app_->display.blinkPhase, blink);
   EXPECT_LT(clock_->Now(), 10000u);
+}
+
+// Ends the test program when a call it guards has not returned in time: a test that
+// would otherwise hang fails.
+class Watchdog {
+ public:
+  explicit Watchdog(int seconds) : thread_([this, seconds] {
+    std::unique_lock<std::mutex> lock(mutex_);
+    if (!done_.wait_for(lock, std::chrono::seconds(seconds), [this] { return finished_; })) {
+      std::printf("watchdog: still blocked after %d s\n", seconds);  // standard error may be captured
+      std::fflush(stdout);
+      std::_Exit(1);
+    }
+  }) {}
+  ~Watchdog() {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      finished_ = true;
+    }
+    done_.notify_one();
+    thread_.join();
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable done_;
+  bool finished_ = false;
+  std::thread thread_;
+};
+
+// A printer that is not a plain file never holds the terminal up: with each kind of
+// device start-up finishes (and opens the printer after a COM1 given as none), and a
+// 24-line print job returns within the time-outs of the writes it makes.
+TEST_F(RunningTerminalTest, PrinterDevicesNeverHoldTheTerminalUp) {
+  enum class Kind { File, CharacterDevice, FifoWithoutReader, FifoWhoseReaderStops, SerialPrinter };
+  const struct {
+    const char* name;
+    Kind kind;
+  } cases[] = {{"regular file", Kind::File},
+               {"character device", Kind::CharacterDevice},
+               {"FIFO without a reader", Kind::FifoWithoutReader},
+               {"FIFO whose reader stops", Kind::FifoWhoseReaderStops},
+               {"pseudo-terminal as a serial printer", Kind::SerialPrinter}};
+  const int kLineLength = 20;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path path = dir_ / "printer";
+    fs::remove(path);
+    int reader = -1, master = -1, slave = -1;
+    DeviceSpec printer{DeviceSpec::Kind::File, path.string(), ""}, com2{};
+    if (c.kind == Kind::CharacterDevice) printer.path = "/dev/null";
+    if (c.kind == Kind::FifoWithoutReader || c.kind == Kind::FifoWhoseReaderStops) {
+      ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+    }
+    if (c.kind == Kind::FifoWhoseReaderStops) {  // a reader that never reads a full pipe
+      reader = ::open(path.c_str(), O_RDONLY | O_NONBLOCK);
+      const int filler = ::open(path.c_str(), O_WRONLY | O_NONBLOCK);
+      while (::write(filler, "x", 1) == 1) {
+      }
+      ::close(filler);
+    }
+    if (c.kind == Kind::SerialPrinter) {  // a line whose far end reads nothing: its buffer is full
+      master = ::posix_openpt(O_RDWR | O_NOCTTY);
+      ASSERT_TRUE(master >= 0 && ::grantpt(master) == 0 && ::unlockpt(master) == 0);
+      com2 = DeviceSpec{DeviceSpec::Kind::Serial, ::ptsname(master), ""};
+      slave = ::open(com2.path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+      termios raw{};
+      ::tcgetattr(slave, &raw);
+      ::cfmakeraw(&raw);
+      ::tcsetattr(slave, TCSANOW, &raw);
+      while (::write(slave, "x", 1) == 1) {
+      }
+      printer = DeviceSpec{};
+      SetSetting("eiavals.txt", "PortRoute", 2);  // the printer on COM2
+    }
+    DeviceMap devices;
+    devices.SetSpec(DeviceName::Com1, DeviceSpec{});
+    devices.SetSpec(DeviceName::Com2, com2);
+    devices.SetSpec(DeviceName::Lpt1, printer);
+    ::testing::internal::CaptureStderr();
+    {
+      Watchdog watchdog(20);
+      Start(1000, &devices);
+      window_->RunFor(600);
+    }
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(IsOpenDevice(app_->ports.printerPort));
+    EXPECT_EQ(said.find(path.string()) != std::string::npos, c.kind == Kind::FifoWithoutReader) << said;
+
+    for (int row = 0; row < 24; ++row) {
+      const std::string line = "line " + std::to_string(row + 10) + std::string(kLineLength - 7, '.') +
+                               (row < 23 ? "\r\n" : "");
+      for (char ch : line) app_->sessions[0].ProcessChar(static_cast<std::uint8_t>(ch));
+    }
+    // Every write waits at most its time-outs: 1 ms a byte and 2 ms a write, one byte
+    // a write on the parallel port, one line a write on a serial line.
+    const bool serial = c.kind == Kind::SerialPrinter;
+    const long long bound = 24 * (serial ? (kLineLength + 2) + 2 : 3 * (kLineLength + 2)) + 3;
+    const auto begin = std::chrono::steady_clock::now();
+    {
+      Watchdog watchdog(20);
+      app_->printer.PrintRows(0, 0, 23);
+    }
+    const auto spent = std::chrono::duration_cast<std::chrono::milliseconds>(
+        std::chrono::steady_clock::now() - begin);
+    EXPECT_LE(spent.count(), bound + 250);
+    if (c.kind == Kind::File) EXPECT_EQ(ReadAll(path).size(), 24u * (kLineLength + 2));
+    app_.reset();
+    for (int fd : {reader, slave, master}) {
+      if (fd >= 0) ::close(fd);
+    }
+  }
 }
 
 // A real shell on a pseudo-terminal, driven by an operator script through the

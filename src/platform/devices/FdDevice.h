@@ -16,6 +16,10 @@ class FdDevice : public Device {
  protected:
   explicit FdDevice(int fd) : fd_(fd) {}
   int Fd() const { return fd_; }
+  // Takes a descriptor opened later, for a device created before it could open.
+  void AdoptFd(int fd) {
+    if (fd_ < 0) fd_ = fd;
+  }
   // Called by Close before the descriptor is released.
   virtual void OnClose() {}
 

@@ -1,7 +1,10 @@
-// Device specs from the command line, the none handle, printer files and the
-// loop-back device's switches.
+// Device specs from the command line, the none handle, printer files and FIFOs and
+// the loop-back device's switches.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+
+#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -109,6 +112,59 @@ TEST(FileDevice, AppendsOwnerOnlyAndIsAlwaysReady) {
   ASSERT_EQ(::stat(fresh.c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 077, 0u);
   std::remove(fresh.c_str());
+}
+
+// Milliseconds a call takes.
+template <typename Call>
+long long Milliseconds(Call call) {
+  const auto start = std::chrono::steady_clock::now();
+  call();
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start)
+      .count();
+}
+
+// A spooler's FIFO: opening never waits for a reader, a write never waits longer than
+// its time-outs, and a FIFO without a reader is said on standard error (naming it)
+// once per stretch without one, taking nothing until a reader comes.
+TEST(FileDevice, FifoNeverBlocksAndAMissingReaderIsSaid) {
+  const std::string path = TempPath("pxterm-fifo-");
+  std::remove(path.c_str());
+  ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+  ::testing::internal::CaptureStderr();
+  auto printer = FileDevice::Open(path);
+  ASSERT_NE(printer, nullptr);
+  EXPECT_TRUE(printer->IsOpen());
+  EXPECT_EQ(printer->Write("lost", 4), 0);
+  std::string said = ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(said.find(path), std::string::npos) << said;
+  EXPECT_EQ(said.find('\n'), said.size() - 1) << "said once: " << said;
+
+  // A reader that takes the first page, then stops reading while the pipe is full.
+  const int reader = ::open(path.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  ASSERT_EQ(printer->Write("page", 4), 4);
+  char page[8] = {};
+  EXPECT_EQ(::read(reader, page, sizeof page), 4);
+  DeviceTimeouts timeouts;
+  timeouts.writeMultiplier = 1;
+  timeouts.writeConstant = 2;
+  ASSERT_TRUE(printer->SetTimeouts(timeouts));
+  const std::string block(64, 'x');
+  while (printer->Write(block.data(), static_cast<int>(block.size())) == static_cast<int>(block.size())) {
+  }
+  EXPECT_LT(Milliseconds([&] { EXPECT_EQ(printer->Write("y", 1), 0); }), 500);
+
+  // The reader goes away: no signal ends the program, the write fails and is said.
+  ::close(reader);
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(printer->Write("z", 1), 0);
+  EXPECT_EQ(printer->Write("z", 1), 0);
+  said = ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(said.find(path), std::string::npos) << said;
+  EXPECT_EQ(said.find('\n'), said.size() - 1) << "said once: " << said;
+  printer->Close();
+  EXPECT_FALSE(printer->IsOpen());
+  std::remove(path.c_str());
 }
 
 TEST(Device, ClosedDeviceIsTheNoneHandle) {
