@@ -124,7 +124,10 @@ std::string UsageText() {
          "                       SPEC: a serial device path such as /dev/ttyS0, pty,\n"
          "                       pty:COMMAND, file:PATH (printer only: a file, a spooler's\n"
          "                       FIFO or a printer device such as /dev/usb/lp0) or none\n"
-         "  --shell-on-exit CMD  when the exit code is typed, start CMD unless it runs\n"
+         "  --shell-on-exit CMD  when the terminal is left, start CMD after its window is\n"
+         "                       gone, unless CMD's program runs already (the name of\n"
+         "                       its first word); CMD is run by /bin/sh -c, so it may\n"
+         "                       carry arguments quoted as for the shell\n"
          "  --help               this text\n";
 }
 

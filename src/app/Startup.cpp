@@ -17,10 +17,7 @@ namespace {
 constexpr int kVersionPage = 12, kVersionColumn = 1, kVersionRow = 2, kVersionDefinition = 114;
 }  // namespace
 
-void TerminalFrame::ShowProgress(const char* text) {
-  app_.display.ShowProgress(text);
-  app_.window.Present();
-}
+void TerminalFrame::ShowProgress(const char* text) { app_.display.ShowProgress(text); }  // presents
 
 void TerminalFrame::AssignPorts() {
   Ports& ports = app_.ports;
@@ -62,10 +59,17 @@ void TerminalFrame::RunStartup() {
 
   ShowProgress("05%  ");
   app.display.CreateSurfaces();
-  LoadExitCode(app.root, t.exitCode);
+  if (!LoadExitCode(app.root, t.exitCode)) {
+    // Said at start, so that nobody finds out in front of a locked panel.
+    std::fprintf(stderr,
+                 "pxterm: %s gives no exit code (exactly seven printable characters): the "
+                 "terminal cannot be left from the keyboard\n",
+                 app.root.Resolve(DataFile(kExitCodeFileName)).c_str());
+  }
   app.ports.SetExitCode(t.exitCode);
-  ShowProgress("10%  ");
-  app.display.CreateFonts(app.fonts);
+  // Fonts 1-3, 4-7, 8-11 and 12-15: one font class each.
+  static constexpr const char* kFontProgress[] = {"10%  ", "12%  ", "16%  ", "18%  "};
+  app.display.CreateFonts(app.fonts, [this](int fontClass) { ShowProgress(kFontProgress[fontClass]); });
   ShowProgress("20% ");
   app.ports.OpenDevices(app.devices);
 

@@ -11,18 +11,19 @@
 
 namespace pxterm {
 
-void LoadExitCode(const RootFolder& root, char (&exitCode)[kExitCodeLength + 1]) {
+bool LoadExitCode(const RootFolder& root, char (&exitCode)[kExitCodeLength + 1]) {
   std::memset(exitCode, 0, sizeof exitCode);
   File file = File::OpenRead(root, DataFile(kExitCodeFileName));
-  if (!file.IsOpen()) return;
+  if (!file.IsOpen()) return false;
   char field[kExitCodeLength + 2];
   int end = ReadField(field, file, sizeof field);
-  if (end == FieldEndOfFile && !file.AtEnd()) return;  // longer than seven characters
-  if (std::strlen(field) != kExitCodeLength) return;
+  if (end == FieldEndOfFile && !file.AtEnd()) return false;  // longer than seven characters
+  if (std::strlen(field) != kExitCodeLength) return false;
   for (int i = 0; i < kExitCodeLength; ++i) {
-    if (field[i] < 0x21 || field[i] > 0x7E) return;
+    if (field[i] < 0x21 || field[i] > 0x7E) return false;
   }
   std::memcpy(exitCode, field, kExitCodeLength);
+  return true;
 }
 
 void LoadConfiguration(const RootFolder& root, Terminal& terminal) {

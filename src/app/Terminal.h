@@ -37,9 +37,9 @@ struct Terminal {
 // leave their tables as their loaders clear them.
 void LoadConfiguration(const RootFolder& root, Terminal& terminal);
 
-// Reads the exit code: the first field of "exitcode.txt", exactly seven printable
-// ASCII characters. Anything else leaves the code empty, so nothing ends the
-// terminal from the keyboard.
-void LoadExitCode(const RootFolder& root, char (&exitCode)[kExitCodeLength + 1]);
+// Reads the exit code: the first field of "exitcode.txt" (up to its first comma or
+// line end), exactly seven printable ASCII characters. Anything else leaves the code
+// empty, so nothing ends the terminal from the keyboard, and gives false.
+bool LoadExitCode(const RootFolder& root, char (&exitCode)[kExitCodeLength + 1]);
 
 }  // namespace pxterm

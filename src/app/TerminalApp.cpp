@@ -2,11 +2,6 @@
 
 #include "app/TerminalApp.h"
 
-#include <algorithm>
-#include <cctype>
-
-#include "platform/Processes.h"
-
 namespace pxterm {
 
 TerminalApp::TerminalApp(const AppSettings& appSettings, Window& appWindow,
@@ -42,22 +37,10 @@ int TerminalApp::Run() {
   return window.Run();
 }
 
-namespace {
-
-// The executable name of a command: its last path component.
-std::string ProgramName(const std::string& command) {
-  std::string name = command.substr(0, command.find(' '));
-  auto slash = name.rfind('/');
-  return slash == std::string::npos ? name : name.substr(slash + 1);
-}
-
-}  // namespace
-
 void TerminalApp::Leave() {
+  if (left) return;
+  left = true;
   logs.WritePendingAndClose();
-  if (!settings.shellOnExit.empty() && !IsProcessRunning(ProgramName(settings.shellOnExit))) {
-    StartProgram(settings.shellOnExit);
-  }
   window.Quit(0);
 }
 

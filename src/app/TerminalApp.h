@@ -26,7 +26,6 @@ namespace pxterm {
 
 struct AppSettings {
   std::string rootDir;
-  std::string shellOnExit;  // started on leaving unless it runs; empty: nothing
 };
 
 class TerminalApp {
@@ -42,9 +41,11 @@ class TerminalApp {
   // Opens the frame without running the loop (tests and scripts drive the window).
   void Open();
 
-  // Leaves the terminal as the exit code does: the logs written and closed, the
-  // shell started when asked for and not running, the loop ended.
+  // Leaves the terminal as the exit code does: the logs written and closed and the
+  // loop ended (once, however often it is asked). The program then destroys the
+  // window and starts the shell (main.cpp).
   void Leave();
+  bool left = false;
 
   AppSettings settings;
   Window& window;

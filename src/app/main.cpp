@@ -11,6 +11,7 @@
 #include "app/OperatorScript.h"
 #include "app/TerminalApp.h"
 #include "platform/Clock.h"
+#include "platform/Processes.h"
 #include "platform/devices/DeviceMap.h"
 #include "platform/headless/HeadlessWindow.h"
 #include "platform/sdl/SdlWindow.h"
@@ -115,7 +116,6 @@ int main(int argc, char** argv) {
 
   AppSettings settings;
   settings.rootDir = rootDir;
-  settings.shellOnExit = options.shellOnExit;
   auto app = std::make_unique<TerminalApp>(settings, *window, devices, speaker.get());
   OperatorScript script(*app, commands, !options.script.empty());
   if (options.exitAfter > 0) script.EndAt(clock.Now() + options.exitAfter);
@@ -130,5 +130,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "pxterm: %s\n", script.Problem().c_str());
     status = 1;
   }
+  // Leaving the kiosk: the logs are closed; the window goes before the shell starts.
+  const bool left = app->left;
+  app.reset();
+  window.reset();
+  if (left && !options.shellOnExit.empty()) StartCommandUnlessRunning(options.shellOnExit);
   return status;
 }

@@ -42,8 +42,9 @@ void Display::CreateBaseFont(const FontLibrary& library) {
   selectedFont_ = fonts[0][0].get();
 }
 
-void Display::CreateFonts(const FontLibrary& library) {
+void Display::CreateFonts(const FontLibrary& library, const std::function<void(int fontClass)>& beforeClass) {
   for (int fontClassIndex = 0; fontClassIndex < kFontClasses; ++fontClassIndex) {
+    if (beforeClass) beforeClass(fontClassIndex);
     for (int style = 0; style < kGlyphStyles; ++style) {
       if (fontClassIndex == 0 && style == 0) continue;  // the base font
       fonts[fontClassIndex][style] = library.CreateFont(DisplayFontRequest(fontClassIndex, style));

@@ -81,7 +81,9 @@ class Display {
   // The base font (class 0 plain) is made at window creation, the fifteen others
   // at start-up; an entry that could not be made stays null and is never selected.
   void CreateBaseFont(const FontLibrary& library);
-  void CreateFonts(const FontLibrary& library);
+  // beforeClass, when given, is called with each font class before its fonts are
+  // made (start-up shows its progress there).
+  void CreateFonts(const FontLibrary& library, const std::function<void(int fontClass)>& beforeClass = {});
   // The twelve atlas surfaces and the scroll surface, each of the client size.
   void CreateSurfaces();
   std::unique_ptr<Font> fonts[kFontClasses][kGlyphStyles];

@@ -1,4 +1,4 @@
-// Process listing through /proc and detached program start through a double fork,
+// Process listing through /proc and detached command start through a double fork,
 // so the started program is reparented and never becomes a zombie of the terminal.
 #include "platform/Processes.h"
 
@@ -16,6 +16,9 @@ namespace pxterm {
 
 namespace {
 
+// The kernel keeps this many characters of a process's name.
+constexpr std::size_t kKernelNameLength = 15;
+
 bool IsNumber(const char* text) {
   if (*text == '\0') return false;
   for (; *text != '\0'; ++text) {
@@ -24,22 +27,26 @@ bool IsNumber(const char* text) {
   return true;
 }
 
-// The executable's file name; processes whose executable cannot be read (kernel
-// threads, other users' processes) give their short command name instead.
-std::string ProcessName(const std::string& procDir) {
+// The executable's file name, empty when it cannot be read (kernel threads, other
+// users' processes).
+std::string ExecutableName(const std::string& procDir) {
   char target[4096];
   ssize_t length = ::readlink((procDir + "/exe").c_str(), target, sizeof target - 1);
-  if (length > 0) {
-    target[length] = '\0';
-    std::string path(target);
-    const char deleted[] = " (deleted)";
-    if (path.size() > sizeof deleted - 1 &&
-        path.compare(path.size() - (sizeof deleted - 1), std::string::npos, deleted) == 0) {
-      path.resize(path.size() - (sizeof deleted - 1));
-    }
-    std::size_t slash = path.find_last_of('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
+  if (length <= 0) return std::string();
+  target[length] = '\0';
+  std::string path(target);
+  const char deleted[] = " (deleted)";
+  if (path.size() > sizeof deleted - 1 &&
+      path.compare(path.size() - (sizeof deleted - 1), std::string::npos, deleted) == 0) {
+    path.resize(path.size() - (sizeof deleted - 1));
   }
+  std::size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// The kernel's name of the process: the file name it was started from (for a script,
+// the script's), cut to kKernelNameLength characters.
+std::string KernelName(const std::string& procDir) {
   std::FILE* comm = std::fopen((procDir + "/comm").c_str(), "r");
   if (comm == nullptr) return std::string();
   char name[64] = {};
@@ -47,6 +54,18 @@ std::string ProcessName(const std::string& procDir) {
   std::fclose(comm);
   name[std::strcspn(name, "\n")] = '\0';
   return name;
+}
+
+// The /proc folders of the processes running now.
+std::vector<std::string> ProcessFolders() {
+  std::vector<std::string> folders;
+  DIR* proc = ::opendir("/proc");
+  if (proc == nullptr) return folders;
+  while (dirent* entry = ::readdir(proc)) {
+    if (IsNumber(entry->d_name)) folders.push_back(std::string("/proc/") + entry->d_name);
+  }
+  ::closedir(proc);
+  return folders;
 }
 
 bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
@@ -61,30 +80,54 @@ bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
 
 std::vector<std::string> RunningProcessNames() {
   std::vector<std::string> names;
-  DIR* proc = ::opendir("/proc");
-  if (proc == nullptr) return names;
-  while (dirent* entry = ::readdir(proc)) {
-    if (!IsNumber(entry->d_name)) continue;
-    std::string name = ProcessName(std::string("/proc/") + entry->d_name);
+  for (const std::string& folder : ProcessFolders()) {
+    std::string name = ExecutableName(folder);
+    if (name.empty()) name = KernelName(folder);
     if (!name.empty()) names.push_back(std::move(name));
   }
-  ::closedir(proc);
   return names;
 }
 
 bool IsProcessRunning(std::string_view name) {
-  for (const std::string& running : RunningProcessNames()) {
-    if (EqualsIgnoringCase(running, name)) return true;
+  if (name.empty()) return false;
+  const std::string_view kernelName = name.substr(0, kKernelNameLength);
+  for (const std::string& folder : ProcessFolders()) {
+    if (EqualsIgnoringCase(ExecutableName(folder), name) ||
+        EqualsIgnoringCase(KernelName(folder), kernelName)) {
+      return true;
+    }
   }
   return false;
 }
 
-bool StartProgram(const std::string& path) {
-  if (path.empty() || ::access(path.c_str(), X_OK) != 0) return false;
+std::string CommandProgramName(std::string_view command) {
+  const std::size_t start = command.find_first_not_of(" \t");
+  if (start == std::string_view::npos) return std::string();
+  std::string word;
+  char quote = 0;
+  for (std::size_t i = start; i < command.size(); ++i) {
+    const char c = command[i];
+    if (quote != 0) {
+      if (c == quote) quote = 0;
+      else word += c;
+    } else if (c == '\'' || c == '"') {
+      quote = c;
+    } else if (c == ' ' || c == '\t') {
+      break;
+    } else {
+      word += c;
+    }
+  }
+  const std::size_t slash = word.find_last_of('/');
+  return slash == std::string::npos ? word : word.substr(slash + 1);
+}
+
+bool StartCommand(const std::string& command) {
+  if (command.empty()) return false;
   pid_t child = ::fork();
   if (child < 0) return false;
   if (child == 0) {
-    // The intermediate child starts the program and ends at once.
+    // The intermediate child starts the shell and ends at once.
     ::setsid();
     pid_t grandchild = ::fork();
     if (grandchild == 0) {
@@ -94,8 +137,9 @@ bool StartProgram(const std::string& path) {
         ::dup2(null, 1);
         if (null > 2) ::close(null);
       }
-      char* const argv[] = {const_cast<char*>(path.c_str()), nullptr};
-      ::execv(path.c_str(), argv);
+      char* const argv[] = {const_cast<char*>("/bin/sh"), const_cast<char*>("-c"),
+                            const_cast<char*>(command.c_str()), nullptr};
+      ::execv("/bin/sh", argv);
       ::_exit(127);
     }
     ::_exit(grandchild < 0 ? 1 : 0);
@@ -105,6 +149,11 @@ bool StartProgram(const std::string& path) {
     if (errno != EINTR) return false;
   }
   return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+bool StartCommandUnlessRunning(const std::string& command) {
+  if (IsProcessRunning(CommandProgramName(command))) return false;
+  return StartCommand(command);
 }
 
 }  // namespace pxterm

@@ -11,11 +11,21 @@ namespace pxterm {
 // Executable file names (no folder) of the processes running now, one per process.
 std::vector<std::string> RunningProcessNames();
 
-// True when a running process's executable name equals name, ignoring case.
+// True when a running process is the program name, ignoring case: its executable
+// file is called so, or the kernel's name of it is (a script's own file name, which
+// the kernel keeps to its first 15 characters).
 bool IsProcessRunning(std::string_view name);
 
-// Starts the program at a Linux path with no arguments, detached from this process
-// (it is never waited for and leaves no zombie). False when it could not be started.
-bool StartProgram(const std::string& path);
+// The name a command's program runs under: the last path component of the command's
+// first word, without the quotes the shell would remove.
+std::string CommandProgramName(std::string_view command);
+
+// Starts command through /bin/sh -c (so it may carry arguments, quoted as for the
+// shell), detached from this process: it is never waited for and leaves no zombie.
+// False when the shell could not be started.
+bool StartCommand(const std::string& command);
+
+// Starts command unless its program is running already. True when it was started.
+bool StartCommandUnlessRunning(const std::string& command);
 
 }  // namespace pxterm

@@ -198,7 +198,7 @@ class EndToEndTest : public ::testing::Test {
     window_->RunFor(200);  // nothing more arrives
     EXPECT_EQ(Com1().bytesRead, data_.size());
     EXPECT_GE(Com1().xoffs, 1);
-    EXPECT_GE(Com1().xons, 2);  // the start-up XON and at least one release
+    EXPECT_GE(Com1().xons, 2);  // releases (and the start-up XON on a serial line)
     EXPECT_EQ(Com1().otherWritten, 0);
     EXPECT_FALSE(app_->ports.flow[0].mark200);
     const std::string lastLines = Joined(
@@ -240,6 +240,27 @@ TEST_F(EndToEndTest, PtyHostIsThrottledAndEveryByteArrives) {
   ASSERT_TRUE(RunUntil([&] { return Com1().bytesRead >= data_.size() && !pty->Running(); }))
       << Com1().bytesRead << " of " << data_.size() << " bytes arrived";
   ExpectEverythingArrived();
+}
+
+// The real program with a host in raw mode, as vim or less put their terminal: a
+// burst far over the throttling marks arrives whole in the receive log, and the
+// program's input holds only what was typed, never the terminal's XOFF or XON.
+TEST_F(EndToEndTest, RawModeHostOfTheRealProgramReadsOnlyTypedKeys) {
+  const std::string burst = data_.substr(0, 16 * 1024);
+  std::ofstream(dir_ / "burst.txt", std::ios::binary) << burst;
+  const fs::path input = dir_ / "input.bin";
+  const fs::path script = dir_ / "script.txt";
+  std::ofstream(script) << "wait 4000\ntype 123\nwait 500\nquit\n";
+  const std::string host = "stty raw -echo; cat '" + (dir_ / "burst.txt").string() +
+                           "' & exec cat > '" + input.string() + "'";
+  const std::string command = std::string(PXTERM_PROGRAM) + " --headless --root '" + dir_.string() +
+                              "' --size 640x480 --com1 \"pty:" + host + "\" --com2 none --script '" +
+                              script.string() + "'";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  EXPECT_EQ(ReadAll(input), "123");
+  const std::string received = SessionOneReceived(dir_ / "HARD DISK" / "PXTERM" / "logs");
+  EXPECT_EQ(received.size(), burst.size());
+  EXPECT_TRUE(received == burst) << "the receive log differs from the bytes written";
 }
 
 // A pseudo-terminal standing in for a cable: the wire copies bytes both ways

@@ -137,6 +137,33 @@ TEST_F(RunningTerminalTest, StartsInTwoPhasesThenRunsTheHostOntoTheScreen) {
   EXPECT_TRUE(painted);
 }
 
+// Start-up shows every progress figure from 5 to 40 per cent, the font groups'
+// among them, in order: each picture of the top band it presents is the one that
+// figure draws.
+TEST_F(RunningTerminalTest, StartupShowsEveryProgressFigure) {
+  Start();
+  std::vector<std::vector<Colour>> shown;
+  auto band = [this] {
+    std::vector<Colour> pixels;
+    const Surface& surface = window_->WindowSurface();
+    for (int y = 0; y < 40; ++y) {
+      for (int x = 0; x < kWidth; ++x) pixels.push_back(surface.Pixel(x, y));
+    }
+    return pixels;
+  };
+  app_->display.presentHook = [&] { shown.push_back(band()); };
+  window_->RunFor(160);  // timer 1: start-up
+  ASSERT_FALSE(app_->frame.startupPending);
+  std::vector<std::vector<Colour>> expected;
+  for (const char* figure : {"05%  ", "10%  ", "12%  ", "16%  ", "18%  ", "20% ", "22% ", "24% ",
+                             "25% ", "26% ", "28% ", "30% ", "40% "}) {
+    app_->display.ShowProgress(figure);
+  }
+  expected.assign(shown.end() - 13, shown.end());
+  shown.resize(shown.size() - 13);
+  EXPECT_TRUE(shown == expected) << shown.size() << " progress pictures shown, 13 expected";
+}
+
 TEST_F(RunningTerminalTest, HostResetReloadsBothSessionsAndKeepsTheActiveOne) {
   Start();
   window_->RunFor(600);
@@ -200,6 +227,24 @@ TEST_F(RunningTerminalTest, ExitCodeWritesTheLogsAndEnds) {
   }
   EXPECT_NE(logs.find("received bytes"), std::string::npos);
   EXPECT_NE(logs.find("1593572"), std::string::npos);
+}
+
+// Without an exit code the terminal says so once at start, naming the file.
+TEST_F(RunningTerminalTest, MissingExitCodeIsSaidAtStart) {
+  for (bool present : {true, false}) {
+    if (!present) fs::remove(dir_ / "HARD DISK" / "PXTERM" / "exitcode.txt");
+    ::testing::internal::CaptureStderr();
+    Start();
+    window_->RunFor(600);
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    if (present) {
+      EXPECT_EQ(said, "");
+    } else {
+      EXPECT_NE(said.find((dir_ / "HARD DISK" / "PXTERM" / "exitcode.txt").string()), std::string::npos)
+          << said;
+      EXPECT_EQ(said.find('\n'), said.size() - 1) << said;
+    }
+  }
 }
 
 TEST_F(RunningTerminalTest, KeepsRunningAcrossTheTickWrap) {
@@ -317,7 +362,9 @@ TEST_F(RunningTerminalTest, PrinterDevicesNeverHoldTheTerminalUp) {
     const auto spent = std::chrono::duration_cast<std::chrono::milliseconds>(
         std::chrono::steady_clock::now() - begin);
     EXPECT_LE(spent.count(), bound + 250);
-    if (c.kind == Kind::File) EXPECT_EQ(ReadAll(path).size(), 24u * (kLineLength + 2));
+    if (c.kind == Kind::File) {
+      EXPECT_EQ(ReadAll(path).size(), 24u * (kLineLength + 2));
+    }
     app_.reset();
     for (int fd : {reader, slave, master}) {
       if (fd >= 0) ::close(fd);
@@ -344,6 +391,37 @@ TEST(OperatorScriptRun, TypesIntoARealShellAndDumpsTheScreen) {
                               " --script '" + script.string() + "'";
   ASSERT_EQ(std::system(command.c_str()), 0);
   EXPECT_NE(ReadAll(dump).find("42pxterm"), std::string::npos) << ReadAll(dump);
+  fs::remove_all(dir);
+}
+
+// Leaving the real program starts the shell-on-exit command once, with its
+// arguments, after the logs are written and closed.
+TEST(OperatorScriptRun, LeavingStartsTheShellOnExitCommandOnce) {
+  const fs::path dir = fs::temp_directory_path() / ("pxterm-shell-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::copy(PreparedRoot::Template(), dir, fs::copy_options::recursive);
+  const fs::path started = dir / "started.txt";
+  const fs::path shell = dir / ("pxsh" + std::to_string(::getpid() % 100000));
+  // Notes its arguments and what the receive logs hold by the time it runs.
+  std::ofstream(shell) << "#!/bin/sh\n"
+                          "echo \"started|$*\" >> '" << started.string() << "'\n"
+                          "cat '" << (dir / "HARD DISK" / "PXTERM" / "logs").string() << "'/R* >> '"
+                       << started.string() << "'\n";
+  fs::permissions(shell, fs::perms::owner_all);
+  const fs::path script = dir / "script.txt";
+  std::ofstream(script) << "wait 1200\nquit\n";
+  const std::string command = std::string(PXTERM_PROGRAM) + " --headless --root '" + dir.string() +
+                              "' --size 640x480 --com1 'pty:printf host-said-this' --com2 none" +
+                              " --script '" + script.string() + "' --shell-on-exit \"'" +
+                              shell.string() + "' --desktop 'two words'\"";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  std::string text;
+  for (int i = 0; i < 300 && text.find("host-said-this") == std::string::npos; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    text = ReadAll(started);
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));  // a second start would show
+  EXPECT_EQ(ReadAll(started), "started|--desktop two words\nhost-said-this");
   fs::remove_all(dir);
 }
 

@@ -59,12 +59,12 @@ TEST_F(TerminalTest, ExitCodeMustBeSevenPrintableCharacters) {
   for (const auto& c : cases) {
     WriteExitCode(c.file);
     char code[kExitCodeLength + 1];
-    LoadExitCode(RootFolder(dir_.string()), code);
+    EXPECT_EQ(LoadExitCode(RootFolder(dir_.string()), code), c.code[0] != '\0') << c.file;
     EXPECT_STREQ(code, c.code) << c.file;
   }
   fs::remove(dir_ / "HARD DISK" / "PXTERM" / "exitcode.txt");
   char code[kExitCodeLength + 1] = "xxxxxxx";
-  LoadExitCode(RootFolder(dir_.string()), code);
+  EXPECT_FALSE(LoadExitCode(RootFolder(dir_.string()), code));
   EXPECT_STREQ(code, "");
 }
 

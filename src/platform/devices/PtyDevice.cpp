@@ -185,9 +185,10 @@ bool PtyDevice::WriteLineState(const LineState& state) {
 }
 
 // The line discipline takes byte as flow control only while IXON is set and byte is
-// its stop or start character; otherwise the program would read it as input.
+// its stop or start character; otherwise the program would read it as input. A
+// program not started yet has no output to stop or release.
 bool PtyDevice::WriteFlowControl(std::uint8_t byte) {
-  Start();
+  if (!started_) return false;
   termios t{};
   if (::tcgetattr(Fd(), &t) != 0) return false;
   const bool obeyed = (t.c_iflag & IXON) != 0 && byte != _POSIX_VDISABLE &&

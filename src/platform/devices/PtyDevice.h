@@ -3,7 +3,8 @@
 // terminal's XOFF and XON stop and restart the program's output through the line
 // discipline while it obeys them (IXON), and are dropped while it does not: a
 // program in raw mode would read them as Ctrl+S and Ctrl+Q. The program starts on
-// the first transfer, so that the rows set after opening are the ones it sees first.
+// the first read, write or status request, so that the rows set after opening are
+// the ones it sees first.
 #pragma once
 
 #include <memory>
