@@ -17,7 +17,8 @@ namespace {
 constexpr int kVersionPage = 12, kVersionColumn = 1, kVersionRow = 2, kVersionDefinition = 114;
 }  // namespace
 
-void TerminalFrame::ShowProgress(const char* text) { app_.display.ShowProgress(text); }  // presents
+// The display presents each figure through its hook.
+void TerminalFrame::ShowProgress(const char* text) { app_.display.ShowProgress(text); }
 
 void TerminalFrame::AssignPorts() {
   Ports& ports = app_.ports;
@@ -69,7 +70,8 @@ void TerminalFrame::RunStartup() {
   app.ports.SetExitCode(t.exitCode);
   // Fonts 1-3, 4-7, 8-11 and 12-15: one font class each.
   static constexpr const char* kFontProgress[] = {"10%  ", "12%  ", "16%  ", "18%  "};
-  app.display.CreateFonts(app.fonts, [this](int fontClass) { ShowProgress(kFontProgress[fontClass]); });
+  app.display.CreateFonts(app.fonts,
+                          [this](int fontClass) { ShowProgress(kFontProgress[fontClass]); });
   ShowProgress("20% ");
   app.ports.OpenDevices(app.devices);
 
@@ -98,7 +100,7 @@ void TerminalFrame::RunStartup() {
     app.sessions[s].Initialise();
     app.sessions[s].Reset();
   }
-  app.ports.TellPageRows();  // before the first transfer starts a program host
+  app.ports.TellPageRows();  // before a program host starts, at its first receive step
   ShowProgress("40% ");
   BuildVersionText();
 

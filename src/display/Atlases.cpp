@@ -42,7 +42,8 @@ void Display::CreateBaseFont(const FontLibrary& library) {
   selectedFont_ = fonts[0][0].get();
 }
 
-void Display::CreateFonts(const FontLibrary& library, const std::function<void(int fontClass)>& beforeClass) {
+void Display::CreateFonts(const FontLibrary& library,
+                          const std::function<void(int fontClass)>& beforeClass) {
   for (int fontClassIndex = 0; fontClassIndex < kFontClasses; ++fontClassIndex) {
     if (beforeClass) beforeClass(fontClassIndex);
     for (int style = 0; style < kGlyphStyles; ++style) {

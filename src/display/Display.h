@@ -83,7 +83,8 @@ class Display {
   void CreateBaseFont(const FontLibrary& library);
   // beforeClass, when given, is called with each font class before its fonts are
   // made (start-up shows its progress there).
-  void CreateFonts(const FontLibrary& library, const std::function<void(int fontClass)>& beforeClass = {});
+  void CreateFonts(const FontLibrary& library,
+                   const std::function<void(int fontClass)>& beforeClass = {});
   // The twelve atlas surfaces and the scroll surface, each of the client size.
   void CreateSurfaces();
   std::unique_ptr<Font> fonts[kFontClasses][kGlyphStyles];

@@ -17,7 +17,8 @@ constexpr int kLongestMenuField = 49;
 // False when a field did not end properly (a longer one among them): the line is
 // then incomplete and reading stops.
 template <int Count>
-bool ReadLine(File& file, const int (&maxima)[Count], char (&fields)[Count][kLongestMenuField + 1]) {
+bool ReadLine(File& file, const int (&maxima)[Count],
+              char (&fields)[Count][kLongestMenuField + 1]) {
   for (int i = 0; i < Count; ++i) {
     // The reader keeps one character fewer than its max.
     if (ReadField(fields[i], file, maxima[i] + 1) == FieldEndOfFile) return false;

@@ -253,9 +253,9 @@ TEST_F(EndToEndTest, RawModeHostOfTheRealProgramReadsOnlyTypedKeys) {
   std::ofstream(script) << "wait 4000\ntype 123\nwait 500\nquit\n";
   const std::string host = "stty raw -echo; cat '" + (dir_ / "burst.txt").string() +
                            "' & exec cat > '" + input.string() + "'";
-  const std::string command = std::string(PXTERM_PROGRAM) + " --headless --root '" + dir_.string() +
-                              "' --size 640x480 --com1 \"pty:" + host + "\" --com2 none --script '" +
-                              script.string() + "'";
+  const std::string command = std::string(PXTERM_PROGRAM) + " --headless --root '" +
+                              dir_.string() + "' --size 640x480 --com1 \"pty:" + host +
+                              "\" --com2 none --script '" + script.string() + "'";
   ASSERT_EQ(std::system(command.c_str()), 0);
   EXPECT_EQ(ReadAll(input), "123");
   const std::string received = SessionOneReceived(dir_ / "HARD DISK" / "PXTERM" / "logs");

@@ -240,8 +240,8 @@ TEST_F(RunningTerminalTest, MissingExitCodeIsSaidAtStart) {
     if (present) {
       EXPECT_EQ(said, "");
     } else {
-      EXPECT_NE(said.find((dir_ / "HARD DISK" / "PXTERM" / "exitcode.txt").string()), std::string::npos)
-          << said;
+      const fs::path file = dir_ / "HARD DISK" / "PXTERM" / "exitcode.txt";
+      EXPECT_NE(said.find(file.string()), std::string::npos) << said;
       EXPECT_EQ(said.find('\n'), said.size() - 1) << said;
     }
   }
@@ -265,7 +265,8 @@ class Watchdog {
   explicit Watchdog(int seconds) : thread_([this, seconds] {
     std::unique_lock<std::mutex> lock(mutex_);
     if (!done_.wait_for(lock, std::chrono::seconds(seconds), [this] { return finished_; })) {
-      std::printf("watchdog: still blocked after %d s\n", seconds);  // standard error may be captured
+      // Standard output: standard error may be captured by the test.
+      std::printf("watchdog: still blocked after %d s\n", seconds);
       std::fflush(stdout);
       std::_Exit(1);
     }
@@ -343,11 +344,12 @@ TEST_F(RunningTerminalTest, PrinterDevicesNeverHoldTheTerminalUp) {
     }
     const std::string said = ::testing::internal::GetCapturedStderr();
     ASSERT_TRUE(IsOpenDevice(app_->ports.printerPort));
-    EXPECT_EQ(said.find(path.string()) != std::string::npos, c.kind == Kind::FifoWithoutReader) << said;
+    const bool named = said.find(path.string()) != std::string::npos;
+    EXPECT_EQ(named, c.kind == Kind::FifoWithoutReader) << said;
 
     for (int row = 0; row < 24; ++row) {
-      const std::string line = "line " + std::to_string(row + 10) + std::string(kLineLength - 7, '.') +
-                               (row < 23 ? "\r\n" : "");
+      const std::string line = "line " + std::to_string(row + 10) +
+                               std::string(kLineLength - 7, '.') + (row < 23 ? "\r\n" : "");
       for (char ch : line) app_->sessions[0].ProcessChar(static_cast<std::uint8_t>(ch));
     }
     // Every write waits at most its time-outs: 1 ms a byte and 2 ms a write, one byte

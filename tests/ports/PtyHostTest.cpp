@@ -111,8 +111,8 @@ TEST(PtyHost, FlowControlNeverBecomesTheProgramsInput) {
       testing::TempRoot temp;
       const std::string input = temp.Path("input.bin").string();
       PtyHost host(std::string("stty ") + h.modes +
-                   "; (printf '%300s' | tr ' ' a; sleep 0.3; printf '%3000s' | tr ' ' b) & exec cat > '" +
-                   input + "'");
+                   "; (printf '%300s' | tr ' ' a; sleep 0.3; printf '%3000s' | tr ' ' b) &" +
+                   " exec cat > '" + input + "'");
       host.f.Param(0, Param::Port1ReceiveFlow) = code;
       ASSERT_TRUE(host.QueueReaches(300));
       host.f.ports.ReceiveStep(0);  // over 200 waiting: XOFF with code 1
@@ -132,7 +132,9 @@ TEST(PtyHost, FlowControlNeverBecomesTheProgramsInput) {
       host.f.ports.RepeatXons();  // the host stays quiet: an XON repeat is due
       host.f.Keys("\x13\x11");    // Ctrl+S, Ctrl+Q typed by the operator
       const std::string typed = h.obeys ? "" : "\x13\x11";  // IXON takes them itself
-      for (int waited = 0; waited < 2000 && temp.Read("input.bin") != typed; ++waited) ::usleep(1000);
+      for (int waited = 0; waited < 2000 && temp.Read("input.bin") != typed; ++waited) {
+        ::usleep(1000);
+      }
       std::this_thread::sleep_for(std::chrono::milliseconds(100));
       EXPECT_EQ(temp.Read("input.bin"), typed);
       EXPECT_TRUE(host.Received() == written) << host.Received().size() << " bytes arrived";

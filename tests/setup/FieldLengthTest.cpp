@@ -82,15 +82,16 @@ Loaded LoadChoiceListsFile(const RootFolder& root, const std::vector<std::string
   auto menus = std::make_unique<MenuDefinitions>();
   LoadChoiceLists(root, *menus);
   const Choice* choice = menus->ChoiceAt(std::stoi(first[2]), std::stoi(first[3]));
-  return {choice != nullptr && choice->text == Wide(first[4]) && choice->width == std::stoi(first[5]),
+  return {choice != nullptr && choice->text == Wide(first[4]) &&
+              choice->width == std::stoi(first[5]),
           menus->ChoiceAt(0, 0) != nullptr};
 }
 
 TEST(FieldLengthTest, AFieldOfTheColumnsLengthLoadsAndOneMoreEndsTheFile) {
   const LoaderFile files[] = {
       {"eiavals.txt", {"N", "-100", "T"}, {"Second", "1000", "U"}, {29, 4, 39}, LoadSettingsFile},
-      {"DISPPRMS.txt", {"N", "114", "5", "6", "L", "2", "1"}, {"Other", "9", "0", "0", "M", "0", "0"},
-       {29, 4, 4, 4, 39, 3, 3}, LoadDefinitionsFile},
+      {"DISPPRMS.txt", {"N", "114", "5", "6", "L", "2", "1"},
+       {"Other", "9", "0", "0", "M", "0", "0"}, {29, 4, 4, 4, 39, 3, 3}, LoadDefinitionsFile},
       {"pagedefs.txt", {"N", "T", "12", "1", "2", "114"}, {"Other", "T", "0", "0", "0", "9"},
        {29, 39, 4, 4, 4, 3}, LoadPageLayoutFile},
       {"dispopts.txt", {"N", "S", "29", "0", "C", "5"}, {"Other", "S", "0", "0", "D", "4"},
@@ -105,8 +106,10 @@ TEST(FieldLengthTest, AFieldOfTheColumnsLengthLoadsAndOneMoreEndsTheFile) {
         temp.Write(std::string("HARD DISK/PXTERM/") + file.name, Line(first) + Line(file.second));
         const Loaded loaded = file.load(RootFolder(temp.Dir()), first);
         const bool fits = extra == 0;
-        EXPECT_EQ(loaded.first, fits) << file.name << " column " << column + 1 << ": " << first[column];
-        EXPECT_EQ(loaded.second, fits) << file.name << " column " << column + 1 << ": " << first[column];
+        const std::string where =
+            std::string(file.name) + " column " + std::to_string(column + 1) + ": " + first[column];
+        EXPECT_EQ(loaded.first, fits) << where;
+        EXPECT_EQ(loaded.second, fits) << where;
       }
     }
   }

@@ -50,7 +50,8 @@ std::unique_ptr<FileDevice> FileDevice::Open(const std::string& path) {
   const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0600);
   if (fd >= 0) return std::unique_ptr<FileDevice>(new FileDevice(fd, path));
   struct stat status {};
-  const bool fifoWithoutReader = errno == ENXIO && ::stat(path.c_str(), &status) == 0 && S_ISFIFO(status.st_mode);
+  const bool fifoWithoutReader =
+      errno == ENXIO && ::stat(path.c_str(), &status) == 0 && S_ISFIFO(status.st_mode);
   if (!fifoWithoutReader) return nullptr;
   std::unique_ptr<FileDevice> device(new FileDevice(-1, path));
   device->awaitingReader_ = true;

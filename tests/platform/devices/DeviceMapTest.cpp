@@ -119,8 +119,8 @@ template <typename Call>
 long long Milliseconds(Call call) {
   const auto start = std::chrono::steady_clock::now();
   call();
-  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start)
-      .count();
+  const auto spent = std::chrono::steady_clock::now() - start;
+  return std::chrono::duration_cast<std::chrono::milliseconds>(spent).count();
 }
 
 // A spooler's FIFO: opening never waits for a reader, a write never waits longer than
@@ -150,7 +150,7 @@ TEST(FileDevice, FifoNeverBlocksAndAMissingReaderIsSaid) {
   timeouts.writeConstant = 2;
   ASSERT_TRUE(printer->SetTimeouts(timeouts));
   const std::string block(64, 'x');
-  while (printer->Write(block.data(), static_cast<int>(block.size())) == static_cast<int>(block.size())) {
+  while (printer->Write(block.data(), 64) == 64) {
   }
   EXPECT_LT(Milliseconds([&] { EXPECT_EQ(printer->Write("y", 1), 0); }), 500);
 
