@@ -1,0 +1,89 @@
+// What the tests of the running terminal share: one root folder prepared for
+// 640 x 480 per test program (delivered data, font, glyph atlases), which each
+// test copies before it changes anything; and a fixture running the whole terminal
+// on the headless window with a virtual clock and loop-back host devices.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "app/DataFolder.h"
+#include "app/TerminalApp.h"
+#include "emulation/ScreenText.h"
+#include "platform/devices/LoopbackDevice.h"
+#include "platform/headless/HeadlessWindow.h"
+
+namespace pxterm {
+
+constexpr int kTestClientWidth = 640;
+constexpr int kTestClientHeight = 480;
+
+inline const std::filesystem::path& PreparedRootTemplate() {
+  struct Root {
+    Root() {
+      dir = std::filesystem::temp_directory_path() /
+            ("pxterm-app-template-" + std::to_string(::getpid()));
+      std::filesystem::remove_all(dir);
+      PrepareDataFolder(PXTERM_DELIVERED_DATA, dir.string(), kTestClientWidth, kTestClientHeight);
+    }
+    ~Root() { std::filesystem::remove_all(dir); }
+    std::filesystem::path dir;
+  };
+  static Root root;
+  return root.dir;
+}
+
+inline std::string ReadAll(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+class LoopbackOpener : public DeviceOpener {
+ public:
+  Device* Open(DeviceName name) override { return &devices[static_cast<int>(name)]; }
+  LoopbackDevice devices[3];
+};
+
+// Each test runs the terminal on its own copy of the prepared root.
+class RunningTerminalTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = std::filesystem::temp_directory_path() /
+           ("pxterm-app-" + std::to_string(::getpid()) + "-" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(dir_);
+    std::filesystem::copy(PreparedRootTemplate(), dir_, std::filesystem::copy_options::recursive);
+  }
+  void TearDown() override {
+    app_.reset();
+    window_.reset();
+    std::filesystem::remove_all(dir_);
+  }
+
+  void Start(Tick startTick = 1000) {
+    clock_ = std::make_unique<VirtualClock>(startTick);
+    window_ = std::make_unique<HeadlessWindow>(*clock_, kTestClientWidth, kTestClientHeight);
+    AppSettings settings;
+    settings.rootDir = dir_.string();
+    app_ = std::make_unique<TerminalApp>(settings, *window_, opener_, nullptr);
+    app_->Open();
+  }
+  LoopbackDevice& Com(int n) { return opener_.devices[n - 1]; }
+  std::string Screen(int session = 0) { return ScreenText(app_->sessions[session]); }
+
+  std::filesystem::path dir_;
+  LoopbackOpener opener_;
+  std::unique_ptr<VirtualClock> clock_;
+  std::unique_ptr<HeadlessWindow> window_;
+  std::unique_ptr<TerminalApp> app_;
+};
+
+}  // namespace pxterm
