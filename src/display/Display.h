@@ -121,7 +121,9 @@ class Display {
   void DrawLoadingLayout();
   void DrawTextCells(const char* text, int row, int column, Colour background, Colour foreground);
   void ShowProgress(const char* text);
-  // Called after each progress text so the program can put it on the panel.
+  // Puts the window surface on the panel at once: after each progress text, and
+  // after each scroll step's render, before its pause, so that a run of scrolls
+  // shows at the even pace the pauses give it rather than as one jump.
   std::function<void()> presentHook;
 
   // --- Loop state ---

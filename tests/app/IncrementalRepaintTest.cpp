@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "RunningTerminalFixture.h"
 #include "platform/drawing/Bitmap.h"
@@ -241,6 +242,34 @@ TEST_F(IncrementalRepaintTest, RandomStreamsEqualAFullRedraw) {
       }
     }
   }
+}
+
+// The headless window, noting the tick of every present.
+class PresentTimes : public HeadlessWindow {
+ public:
+  using HeadlessWindow::HeadlessWindow;
+  std::vector<Tick> ticks;
+
+ protected:
+  void ShowSurface() override {
+    ticks.push_back(LoopClock().Now());
+    HeadlessWindow::ShowSurface();
+  }
+};
+
+TEST_F(RunningTerminalTest, EachScrollStepIsShownBeforeItsPause) {
+  Start<PresentTimes>();
+  auto& window = static_cast<PresentTimes&>(*window_);
+  window.RunFor(600);
+  Com(1).Receive("\x1b[24;1H");
+  window.RunFor(100);
+  window.ticks.clear();
+  Com(1).Receive(std::string(10, '\n'));  // ten scrolls, all read in one tick
+  window.RunFor(6);
+  ASSERT_GE(window.ticks.size(), 11u);
+  // One present per scroll step, each followed by that step's 2 ms pause; the
+  // tick's own present comes after the last step's pause.
+  for (std::size_t i = 1; i <= 10; ++i) EXPECT_EQ(window.ticks[i] - window.ticks[i - 1], 2u) << i;
 }
 
 }  // namespace

@@ -68,9 +68,12 @@ class RunningTerminalTest : public ::testing::Test {
     std::filesystem::remove_all(dir_);
   }
 
+  // Opens the terminal on a window of class W, a HeadlessWindow or one derived from
+  // it that watches what is shown.
+  template <typename W = HeadlessWindow>
   void Start(Tick startTick = 1000) {
     clock_ = std::make_unique<VirtualClock>(startTick);
-    window_ = std::make_unique<HeadlessWindow>(*clock_, kTestClientWidth, kTestClientHeight);
+    window_ = std::make_unique<W>(*clock_, kTestClientWidth, kTestClientHeight);
     AppSettings settings;
     settings.rootDir = dir_.string();
     app_ = std::make_unique<TerminalApp>(settings, *window_, opener_, nullptr);
