@@ -153,6 +153,8 @@ class Display {
   void PaintStoredCell(Session& s, int sessionIndex, int pageRow, int column, bool asCursor);
   void PaintCellAs(Session& s, int x0, int y0, int x1, int y1, int line, int column, int h,
                    int w, int style, bool allowCursor);
+  void CopyGlyph(int x0, int y0, int x1, int y1, std::uint8_t ch, int style, int fgi, int bgi,
+                 bool reversed, bool concealed);
   void PaintLineDrawing(int x0, int y0, int x1, int y1, int h, int w, std::uint8_t ch,
                         Colour fg, Colour bg);
   void FillRows(int firstScreenRow, int lastScreenRow, Colour colour);

@@ -204,27 +204,32 @@ void Display::PaintCellAs(Session& s, int x0, int y0, int x1, int y1, int line, 
     s.cellMark[i] = kMarkPainted;
     return;
   }
+  CopyGlyph(x0, y0, x1, y1, ch, style, c.fgi, c.bgi, rv != 0, a.invisible != 0);
+  s.cellMark[i] = kMarkPainted;
+}
+
+// One cell's glyph image out of the atlases. Concealed text, and text in its own
+// background colour, show a plain rectangle of the background: the plain space,
+// without the underline of its style.
+void Display::CopyGlyph(int x0, int y0, int x1, int y1, std::uint8_t ch, int style, int fgi,
+                        int bgi, bool reversed, bool concealed) {
   // Codes below 0x20 (a status line never written holds zeros) show as a space.
   int glyph = (ch < 0x20 || ch > 0x7F) ? 0 : ch - 0x20;
-  int foreground = rv ? c.bgi : c.fgi;
-  int background = rv ? c.fgi : c.bgi;
-  int shownStyle = style;
-  // Concealed text, and text in its own background colour, show a plain rectangle
-  // of the background: the plain space, without the underline of its style.
-  if (a.invisible) {
+  int foreground = reversed ? bgi : fgi;
+  int background = reversed ? fgi : bgi;
+  if (concealed) {
     glyph = 0;
-    shownStyle = 0;
+    style = 0;
   }
-  if (c.fgi == c.bgi) {
+  if (fgi == bgi) {
     glyph = 0;
-    shownStyle = 0;
-    foreground = c.bgi >= 1 && c.bgi <= 7 ? 0 : 1;
-    background = c.bgi >= 1 && c.bgi <= 7 ? c.bgi : 0;
+    style = 0;
+    foreground = bgi >= 1 && bgi <= 7 ? 0 : 1;
+    background = bgi >= 1 && bgi <= 7 ? bgi : 0;
   }
   const GlyphLocation source =
-      GlyphSource(shownStyle, foreground, background, glyph, cellWidth, cellHeight);
+      GlyphSource(style, foreground, background, glyph, cellWidth, cellHeight);
   CopyRect(window, x0, y0, x1 - x0, y1 - y0, atlas[source.atlas], source.x, source.y);
-  s.cellMark[i] = kMarkPainted;
 }
 
 // One DEC special graphics cell: the background, then the strokes. Lines run from

@@ -43,7 +43,8 @@ class IncrementalRepaintTest : public RunningTerminalTest {
   // Changes one value in a settings file of the root (set 0: eiavals.txt, set 1:
   // auxvals.txt); the host's reset then loads it.
   void SetSetting(int set, const std::string& name, int value) {
-    const fs::path file = dir_ / "HARD DISK" / "PXTERM" / (set == 0 ? "eiavals.txt" : "auxvals.txt");
+    const char* fileName = set == 0 ? "eiavals.txt" : "auxvals.txt";
+    const fs::path file = dir_ / "HARD DISK" / "PXTERM" / fileName;
     std::string text = ReadAll(file);
     const std::size_t at = text.find("\n" + name + ",");
     ASSERT_NE(at, std::string::npos) << name;
@@ -104,7 +105,8 @@ class IncrementalRepaintTest : public RunningTerminalTest {
     const Surface full = FullRedraw();
     const Difference d = Compare(incremental, full);
     if (d.pixels == 0) return;
-    const fs::path keep = fs::temp_directory_path() / ("pxterm-repaint-" + std::to_string(::getpid()));
+    const fs::path keep =
+        fs::temp_directory_path() / ("pxterm-repaint-" + std::to_string(::getpid()));
     fs::create_directories(keep);
     std::string name = label;
     for (char& c : name) c = std::isalnum(static_cast<unsigned char>(c)) ? c : '-';
@@ -198,9 +200,11 @@ std::string RandomStream(std::uint32_t seed, int operations) {
       }
       case 6: out += csi(std::to_string(pick(3)) + (pick(2) ? "K" : "J")); break;
       case 7: out += csi(std::to_string(1 + pick(4)) + "LMP@X"[pick(5)]); break;
-      case 8:
-        out += pick(3) == 0 ? csi("r") : csi(std::to_string(1 + pick(12)) + ";" + std::to_string(13 + pick(40)) + "r");
+      case 8: {
+        const std::string margins = std::to_string(1 + pick(12)) + ";" + std::to_string(13 + pick(40));
+        out += csi(pick(3) == 0 ? "r" : margins + "r");
         break;
+      }
       case 9: out += pick(2) ? "\x1bM" : "\x1b" "D"; break;
       case 10: {
         out += "\x1b(0";
