@@ -59,7 +59,8 @@ std::string FontSource() {
 }
 
 std::string AtlasRecord(int width, int height) {
-  return std::to_string(width) + "x" + std::to_string(height) + "\r\n" + kAtlasContentRule + "\r\n";
+  return std::to_string(width) + "x" + std::to_string(height) + "\r\n" + kAtlasContentRule +
+         "\r\n";
 }
 
 // Atlases made for another size, or drawn by an older rule, are made again.

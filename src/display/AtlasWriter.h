@@ -17,9 +17,9 @@ namespace pxterm {
 // older rule (or for another size) is drawn again.
 constexpr char kAtlasContentRule[] = "glyphs fitted to the cell, 1";
 
-// The regular and bold font of one cell size: the largest size whose advance and
-// height fit the cell and whose every printable glyph inks only inside it, placed
-// with its character box centred in the cell.
+// The regular and bold font of one cell size: the largest height and advance that
+// fit the cell and with which every printable glyph inks only inside it, the
+// character box centred in the cell. Underlines are drawn across the whole cell.
 struct CellFonts {
   std::unique_ptr<Font> regular;
   std::unique_ptr<Font> bold;

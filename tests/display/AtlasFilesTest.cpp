@@ -111,7 +111,8 @@ TEST_F(AtlasFilesTest, TheLoaderReadsTheLetterOfTheFontClass) {
 
 TEST(AtlasWriter, GlyphsAreDrawnInTheirColourPairs) {
   FontLibrary library;
-  if (!library.Open(SystemRegularFacePath(), SystemBoldFacePath()) || !library.CreateFont({18, 10, 400, false})) {
+  if (!library.Open(SystemRegularFacePath(), SystemBoldFacePath()) ||
+      !library.CreateFont({18, 10, 400, false})) {
     GTEST_SKIP() << "no usable TrueType face";
   }
   Surface surface;
