@@ -1,10 +1,17 @@
 // pxterm-bench-app: figures of the running terminal on the real clock.
 //   idle PROGRAM ROOT      runs PROGRAM headless for 10 s with two quiet pseudo-terminal
 //                          hosts and prints its CPU use in % of one core
-//   throughput ROOT [S]    runs the terminal in this process for S seconds (default 10)
+//   throughput ROOT [S] [sdl]
+//                          runs the terminal in this process for S seconds (default 10)
 //                          with a host writing without pause, once scrolling and once
 //                          in place; prints the bytes per second read and drawn against
-//                          the pump's bound of 100 bytes per 5 ms
+//                          the pump's bound of 100 bytes per 5 ms. With sdl the window
+//                          is a shown SDL window (a display is needed, e.g. xvfb-run),
+//                          so that presenting costs what it costs on a screen; without,
+//                          the headless window.
+//   present                the time one present of the window takes, headless and
+//                          on an SDL window (when there is a display), at 640x480,
+//                          800x600 and 1024x768: the cost of showing each scroll step
 // ROOT must be prepared for 640x480 (pxterm --prepare --root ROOT --size 640x480).
 
 #include <chrono>
@@ -25,6 +32,7 @@
 #include "platform/devices/DeviceMap.h"
 #include "platform/devices/ForwardingDevice.h"
 #include "platform/headless/HeadlessWindow.h"
+#include "platform/sdl/SdlWindow.h"
 
 namespace pxterm {
 namespace {
@@ -138,9 +146,18 @@ class CountingOpener : public DeviceOpener {
 
 constexpr const char* kLine = "The quick brown fox jumps over the lazy dog 0123456789 <>[]{}";
 
+// The window of a run: headless, or shown through SDL; null when SDL has no display.
+std::unique_ptr<Window> MakeWindow(Clock& clock, bool sdl) {
+  if (!sdl) return std::make_unique<HeadlessWindow>(clock, kWidth, kHeight);
+  SdlWindowOptions options;
+  options.clientWidth = kWidth;
+  options.clientHeight = kHeight;
+  return SdlWindow::Create(clock, options);
+}
+
 // One run of a host writing kLine without pause: as scrolling lines, or each time
 // at the top of the screen (cursor home first), so that nothing scrolls.
-int Throughput(const char* root, double seconds, bool scrolling) {
+int Throughput(const char* root, double seconds, bool scrolling, bool sdl) {
   CountingOpener opener;
   DeviceSpec host;
   host.kind = DeviceSpec::Kind::Pty;
@@ -148,7 +165,12 @@ int Throughput(const char* root, double seconds, bool scrolling) {
   opener.map.SetSpec(DeviceName::Com1, host);
   opener.map.SetSpec(DeviceName::Com2, DeviceSpec{});
   SystemClock clock;
-  HeadlessWindow window(clock, kWidth, kHeight);
+  const std::unique_ptr<Window> shown = MakeWindow(clock, sdl);
+  if (!shown) {
+    std::fprintf(stderr, "throughput: no SDL window (is there a display?)\n");
+    return 1;
+  }
+  Window& window = *shown;
   AppSettings settings;
   settings.rootDir = root;
   TerminalApp app(settings, window, opener, nullptr);
@@ -170,12 +192,44 @@ int Throughput(const char* root, double seconds, bool scrolling) {
   const double steps = static_cast<double>(line.steps - steps0);
   const double stepMs = 1000.0 * wall / steps;
   const bool drawn = ScreenText(app.sessions[0]).find(kLine) != std::string::npos;
-  std::printf("throughput, %s: %.0f bytes/s received and drawn over %.1f s, %.1f %% of the "
+  std::printf("throughput, %s window, %s: %.0f bytes/s received and drawn over %.1f s, %.1f %% of the "
               "20000 bytes/s bound; %.2f ms per receive step of which %.2f ms CPU, %.0f frames/s "
               "presented%s\n",
-              scrolling ? "scrolling lines" : "lines written in place", rate, wall, 100.0 * rate / 20000.0, stepMs, cpuMs / steps,
+              sdl ? "SDL" : "headless", scrolling ? "scrolling lines" : "lines written in place",
+              rate, wall, 100.0 * rate / 20000.0, stepMs, cpuMs / steps,
               (window.PresentCount() - frames0) / wall, drawn ? "" : " (screen NOT showing the text)");
   return drawn ? 0 : 1;
+}
+
+// Microseconds per present of a window of that size, headless and through SDL.
+int PresentCost() {
+  constexpr int kPresents = 500;
+  const struct { int width, height; } sizes[] = {{640, 480}, {800, 600}, {1024, 768}};
+  SystemClock clock;
+  for (const auto& size : sizes) {
+    for (bool sdl : {false, true}) {
+      std::unique_ptr<Window> window;
+      if (sdl) {
+        SdlWindowOptions options;
+        options.clientWidth = size.width;
+        options.clientHeight = size.height;
+        window = SdlWindow::Create(clock, options);
+      } else {
+        window = std::make_unique<HeadlessWindow>(clock, size.width, size.height);
+      }
+      if (!window) {
+        std::printf("present %dx%d, SDL window: no display\n", size.width, size.height);
+        continue;
+      }
+      window->WindowSurface().Fill(Rgb(0, 0, 255));
+      const auto start = std::chrono::steady_clock::now();
+      for (int i = 0; i < kPresents; ++i) window->Present();
+      const double us = 1e6 * Elapsed(start) / kPresents;
+      std::printf("present %dx%d, %s window: %.0f us (a scroll step pauses 2000 us)\n", size.width,
+                  size.height, sdl ? "SDL" : "headless", us);
+    }
+  }
+  return 0;
 }
 
 }  // namespace
@@ -185,10 +239,12 @@ int main(int argc, char** argv) {
   if (argc >= 4 && std::strcmp(argv[1], "idle") == 0) return pxterm::Idle(argv[2], argv[3]);
   if (argc >= 3 && std::strcmp(argv[1], "throughput") == 0) {
     const double seconds = argc >= 4 ? std::atof(argv[3]) : 10.0;
-    const int scrolling = pxterm::Throughput(argv[2], seconds, true);
-    const int inPlace = pxterm::Throughput(argv[2], seconds, false);
+    const bool sdl = argc >= 5 && std::strcmp(argv[4], "sdl") == 0;
+    const int scrolling = pxterm::Throughput(argv[2], seconds, true, sdl);
+    const int inPlace = pxterm::Throughput(argv[2], seconds, false, sdl);
     return scrolling != 0 ? scrolling : inPlace;
   }
-  std::fprintf(stderr, "usage: pxterm-bench-app idle PROGRAM ROOT | throughput ROOT [SECONDS]\n");
+  if (argc >= 2 && std::strcmp(argv[1], "present") == 0) return pxterm::PresentCost();
+  std::fprintf(stderr, "usage: pxterm-bench-app idle PROGRAM ROOT | throughput ROOT [SECONDS] [sdl] | present\n");
   return 2;
 }

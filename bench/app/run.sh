@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Figures of the running terminal: its idle CPU over 10 s with two quiet
-# pseudo-terminal hosts, and the bytes per second a host writing without pause gets
-# onto the screen on the real clock (scrolling, where every scroll pauses 2 ms, and
-# written in place). Builds an optimised tree, prepares a root
-# folder in a temporary directory and prints both figures. Exits non-zero when the
-# idle CPU is 2 % of a core or more.
+# pseudo-terminal hosts, the bytes per second a host writing without pause gets
+# onto the screen on the real clock (scrolling, where every scroll step is presented
+# and pauses 2 ms, and written in place), and what one present costs. Builds an
+# optimised tree, prepares a root folder in a temporary directory and prints the
+# figures. Exits non-zero when the idle CPU is 2 % of a core or more. Under
+# xvfb-run, SDL=1 runs the throughput on a shown SDL window.
 # Environment: BUILD (build folder, default build-bench), JOBS (default 2),
-# SECONDS_RUN (throughput run, default 10).
+# SECONDS_RUN (throughput run, default 10), SDL (set: throughput on an SDL window).
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 
@@ -23,5 +24,6 @@ trap 'rm -rf "$root"' EXIT
 
 status=0
 "$build/pxterm-bench-app" idle "$build/pxterm" "$root" || status=$?
-"$build/pxterm-bench-app" throughput "$root" "$seconds" || status=$?
+"$build/pxterm-bench-app" throughput "$root" "$seconds" ${SDL:+sdl} || status=$?
+"$build/pxterm-bench-app" present || status=$?
 exit $status

@@ -19,7 +19,8 @@ namespace {
 // The font the terminal registers at window creation, under the name it looks for.
 constexpr char kFontPanelPath[] = "\\hard disk\\PXTERM\\lucon.ttf";
 constexpr char kLogsPanelPath[] = "\\Hard Disk\\PXTERM\\logs\\";
-// Records the client size the glyph atlases in the same folder were made for.
+// Records the client size the glyph atlases in the same folder were made for, and
+// the rule their contents were drawn by.
 constexpr char kAtlasSizePanelPath[] = "\\hard disk\\TTFONTS\\atlas-size.txt";
 const char* const kFontCandidates[] = {
     "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf",
@@ -57,15 +58,17 @@ std::string FontSource() {
   return {};
 }
 
-std::string SizeText(int width, int height) {
-  return std::to_string(width) + "x" + std::to_string(height) + "\r\n";
+std::string AtlasRecord(int width, int height) {
+  return std::to_string(width) + "x" + std::to_string(height) + "\r\n" + kAtlasContentRule +
+         "\r\n";
 }
 
+// Atlases made for another size, or drawn by an older rule, are made again.
 bool AtlasesMadeFor(const RootFolder& root, int width, int height) {
   File file = File::OpenRead(root, kAtlasSizePanelPath);
-  char text[32] = {};
+  char text[128] = {};
   std::size_t length = file.Read(text, sizeof text - 1);
-  return std::string(text, length) == SizeText(width, height);
+  return std::string(text, length) == AtlasRecord(width, height);
 }
 
 // Writes the 36 atlas files for the client size, then the record of that size.
@@ -78,7 +81,7 @@ bool WriteAtlases(const RootFolder& root, int width, int height, std::string* pr
     return false;
   }
   ReplacingFile record(root, kAtlasSizePanelPath);
-  record.WriteText(SizeText(width, height));
+  record.WriteText(AtlasRecord(width, height));
   if (!record.Commit()) {
     *problem = "cannot record the size of the glyph atlases";
     return false;

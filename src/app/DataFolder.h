@@ -24,13 +24,14 @@ std::string FindDeliveredData(const std::string& programPath);
 std::string DefaultRootFolder();
 
 // True when every delivered file, the font file and the glyph atlases for the
-// client size are present under the root (a client size of 0: atlases not asked).
+// client size, drawn by the current rule, are present under the root (a client
+// size of 0: atlases not asked).
 bool DataFolderComplete(const std::string& deliveredData, const std::string& rootDir,
                         int clientWidth, int clientHeight);
 
 // Copies what is missing; the glyph atlases are written when the ones present
-// were made for another client size (or none are). A client size of 0 leaves the
-// atlases alone.
+// were made for another client size or drawn by an older rule (or none are). A
+// client size of 0 leaves the atlases alone.
 PrepareResult PrepareDataFolder(const std::string& deliveredData, const std::string& rootDir,
                                 int clientWidth = 0, int clientHeight = 0);
 

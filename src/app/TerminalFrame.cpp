@@ -141,6 +141,9 @@ void TerminalFrame::Repaint() {
   if (app_.printer.PollPrinterReady()) display.statusRefresh[0] = display.statusRefresh[1] = 1;
   UpdateStatusInputs();
   display.PaintStatusLines();
+  // A full redraw covers this repaint only: left set, the scroll painter's render
+  // at the next scroll would clear the whole client area again.
+  display.fullRedraw = false;
   repaintDue = DeadlineAfter(app_.clock.Now(), kRepaintPeriodMs);
   app_.drew = true;
 }

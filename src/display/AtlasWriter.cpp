@@ -1,10 +1,9 @@
 // Draws and writes the glyph atlases: for each font class, twelve surfaces of the
 // client size (three per style), each holding its colour pairs' 96 glyphs at the
-// positions the renderer looks them up.
+// positions the renderer looks them up, drawn with the font fitted to the cell.
 #include "display/AtlasWriter.h"
 
-#include <cstdio>
-#include <memory>
+#include <algorithm>
 
 #include "display/Display.h"
 #include "display/GlyphAtlas.h"
@@ -15,28 +14,92 @@ namespace pxterm {
 namespace {
 
 constexpr int kLinesOfClass[3] = {kBaseLines, 44, 49};
+constexpr int kAtlasSets = 3;  // letters A, B and C
+
+// How far the ink of the printable characters reaches out of a character box
+// placed at (left, top) in the cell: the pixels past its left or right edge and
+// past its top or bottom edge (0 when all ink is inside).
+struct Overflow {
+  int horizontal = 0;
+  int vertical = 0;
+};
+Overflow InkOverflow(const Font& font, int left, int top, int cellWidth, int cellHeight) {
+  Overflow out;
+  for (int ch = 0x21; ch < 0x7F; ++ch) {
+    const Rect ink = font.InkBox(static_cast<unsigned char>(ch));
+    if (ink.Empty()) continue;
+    out.horizontal = std::max({out.horizontal, -(left + ink.x0), left + ink.x1 - cellWidth});
+    out.vertical = std::max({out.vertical, -(top + ink.y0), top + ink.y1 - cellHeight});
+  }
+  return out;
+}
 
 }  // namespace
 
-void DrawGlyphAtlas(const FontLibrary& library, int fontClass, int k, int clientWidth,
-                    int clientHeight, Surface& surface) {
+int AtlasCellHeight(int fontClass, int clientHeight) {
+  return clientHeight / kLinesOfClass[fontClass < 0 || fontClass > 2 ? 0 : fontClass];
+}
+
+// The font's height and advance start as the cell's; while the ink of either
+// weight leaves the cell, the dimension it leaves by shrinks a pixel.
+CellFonts FitFontsToCell(const FontLibrary& library, int cellWidth, int cellHeight) {
+  CellFonts fonts;
+  fonts.cellWidth = cellWidth;
+  fonts.cellHeight = cellHeight;
+  int width = cellWidth;
+  int height = cellHeight;
+  while (width > 0 && height > 0) {
+    std::unique_ptr<Font> regular = library.CreateFont({height, width, kWeightNormal, false});
+    std::unique_ptr<Font> bold = library.CreateFont({height, width, kWeightBold, false});
+    if (!regular || !bold) break;
+    const int left = (cellWidth - width) / 2;
+    const int top = (cellHeight - height) / 2;
+    const Overflow plain = InkOverflow(*regular, left, top, cellWidth, cellHeight);
+    const Overflow heavy = InkOverflow(*bold, left, top, cellWidth, cellHeight);
+    const bool wide = plain.horizontal > 0 || heavy.horizontal > 0;
+    const bool tall = plain.vertical > 0 || heavy.vertical > 0;
+    if (!wide && !tall) {
+      fonts.regular = std::move(regular);
+      fonts.bold = std::move(bold);
+      fonts.left = left;
+      fonts.top = top;
+      break;
+    }
+    if (wide) --width;
+    if (tall) --height;
+  }
+  return fonts;
+}
+
+void DrawGlyphCell(Surface& surface, const CellFonts& fonts, int style, int x0, int y0,
+                   unsigned char ch, Colour foreground, Colour background) {
+  const int x1 = x0 + fonts.cellWidth;
+  const int y1 = y0 + fonts.cellHeight;
+  surface.FillRect(x0, y0, x1, y1, background);
+  const Font* font = (style & 1) && fonts.bold ? fonts.bold.get() : fonts.regular.get();
+  if (font == nullptr) return;
+  font->DrawChar(surface, Rect{x0, y0, x1, y1}, x0 + fonts.left, y0 + fonts.top, ch, foreground,
+                 background, false);
+  if (style & 2) {
+    const int y = y0 + fonts.top + font->UnderlineTop();
+    surface.FillRect(x0, y, x1, y + font->UnderlineThickness(), foreground);
+  }
+}
+
+void DrawGlyphAtlas(const CellFonts& fonts, int k, int clientWidth, int clientHeight,
+                    Surface& surface) {
   surface.Resize(clientWidth, clientHeight, kBlack);
-  const int lines = kLinesOfClass[fontClass < 0 || fontClass > 2 ? 0 : fontClass];
-  const int cellWidth = clientWidth / kScreenColumns;
-  const int cellHeight = clientHeight / lines;
   const int style = k / 3;
-  const std::unique_ptr<Font> font = library.CreateFont(DisplayFontRequest(fontClass, style));
   for (int fg = 0; fg < kColourCount; ++fg) {
     for (int bg = 0; bg < kColourCount; ++bg) {
       if (fg == bg || ColourPairTable(fg, bg).atlas + 3 * style != k) continue;
       for (int glyph = 0; glyph < kGlyphCount; ++glyph) {
-        const GlyphLocation at = GlyphSource(style, fg, bg, glyph, cellWidth, cellHeight);
-        const int x1 = at.x + cellWidth;
-        const int y1 = at.y + cellHeight;
-        surface.FillRect(at.x, at.y, x1, y1, ColourOf(bg));
+        const GlyphLocation at =
+            GlyphSource(style, fg, bg, glyph, fonts.cellWidth, fonts.cellHeight);
         // DEL has no picture; it shows as a space (underlined in those styles).
-        const unsigned char ch = glyph == kGlyphCount - 1 ? ' ' : static_cast<unsigned char>(0x20 + glyph);
-        if (font) DrawCharCell(surface, *font, at.x, at.y, x1, y1, ch, ColourOf(fg), ColourOf(bg));
+        const unsigned char ch =
+            glyph == kGlyphCount - 1 ? ' ' : static_cast<unsigned char>(0x20 + glyph);
+        DrawGlyphCell(surface, fonts, style, at.x, at.y, ch, ColourOf(fg), ColourOf(bg));
       }
     }
   }
@@ -49,9 +112,11 @@ bool WriteGlyphAtlases(const RootFolder& root, int clientWidth, int clientHeight
   if (!library.Open(fontFile, boldFontFile)) return false;
   if (!MakeDirectory(root, "\\hard disk\\TTFONTS")) return false;
   Surface surface;
-  for (int fontClass = 0; fontClass < 3; ++fontClass) {
+  for (int fontClass = 0; fontClass < kAtlasSets; ++fontClass) {
+    const CellFonts fonts = FitFontsToCell(library, clientWidth / kScreenColumns,
+                                           AtlasCellHeight(fontClass, clientHeight));
     for (int k = 0; k < kAtlasCount; ++k) {
-      DrawGlyphAtlas(library, fontClass, k, clientWidth, clientHeight, surface);
+      DrawGlyphAtlas(fonts, k, clientWidth, clientHeight, surface);
       char name[64];
       AtlasFileName(static_cast<char>('A' + fontClass), k, name, sizeof name);
       const std::string path = root.Resolve(name);

@@ -124,7 +124,9 @@ class Display {
   void DrawLoadingLayout();
   void DrawTextCells(const char* text, int row, int column, Colour background, Colour foreground);
   void ShowProgress(const char* text);
-  // Called after each progress text so the program can put it on the panel.
+  // Puts the window surface on the panel at once: after each progress text, and
+  // after each scroll step's render, before its pause, so that a run of scrolls
+  // shows at the even pace the pauses give it rather than as one jump.
   std::function<void()> presentHook;
 
   // --- Loop state ---
@@ -154,6 +156,8 @@ class Display {
   void PaintStoredCell(Session& s, int sessionIndex, int pageRow, int column, bool asCursor);
   void PaintCellAs(Session& s, int x0, int y0, int x1, int y1, int line, int column, int h,
                    int w, int style, bool allowCursor);
+  void CopyGlyph(int x0, int y0, int x1, int y1, std::uint8_t ch, int style, int fgi, int bgi,
+                 bool reversed, bool concealed);
   void PaintLineDrawing(int x0, int y0, int x1, int y1, int h, int w, std::uint8_t ch,
                         Colour fg, Colour bg);
   void FillRows(int firstScreenRow, int lastScreenRow, Colour colour);

@@ -61,7 +61,10 @@ void Display::ScrollView(int n, int top, int last) {
 }
 
 // Moves viewTop so that the cursor row is shown, shifting the pixels already on
-// screen and marking the non-blank cells of the rows that come into view.
+// screen and marking the cells of the rows that come into view. The shift fills
+// those rows with the default background, so only the cells that look like that
+// fill (the ones a full redraw skips) stay unmarked: a blank in reverse video, in a
+// background colour or underlined must be painted.
 void Display::FollowCursor(Session& s, int sessionIndex) {
   const int rowsShown = areaRows[sessionIndex];
   const int oldTop = s.viewTop;
@@ -84,7 +87,7 @@ void Display::FollowCursor(Session& s, int sessionIndex) {
     if (row < 0 || row >= kPageLines) continue;
     for (int c = 0; c < cols; ++c) {
       const int i = Session::CellIndex(page * kPageLines + row, c);
-      if (s.cellChar[i] != ' ') s.cellMark[i] = kMarkChanged;
+      if (!SkipOnFullRedraw(s, i)) s.cellMark[i] = kMarkChanged;
     }
   }
 }
@@ -101,13 +104,14 @@ void Display::ClearForFullRedraw(int sessionIndex) {
 }
 
 // A blank cell in the default background looks exactly like the fill of a full
-// redraw, so painting it again is skipped.
+// redraw, so painting it again is skipped. A blinking one does not in the reversed
+// phase, and incremental repaints paint it that way: it is painted too.
 bool Display::SkipOnFullRedraw(const Session& s, int index) const {
   const CellAttributes& a = s.cellAttr[index];
   const int defaultBackground = SchemeColours(s.sessionIndex).bgi;
   return s.cellChar[index] == ' ' &&
          (a.background == 0 || a.background - 40 == defaultBackground) && a.bold == 0 &&
-         a.reverse == 0 && a.underline == 0;
+         a.reverse == 0 && a.underline == 0 && a.blink == 0;
 }
 
 void Display::RenderSession(int sessionNumber) {
@@ -200,36 +204,51 @@ void Display::PaintCellAs(Session& s, int x0, int y0, int x1, int y1, int line, 
     s.cellMark[i] = kMarkPainted;
     return;
   }
-  // Codes below 0x20 (a status line never written holds zeros) show as a space;
-  // concealed text shows its background only.
-  int glyph = (ch < 0x20 || ch > 0x7F || a.invisible) ? 0 : ch - 0x20;
-  int foreground = rv ? c.bgi : c.fgi;
-  int background = rv ? c.fgi : c.bgi;
-  if (c.fgi == c.bgi) {
-    glyph = 0;
-    foreground = c.bgi >= 1 && c.bgi <= 7 ? 0 : 1;
-    background = c.bgi >= 1 && c.bgi <= 7 ? c.bgi : 0;
-  }
-  const GlyphLocation source = GlyphSource(style, foreground, background, glyph, cellWidth, cellHeight);
-  CopyRect(window, x0, y0, x1 - x0, y1 - y0, atlas[source.atlas], source.x, source.y);
+  CopyGlyph(x0, y0, x1, y1, ch, style, c.fgi, c.bgi, rv != 0, a.invisible != 0);
   s.cellMark[i] = kMarkPainted;
 }
 
-// One DEC special graphics cell: the background (one pixel row taller, so that it
-// also covers the row an underline cursor of the cell used), then the strokes.
-// Lines run from their first point towards the second, the second excluded.
+// One cell's glyph image out of the atlases. Concealed text, and text in its own
+// background colour, show a plain rectangle of the background: the plain space,
+// without the underline of its style.
+void Display::CopyGlyph(int x0, int y0, int x1, int y1, std::uint8_t ch, int style, int fgi,
+                        int bgi, bool reversed, bool concealed) {
+  // Codes below 0x20 (a status line never written holds zeros) show as a space.
+  int glyph = (ch < 0x20 || ch > 0x7F) ? 0 : ch - 0x20;
+  int foreground = reversed ? bgi : fgi;
+  int background = reversed ? fgi : bgi;
+  if (concealed) {
+    glyph = 0;
+    style = 0;
+  }
+  if (fgi == bgi) {
+    glyph = 0;
+    style = 0;
+    foreground = bgi >= 1 && bgi <= 7 ? 0 : 1;
+    background = bgi >= 1 && bgi <= 7 ? bgi : 0;
+  }
+  const GlyphLocation source =
+      GlyphSource(style, foreground, background, glyph, cellWidth, cellHeight);
+  CopyRect(window, x0, y0, x1 - x0, y1 - y0, atlas[source.atlas], source.x, source.y);
+}
+
+// One DEC special graphics cell: the background, then the strokes. Lines run from
+// their first point towards the second, the second excluded. Like a glyph, the
+// cell paints only its own rectangle: a stroke or fill reaching into a neighbour
+// would stay there once this cell changes and the neighbour is not repainted.
+// Strokes still join, because each neighbour draws its own half up to its edge.
 void Display::PaintLineDrawing(int x0, int y0, int x1, int y1, int h, int w, std::uint8_t ch,
                                Colour fg, Colour bg) {
-  window.FillRect(x0, y0, x1, y1 + 1, bg);
+  window.FillRect(x0, y0, x1, y1, bg);
   const int xm = x0 + w / 2;
   const int ym = y0 + h / 2;
   const int third = cellHeight / 3;
   auto line = [&](int ax, int ay, int bx, int by) { window.DrawLine(ax, ay, bx, by, fg); };
   switch (ch) {
     case 'j': line(xm, ym, x0 - 1, ym); line(xm, ym, xm, y0 - 1); break;
-    case 'k': line(xm, ym, x0 - 1, ym); line(xm, ym, xm, y1 + 1); break;
-    case 'l': line(xm, ym, x1 + 1, ym); line(xm, ym, xm, y1 + 1); break;
-    case 'm': line(xm, ym, x1 + 1, ym); line(xm, ym, xm, y0 - 1); break;
+    case 'k': line(xm, ym, x0 - 1, ym); line(xm, ym, xm, y1); break;
+    case 'l': line(xm, ym, x1, ym); line(xm, ym, xm, y1); break;
+    case 'm': line(xm, ym, x1, ym); line(xm, ym, xm, y0 - 1); break;
     case 'n': line(x0, ym, x1, ym); line(xm, y0, xm, y1); break;
     case 'o': line(x0, y0, x1, y0); break;
     case 'p': line(x0, y0 + third, x1, y0 + third); break;

@@ -41,6 +41,7 @@ bool Display::ScrollPaint(int sessionIndex, int n, int firstRow, int lastRow) {
   // show the old page for a moment (and the render below would cancel the request).
   if (n == 0 || s.redrawAll) return allPainted;
   RenderSession(index + 1);
+  if (presentHook) presentHook();
   clock_.Sleep(2);
 
   const int viewFirst = s.viewTop;

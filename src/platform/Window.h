@@ -110,8 +110,13 @@ class Window {
   int ClientHeight() const { return surface_.Height(); }
   Surface& WindowSurface() { return surface_; }
   // Shows the window surface now (black while the backlight is off); called after
-  // each handler that drew.
-  virtual void Present() = 0;
+  // each handler that drew and before each pause of a smooth scroll, so it may run
+  // on the byte path: backends allocate nothing here.
+  void Present() {
+    ++presentCount_;
+    ShowSurface();
+  }
+  int PresentCount() const { return presentCount_; }
 
   // Makes frame the window's handler, delivers Create and then the first Paint.
   void Open(WindowHandler& frame);
@@ -153,6 +158,8 @@ class Window {
   // through CloseRequested, exposure through Invalidate), waiting at most
   // timeoutMilliseconds for one to arrive. The headless backend only sleeps.
   virtual void PumpEvents(std::uint32_t timeoutMilliseconds) = 0;
+  // Puts the window surface on the screen, black when PresentBlack().
+  virtual void ShowSurface() = 0;
   // A key event of the keyboard: queued as input like PostKey.
   void KeyEvent(const KeyDef& key, bool down, bool keyboardRepeat) { PostKey(key, down, keyboardRepeat); }
   void CloseRequested() { closePending_ = true; }
@@ -200,6 +207,7 @@ class Window {
   bool paintPending_ = false;
   bool closePending_ = false;
   bool backlightOn_ = true;
+  int presentCount_ = 0;
   bool leftShift_ = false, rightShift_ = false, leftCtrl_ = false, rightCtrl_ = false;
   bool capsLock_ = false, numLock_ = false;
   bool keyDown_[0x200] = {};  // by key code: down as of the message being handled

@@ -70,6 +70,27 @@ TEST_F(DataFolderTest, SecondRunCopiesNothing) {
   EXPECT_EQ(ReadAll(root_ / "HARD DISK" / "PXTERM" / "termtabs.txt"), "changed\r\n");
 }
 
+TEST_F(DataFolderTest, AtlasesAreRemadeForAnotherSizeOrAnOlderDrawingRule) {
+  if (!PrepareDataFolder(delivered_.string(), root_.string(), 160, 120).ok) {
+    GTEST_SKIP() << "no font to draw the atlases with";
+  }
+  const fs::path record = root_ / "hard disk" / "TTFONTS" / "atlas-size.txt";
+  const fs::path atlas = root_ / "hard disk" / "TTFONTS" / "bitA0.bmp";
+  EXPECT_TRUE(DataFolderComplete(delivered_.string(), root_.string(), 160, 120));
+  EXPECT_FALSE(DataFolderComplete(delivered_.string(), root_.string(), 240, 120));
+  // A root prepared before the glyphs were fitted to their cells records the size
+  // alone: its atlases are drawn again, and only then.
+  WriteAll(record, "160x120\r\n");
+  WriteAll(atlas, "stale");
+  EXPECT_FALSE(DataFolderComplete(delivered_.string(), root_.string(), 160, 120));
+  EXPECT_TRUE(PrepareDataFolder(delivered_.string(), root_.string(), 160, 120).ok);
+  EXPECT_NE(ReadAll(atlas), "stale");
+  EXPECT_TRUE(DataFolderComplete(delivered_.string(), root_.string(), 160, 120));
+  WriteAll(atlas, "kept");
+  PrepareDataFolder(delivered_.string(), root_.string(), 160, 120);
+  EXPECT_EQ(ReadAll(atlas), "kept");
+}
+
 TEST_F(DataFolderTest, IncompleteUntilPrepared) {
   EXPECT_FALSE(DataFolderComplete(delivered_.string(), root_.string(), 0, 0));
 }

@@ -23,7 +23,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "app/DataFolder.h"
+#include "RunningTerminalFixture.h"
 #include "app/TerminalApp.h"
 #include "emulation/ScreenText.h"
 #include "platform/devices/DeviceMap.h"
@@ -35,24 +35,9 @@ namespace pxterm {
 namespace {
 namespace fs = std::filesystem;
 
-constexpr int kWidth = 640, kHeight = 480;
+constexpr int kWidth = kTestClientWidth, kHeight = kTestClientHeight;
 constexpr std::size_t kDataSize = 1u << 20;
 constexpr int kRealSecondsLimit = 45;
-
-// One prepared root for the whole test program; each test works on its own copy.
-const fs::path& PreparedTemplate() {
-  struct Root {
-    Root() {
-      dir = fs::temp_directory_path() / ("pxterm-e2e-template-" + std::to_string(::getpid()));
-      fs::remove_all(dir);
-      PrepareDataFolder(PXTERM_DELIVERED_DATA, dir.string(), kWidth, kHeight);
-    }
-    ~Root() { fs::remove_all(dir); }
-    fs::path dir;
-  };
-  static Root root;
-  return root.dir;
-}
 
 // Passes everything to the real device and counts what crosses it: bytes read,
 // XOFF and XON that went out, other bytes written, the largest input queue seen.
@@ -127,13 +112,6 @@ std::string Joined(const std::vector<std::string>& lines, const char* end) {
   return text;
 }
 
-std::string ReadAll(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 // Session 1's receive logs in the order they were opened (R MMDDhhmm, then the
 // numbered names a rotation in the same minute takes), run together.
 std::string SessionOneReceived(const fs::path& logDir) {
@@ -159,7 +137,7 @@ class EndToEndTest : public ::testing::Test {
                 ::testing::UnitTest::GetInstance()->current_test_info()->name()) +
             "-" + std::to_string(::getpid()));
     fs::remove_all(dir_);
-    fs::copy(PreparedTemplate(), dir_, fs::copy_options::recursive);
+    fs::copy(PreparedRootTemplate(), dir_, fs::copy_options::recursive);
     lines_ = MakeLines(kDataSize);
     data_ = Joined(lines_, "\r\n");
   }

@@ -20,7 +20,7 @@
 #include <sstream>
 #include <thread>
 
-#include "app/DataFolder.h"
+#include "RunningTerminalFixture.h"
 #include "app/OperatorScript.h"
 #include "app/TerminalApp.h"
 #include "emulation/ScreenText.h"
@@ -32,84 +32,7 @@ namespace pxterm {
 namespace {
 namespace fs = std::filesystem;
 
-constexpr int kWidth = 640, kHeight = 480;
-
-// One prepared root (delivered data, font, atlases for 640x480) for the whole
-// test program; each test works on its own copy.
-class PreparedRoot {
- public:
-  static const fs::path& Template() {
-    static PreparedRoot root;
-    return root.dir_;
-  }
-
- private:
-  PreparedRoot() {
-    dir_ = fs::temp_directory_path() / ("pxterm-app-template-" + std::to_string(::getpid()));
-    fs::remove_all(dir_);
-    PrepareDataFolder(PXTERM_DELIVERED_DATA, dir_.string(), kWidth, kHeight);
-  }
-  ~PreparedRoot() { fs::remove_all(dir_); }
-  fs::path dir_;
-};
-
-class LoopbackOpener : public DeviceOpener {
- public:
-  Device* Open(DeviceName name) override { return &devices[static_cast<int>(name)]; }
-  bool LeftOut(DeviceName) const override { return false; }
-  LoopbackDevice devices[3];
-};
-
-std::string ReadAll(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-class RunningTerminalTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("pxterm-app-" + std::string(
-                ::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(dir_);
-    fs::copy(PreparedRoot::Template(), dir_, fs::copy_options::recursive);
-  }
-  void TearDown() override {
-    app_.reset();
-    window_.reset();
-    fs::remove_all(dir_);
-  }
-
-  void Start(Tick startTick = 1000, DeviceOpener* opener = nullptr) {
-    app_.reset();
-    clock_ = std::make_unique<VirtualClock>(startTick);
-    window_ = std::make_unique<HeadlessWindow>(*clock_, kWidth, kHeight);
-    AppSettings settings;
-    settings.rootDir = dir_.string();
-    app_ = std::make_unique<TerminalApp>(settings, *window_, opener != nullptr ? *opener : opener_,
-                                         nullptr);
-    app_->Open();
-  }
-  LoopbackDevice& Com(int n) { return opener_.devices[n - 1]; }
-  // Gives the named parameter a new value in a settings file of the root.
-  void SetSetting(const char* file, const std::string& name, int value) {
-    const fs::path path = dir_ / "HARD DISK" / "PXTERM" / file;
-    std::string text = ReadAll(path);
-    const std::size_t line = text.find("\n" + name + ",") + 1;
-    const std::size_t end = text.find(',', line + name.size() + 1);
-    text.replace(line, end - line, name + "," + std::to_string(value));
-    std::ofstream(path, std::ios::binary) << text;
-  }
-  std::string Screen(int session = 0) { return ScreenText(app_->sessions[session]); }
-
-  fs::path dir_;
-  LoopbackOpener opener_;
-  std::unique_ptr<VirtualClock> clock_;
-  std::unique_ptr<HeadlessWindow> window_;
-  std::unique_ptr<TerminalApp> app_;
-};
+constexpr int kWidth = kTestClientWidth;
 
 TEST_F(RunningTerminalTest, StartsInTwoPhasesThenRunsTheHostOntoTheScreen) {
   Start();
@@ -185,9 +108,9 @@ TEST_F(RunningTerminalTest, HostsAreToldTheRowsOfTheirSessionsAtStartAndAfterARe
   window_->RunFor(600);
   EXPECT_EQ(Com(1).pageRows, 24);
   EXPECT_EQ(Com(2).pageRows, 24);
-  SetSetting("eiavals.txt", "PageRows", 2);   // session 1: 42 rows
-  SetSetting("eiavals.txt", "PortRoute", 4);  // session 1 on COM2
-  SetSetting("auxvals.txt", "PortRoute", 0);  // session 2 on COM1
+  SetSetting(0, "PageRows", 2);   // session 1: 42 rows
+  SetSetting(0, "PortRoute", 4);  // session 1 on COM2
+  SetSetting(1, "PortRoute", 0);  // session 2 on COM1
   Com(1).Receive("\x1b" "c");
   window_->RunFor(50);
   EXPECT_EQ(app_->sessions[0].rows, 42);
@@ -330,7 +253,7 @@ TEST_F(RunningTerminalTest, PrinterDevicesNeverHoldTheTerminalUp) {
       while (::write(slave, "x", 1) == 1) {
       }
       printer = DeviceSpec{};
-      SetSetting("eiavals.txt", "PortRoute", 2);  // the printer on COM2
+      SetSetting(0, "PortRoute", 2);  // the printer on COM2
     }
     DeviceMap devices;
     devices.SetSpec(DeviceName::Com1, DeviceSpec{});
@@ -379,7 +302,7 @@ TEST_F(RunningTerminalTest, PrinterDevicesNeverHoldTheTerminalUp) {
 TEST(OperatorScriptRun, TypesIntoARealShellAndDumpsTheScreen) {
   const fs::path dir = fs::temp_directory_path() / ("pxterm-script-" + std::to_string(::getpid()));
   fs::remove_all(dir);
-  fs::copy(PreparedRoot::Template(), dir, fs::copy_options::recursive);
+  fs::copy(PreparedRootTemplate(), dir, fs::copy_options::recursive);
   const fs::path script = dir / "script.txt";
   const fs::path dump = dir / "screen.txt";
   std::ofstream(script) << "wait 700\n"
@@ -401,7 +324,7 @@ TEST(OperatorScriptRun, TypesIntoARealShellAndDumpsTheScreen) {
 TEST(OperatorScriptRun, LeavingStartsTheShellOnExitCommandOnce) {
   const fs::path dir = fs::temp_directory_path() / ("pxterm-shell-" + std::to_string(::getpid()));
   fs::remove_all(dir);
-  fs::copy(PreparedRoot::Template(), dir, fs::copy_options::recursive);
+  fs::copy(PreparedRootTemplate(), dir, fs::copy_options::recursive);
   const fs::path started = dir / "started.txt";
   const fs::path shell = dir / ("pxsh" + std::to_string(::getpid() % 100000));
   // Notes its arguments and what the receive logs hold by the time it runs.

@@ -109,24 +109,16 @@ TEST_F(AtlasFilesTest, TheLoaderReadsTheLetterOfTheFontClass) {
   EXPECT_TRUE(display->LoadAtlasBitmap(3, 'B'));
 }
 
-// The regular face of the font the project delivers, next to its bold face.
-std::string RegularFacePath() {
-  std::string bold = SystemBoldFacePath();
-  const std::string suffix = "-Bold.ttf";
-  if (bold.size() <= suffix.size() || bold.compare(bold.size() - suffix.size(), suffix.size(), suffix) != 0) {
-    return std::string();
-  }
-  return bold.substr(0, bold.size() - suffix.size()) + ".ttf";
-}
-
 TEST(AtlasWriter, GlyphsAreDrawnInTheirColourPairs) {
   FontLibrary library;
-  if (!library.Open(RegularFacePath(), SystemBoldFacePath()) || !library.CreateFont({18, 10, 400, false})) {
+  if (!library.Open(SystemRegularFacePath(), SystemBoldFacePath()) ||
+      !library.CreateFont({18, 10, 400, false})) {
     GTEST_SKIP() << "no usable TrueType face";
   }
   Surface surface;
+  const CellFonts fonts = FitFontsToCell(library, 10, 23);
   // Atlas 1, plain: yellow on blue 'A' at grid column 53, row 6 (cells of 10 x 23).
-  DrawGlyphAtlas(library, 0, 1, 800, 600, surface);
+  DrawGlyphAtlas(fonts, 1, 800, 600, surface);
   int yellow = 0;
   int blue = 0;
   for (int y = 6 * 23; y < 7 * 23; ++y) {
@@ -141,12 +133,12 @@ TEST(AtlasWriter, GlyphsAreDrawnInTheirColourPairs) {
   EXPECT_GT(yellow, 5);
   EXPECT_GT(blue, 100);
   // Atlas 5, bold: white on black space at column 0, row 15 is all black.
-  DrawGlyphAtlas(library, 0, 5, 800, 600, surface);
+  DrawGlyphAtlas(fonts, 5, 800, 600, surface);
   for (int y = 15 * 23; y < 16 * 23; ++y) {
     for (int x = 0; x < 10; ++x) ASSERT_EQ(surface.Pixel(x, y), kBlack);
   }
   // Atlas 11, bold and underlined: the white-on-black space shows its underline.
-  DrawGlyphAtlas(library, 0, 9 + 2, 800, 600, surface);
+  DrawGlyphAtlas(fonts, 9 + 2, 800, 600, surface);
   int lit = 0;
   for (int y = 15 * 23; y < 16 * 23; ++y) {
     for (int x = 0; x < 10; ++x) lit += surface.Pixel(x, y) != kBlack;
@@ -156,12 +148,12 @@ TEST(AtlasWriter, GlyphsAreDrawnInTheirColourPairs) {
 
 TEST(AtlasWriter, WritesThirtySixFilesTheLoaderTakes) {
   FontLibrary probe;
-  if (!probe.Open(RegularFacePath()) || !probe.CreateFont({18, 10, 400, false})) {
+  if (!probe.Open(SystemRegularFacePath()) || !probe.CreateFont({18, 10, 400, false})) {
     GTEST_SKIP() << "no usable TrueType face";
   }
   TempFolder folder;
   RootFolder root(folder.Dir());
-  ASSERT_TRUE(WriteGlyphAtlases(root, 160, 120, RegularFacePath(), std::string()));
+  ASSERT_TRUE(WriteGlyphAtlases(root, 160, 120, SystemRegularFacePath(), std::string()));
   for (char letter : {'A', 'B', 'C'}) {
     for (int k = 0; k < kAtlasCount; ++k) {
       char name[64];

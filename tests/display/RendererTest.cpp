@@ -126,6 +126,8 @@ TEST_F(RendererTest, HiddenCursorAndTheInactiveSessionPaintPlainCells) {
 }
 
 TEST_F(RendererTest, LineDrawingCells) {
+  // Every stroke and fill stays inside the cell (the marker around it survives);
+  // strokes reach the cell's edges so that neighbours join.
   // Cell at screen row 10, column 30: x0 = 300, y0 = 230, 10 x 23, middle (305, 241).
   const int x0 = 300, y0 = 230, x1 = 310, y1 = 253, xm = 305, ym = 241;
   struct Probe {
@@ -137,16 +139,16 @@ TEST_F(RendererTest, LineDrawingCells) {
     Probe probes[6];
   };
   const Case cases[] = {
-      {'q', {{x0, ym, kWhite}, {x1 - 1, ym, kWhite}, {xm, ym - 1, kBlack}, {x1, ym, kMarker}, {xm, y1, kBlack}, {xm, y0, kBlack}}},
-      {'x', {{xm, y0, kWhite}, {xm, y1 - 1, kWhite}, {xm, y1, kBlack}, {xm - 1, ym, kBlack}, {xm, y0 - 1, kMarker}, {x0, ym, kBlack}}},
-      {'l', {{xm, ym, kWhite}, {x1, ym, kWhite}, {xm, y1, kWhite}, {xm - 1, ym, kBlack}, {xm, ym - 1, kBlack}, {x1 + 1, ym, kMarker}}},
+      {'q', {{x0, ym, kWhite}, {x1 - 1, ym, kWhite}, {xm, ym - 1, kBlack}, {x1, ym, kMarker}, {xm, y1, kMarker}, {xm, y0, kBlack}}},
+      {'x', {{xm, y0, kWhite}, {xm, y1 - 1, kWhite}, {xm, y1, kMarker}, {xm - 1, ym, kBlack}, {xm, y0 - 1, kMarker}, {x0, ym, kBlack}}},
+      {'l', {{xm, ym, kWhite}, {x1 - 1, ym, kWhite}, {xm, y1 - 1, kWhite}, {xm - 1, ym, kBlack}, {x1, ym, kMarker}, {xm, y1, kMarker}}},
       {'j', {{x0, ym, kWhite}, {xm, y0, kWhite}, {xm + 1, ym, kBlack}, {xm, ym + 1, kBlack}, {x0 - 1, ym, kMarker}, {xm, y0 - 1, kMarker}}},
       {'n', {{x0, ym, kWhite}, {x1 - 1, ym, kWhite}, {xm, y0, kWhite}, {xm, y1 - 1, kWhite}, {x0, y0, kBlack}, {x1 - 1, y1 - 1, kBlack}}},
-      {'o', {{x0, y0, kWhite}, {x1 - 1, y0, kWhite}, {x0, y0 + 1, kBlack}, {x0, ym, kBlack}, {x1, y0, kMarker}, {x0, y1, kBlack}}},
-      {'s', {{x0, y1 - 1, kWhite}, {x1 - 1, y1 - 1, kWhite}, {x0, y1 - 2, kBlack}, {x0, y1, kBlack}, {x0, y0, kBlack}, {x1, y1 - 1, kMarker}}},
+      {'o', {{x0, y0, kWhite}, {x1 - 1, y0, kWhite}, {x0, y0 + 1, kBlack}, {x0, ym, kBlack}, {x1, y0, kMarker}, {x0, y1, kMarker}}},
+      {'s', {{x0, y1 - 1, kWhite}, {x1 - 1, y1 - 1, kWhite}, {x0, y1 - 2, kBlack}, {x0, y1, kMarker}, {x0, y0, kBlack}, {x1, y1 - 1, kMarker}}},
       {'p', {{x0, y0 + 7, kWhite}, {x0, y0 + 6, kBlack}, {x0, y0 + 8, kBlack}, {x0, ym, kBlack}, {x0, y1 - 7, kBlack}, {x0, y0, kBlack}}},
       {'r', {{x0, y1 - 7, kWhite}, {x0, y1 - 8, kBlack}, {x0, y1 - 6, kBlack}, {x0, y0 + 7, kBlack}, {x0, ym, kBlack}, {x0, y0, kBlack}}},
-      {'a', {{x0, y0, kBlack}, {xm, ym, kBlack}, {x1 - 1, y1 - 1, kBlack}, {xm, y1, kBlack}, {x1, ym, kMarker}, {x0, y0 - 1, kMarker}}},
+      {'a', {{x0, y0, kBlack}, {xm, ym, kBlack}, {x1 - 1, y1 - 1, kBlack}, {xm, y1, kMarker}, {x1, ym, kMarker}, {x0, y0 - 1, kMarker}}},
   };
   for (const Case& c : cases) {
     window.Fill(kMarker);
@@ -173,8 +175,8 @@ TEST_F(RendererTest, LineDrawingCells) {
 }
 
 TEST_F(RendererTest, LineDrawingAtTheSurfaceEdgeStaysInside) {
-  // Strokes reach one pixel past the cell; at the edges of the surface that pixel
-  // is outside it and must simply be left out.
+  // Strokes to the left and up end on a point one pixel past the cell (excluded);
+  // at the edges of the surface that point is outside it.
   Value(0, Param::CursorVisible) = 0;
   window.Resize(800, 26 * 23);
   display->SetClientArea(0, 0, 800, 26 * 23);

@@ -84,9 +84,8 @@ int Run(int argc, char** argv) {
   display.CreateSurfaces();
   display.ComputeDisplayGeometry();
   display.LayoutSessionAreas();
-  for (int k = 0; k < kAtlasCount; ++k) {
-    DrawGlyphAtlas(library, display.fontClass, k, width, height, display.atlas[k]);
-  }
+  const CellFonts cellFonts = FitFontsToCell(library, display.cellWidth, display.cellHeight);
+  for (int k = 0; k < kAtlasCount; ++k) DrawGlyphAtlas(cellFonts, k, width, height, display.atlas[k]);
   Session& s = m->sessions[0];
   auto repaint = [&] {
     display.fullRedraw = s.redrawAll != 0;

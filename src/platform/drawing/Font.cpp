@@ -44,7 +44,22 @@ struct GlyphImage {
   int width = 0;
   int rows = 0;
   std::size_t offset = 0;  // into the font's coverage buffer
+  Rect ink;                // the pixels with coverage, from the cell's top-left
 };
+
+// The smallest rectangle holding every pixel of the image with coverage.
+Rect TightInk(const GlyphImage& image, const std::uint8_t* coverage) {
+  Rect ink{image.width, image.rows, 0, 0};
+  for (int y = 0; y < image.rows; ++y) {
+    for (int x = 0; x < image.width; ++x) {
+      if (coverage[static_cast<std::size_t>(y) * image.width + x] == 0) continue;
+      ink = Rect{std::min(ink.x0, x), std::min(ink.y0, y), std::max(ink.x1, x + 1),
+                 std::max(ink.y1, y + 1)};
+    }
+  }
+  if (ink.Empty()) return Rect{};
+  return Rect{image.left + ink.x0, image.top + ink.y0, image.left + ink.x1, image.top + ink.y1};
+}
 
 }  // namespace
 
@@ -115,6 +130,7 @@ void RenderGlyph(FT_Face face, bool embolden, int strength, unsigned char ch, Fo
     std::copy(row, row + image.width,
               impl.coverage.begin() + image.offset + static_cast<std::size_t>(y) * image.width);
   }
+  image.ink = TightInk(image, impl.coverage.data() + image.offset);
 }
 
 }  // namespace
@@ -126,6 +142,11 @@ int Font::Height() const { return impl_->request.height; }
 int Font::Ascent() const { return impl_->ascent; }
 int Font::AverageWidth() const { return impl_->advance; }
 int Font::Advance(unsigned char) const { return impl_->advance; }
+
+Rect Font::InkBox(unsigned char ch) const { return impl_->glyphs[ch].ink; }
+
+int Font::UnderlineTop() const { return impl_->underlineTop; }
+int Font::UnderlineThickness() const { return impl_->underlineThickness; }
 
 int Font::TextWidth(std::string_view text) const {
   int width = 0;

@@ -46,6 +46,13 @@ class Font {
   int Advance(unsigned char ch) const;
   // Width in pixels of a string drawn with this font.
   int TextWidth(std::string_view text) const;
+  // The pixels ch inks, relative to the top-left corner of its character box
+  // (empty for a character without ink). Ink may reach outside the box.
+  Rect InkBox(unsigned char ch) const;
+  // The underline's first pixel row below the top of the character box, and its
+  // thickness in pixel rows; it lies inside the box.
+  int UnderlineTop() const;
+  int UnderlineThickness() const;
 
   // Draws ch with its top-left cell corner at (x, y): text pixels blended from
   // textColour over backgroundColour by coverage; with opaque set, the character's

@@ -7,8 +7,7 @@ namespace pxterm {
 HeadlessWindow::HeadlessWindow(Clock& clock, int clientWidth, int clientHeight)
     : Window(clock, clientWidth, clientHeight), presented_(clientWidth, clientHeight) {}
 
-void HeadlessWindow::Present() {
-  ++presentCount_;
+void HeadlessWindow::ShowSurface() {
   const Surface& surface = WindowSurface();
   if (PresentBlack()) {
     presented_.Fill(kBlack);

@@ -11,19 +11,18 @@ class HeadlessWindow : public Window {
  public:
   HeadlessWindow(Clock& clock, int clientWidth, int clientHeight);
 
-  // Keeps a copy of the window surface as shown (black while the backlight is off).
-  void Present() override;
+  // The copy of the window surface as last presented (black while the backlight
+  // is off).
   const Surface& PresentedFrame() const { return presented_; }
-  int PresentCount() const { return presentCount_; }
   // A close request, as a window manager's close button would make.
   void RequestClose() { CloseRequested(); }
 
  protected:
   void PumpEvents(std::uint32_t timeoutMilliseconds) override;
+  void ShowSurface() override;
 
  private:
   Surface presented_;
-  int presentCount_ = 0;
 };
 
 }  // namespace pxterm

@@ -54,26 +54,29 @@ SdlWindow::SdlWindow(Clock& clock, const SdlWindowOptions& options, SDL_Window* 
       scale_(std::clamp(options.scale, 1, 8)) {
   const SDL_Keymod modifiers = SDL_GetModState();
   SetInitialToggles((modifiers & KMOD_CAPS) != 0, (modifiers & KMOD_NUM) != 0);
+  // Made once: presenting runs between the steps of a smooth scroll and must not
+  // allocate. The window surface keeps its size and pixels for the window's life.
+  Surface& surface = WindowSurface();
+  source_ = SDL_CreateRGBSurfaceWithFormatFrom(surface.Pixels(), surface.Width(),
+                                               surface.Height(), 32, surface.Width() * 4,
+                                               SDL_PIXELFORMAT_RGB888);
 }
 
 SdlWindow::~SdlWindow() {
+  if (source_ != nullptr) SDL_FreeSurface(source_);
   SDL_DestroyWindow(window_);
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
-void SdlWindow::Present() {
+void SdlWindow::ShowSurface() {
   SDL_Surface* screen = SDL_GetWindowSurface(window_);  // renewed by SDL after a resize
   if (screen == nullptr) return;
-  if (PresentBlack()) {
+  if (PresentBlack() || source_ == nullptr) {
     SDL_FillRect(screen, nullptr, SDL_MapRGB(screen->format, 0, 0, 0));
     SDL_UpdateWindowSurface(window_);
     return;
   }
-  Surface& surface = WindowSurface();
-  SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(
-      surface.Pixels(), surface.Width(), surface.Height(), 32, surface.Width() * 4,
-      SDL_PIXELFORMAT_RGB888);
-  if (source == nullptr) return;
+  const Surface& surface = WindowSurface();
   // Whole-pixel scaling centred on the screen; the rest stays black.
   const int scale = std::max(1, std::min({scale_, screen->w / std::max(surface.Width(), 1),
                                           screen->h / std::max(surface.Height(), 1)}));
@@ -82,11 +85,10 @@ void SdlWindow::Present() {
                   surface.Height() * scale};
   if (target.x > 0 || target.y > 0) SDL_FillRect(screen, nullptr, SDL_MapRGB(screen->format, 0, 0, 0));
   if (scale == 1) {
-    SDL_BlitSurface(source, nullptr, screen, &target);
+    SDL_BlitSurface(source_, nullptr, screen, &target);
   } else {
-    SDL_BlitScaled(source, nullptr, screen, &target);
+    SDL_BlitScaled(source_, nullptr, screen, &target);
   }
-  SDL_FreeSurface(source);
   SDL_UpdateWindowSurface(window_);
 }
 
@@ -123,7 +125,7 @@ void SdlWindow::HandleEvent(const void* raw) {
       // The picture is kept here, so an exposed window is shown again at once.
       if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
           event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-        Present();
+        ShowSurface();
       }
       break;
     case SDL_KEYDOWN:

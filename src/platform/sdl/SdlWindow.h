@@ -8,6 +8,7 @@
 #include "platform/Window.h"
 
 struct SDL_Window;
+struct SDL_Surface;
 
 namespace pxterm {
 
@@ -25,19 +26,20 @@ class SdlWindow : public Window {
   static std::unique_ptr<SdlWindow> Create(Clock& clock, const SdlWindowOptions& options);
   ~SdlWindow() override;
 
-  void Present() override;
   // The picture as last shown, read back from the window and reduced by the scale:
   // what the screen shows, for tests.
   bool ReadPresentedFrame(Surface& frame);
 
  protected:
   void PumpEvents(std::uint32_t timeoutMilliseconds) override;
+  void ShowSurface() override;
 
  private:
   SdlWindow(Clock& clock, const SdlWindowOptions& options, SDL_Window* window);
   void HandleEvent(const void* event);
 
   SDL_Window* window_;
+  SDL_Surface* source_ = nullptr;  // the window surface's pixels as SDL sees them
   int scale_;
 };
 
