@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "DeliveredData.h"
+#include "StepSource.h"
 #include "emulation/RecordingCallouts.h"
 #include "emulation/Session.h"
 #include "hardware/BoardIo.h"
@@ -35,40 +36,6 @@ struct SetupTables {
   FunctionKeyTable functionKeys;
   DefaultKeyTable defaultKeys;
   Session sessions[2];
-};
-
-using Step = std::function<void()>;
-
-// Carries out one step per pass of the window's loop once the previous step's
-// messages are all handled (each step is given a millisecond of its own, a wait
-// step more). When the steps run out the loop is ended, so a dialog a test
-// forgot to close cannot hang the test.
-class StepSource : public LoopSource {
- public:
-  StepSource(Window& window, std::vector<Step> steps) : window_(window), steps_(std::move(steps)) {}
-  Tick Poll(Tick now) override {
-    if (!DeadlineReached(now, due_)) return due_;
-    due_ = now + 1;
-    if (next_ < steps_.size()) {
-      steps_[next_++]();
-      if (waitMs_ > 0) due_ = now + waitMs_;
-      waitMs_ = 0;
-    } else {
-      window_.Quit(0);
-    }
-    return due_;
-  }
-  // Steps not carried out because the dialog closed before them.
-  std::size_t Left() const { return steps_.size() - next_; }
-  // Called by a step: the next step comes this many milliseconds later.
-  void WaitAfterThisStep(std::uint32_t ms) { waitMs_ = ms; }
-
- private:
-  Window& window_;
-  std::vector<Step> steps_;
-  std::size_t next_ = 0;
-  Tick due_ = 0;
-  std::uint32_t waitMs_ = 0;
 };
 
 class SetupDialogTest : public ::testing::Test {
@@ -111,17 +78,14 @@ class SetupDialogTest : public ::testing::Test {
     source = std::make_unique<StepSource>(window, std::move(steps));
     window.SetLoopSource(source.get());
     const int result = window.RunModal(*dialog);
-    EXPECT_NE(result, Window::kModalEndedByQuit) << "the steps left the dialog open";
+    EXPECT_NE(result, StepSource::kStepsRanOut) << "the steps left the dialog open";
     EXPECT_EQ(source->Left(), 0u) << "steps after the dialog closed";
     return result;
   }
 
   // --- Steps ---
   Step Key(const std::string& name, bool shift = false, bool ctrl = false) {
-    return [this, name, shift, ctrl] {
-      Press(name, true, shift, ctrl);
-      Press(name, false, shift, ctrl);
-    };
+    return [this, name, shift, ctrl] { PressKey(window, name, shift, ctrl); };
   }
   Step KeyDown(const std::string& name) {
     return [this, name] { window.PostKey(KeyByName(name), true); };
@@ -129,20 +93,9 @@ class SetupDialogTest : public ::testing::Test {
   Step KeyUp(const std::string& name) {
     return [this, name] { window.PostKey(KeyByName(name), false); };
   }
-  // Each character with the key and Shift that make it on a US keyboard; Caps Lock
-  // is off in these tests.
+  // Caps Lock is off in these tests.
   Step Type(const std::string& text) {
-    return [this, text] {
-      for (char c : text) {
-        KeyDef key;
-        bool shift = false;
-        ASSERT_TRUE(KeyForCharacter(c, &key, &shift)) << c;
-        if (shift) window.PostKey(KeyByName("LeftShift"), true);
-        window.PostKey(key, true);
-        window.PostKey(key, false);
-        if (shift) window.PostKey(KeyByName("LeftShift"), false);
-      }
-    };
+    return [this, text] { TypeText(window, text); };
   }
   Step Wait(std::uint32_t ms) {
     return [this, ms] { source->WaitAfterThisStep(ms); };
@@ -184,14 +137,6 @@ class SetupDialogTest : public ::testing::Test {
   std::unique_ptr<SetupDialog> dialog;
   std::unique_ptr<StepSource> source;
 
- private:
-  void Press(const std::string& name, bool down, bool shift, bool ctrl) {
-    if (down && ctrl) window.PostKey(KeyByName("LeftCtrl"), true);
-    if (down && shift) window.PostKey(KeyByName("LeftShift"), true);
-    window.PostKey(KeyByName(name), down);
-    if (!down && shift) window.PostKey(KeyByName("LeftShift"), false);
-    if (!down && ctrl) window.PostKey(KeyByName("LeftCtrl"), false);
-  }
 };
 
 }  // namespace pxterm
