@@ -79,7 +79,8 @@ void SetupDialog::StepChoice(int direction) {
   const int old = choice_;
   const bool oldDrawn = old >= 0 && old < kDrawnChoiceSlots && drawnChoices_[old].width > 0;
   if (direction > 0) {
-    choice_ = old + 1 >= 0 && old + 1 < kDrawnChoiceSlots && drawnChoices_[old + 1].width > 0 ? old + 1 : 0;
+    const bool nextDrawn = old >= -1 && old < kDrawnChoiceSlots - 1 && drawnChoices_[old + 1].width > 0;
+    choice_ = nextDrawn ? old + 1 : 0;
   } else if (direction < 0) {
     choice_ = oldDrawn && old > 0 ? old - 1 : LastDrawnChoice();
   }
