@@ -161,5 +161,44 @@ TEST_F(SetupDialogTest, AnswerbackPageMovesThroughItsFieldsInColumnZero) {
        Key("Pause"), Type("n")});
 }
 
+// Numbers from the menu files and the settings are bounded before they index
+// anything: a list number out of range, kinds the dialog does not know, choice
+// widths that are negative or wider than the screen, values outside every list,
+// and a function key and variant outside the table.
+TEST_F(SetupDialogTest, NumbersOutsideTheirTablesShowNothingAndBreakNothing) {
+  data.Write("DISPPRMS.txt", data.Read("DISPPRMS.txt") +
+                                 "a,5,31,500,Far List,0,0\r\nb,6,31,0,Odd Kind,7,0\r\n"
+                                 "c,7,0,150,Negative,-3,0\r\nd,8,27,151,Wide,0,0\r\n");
+  data.Write("pagedefs.txt", data.Read("pagedefs.txt") +
+                                 "a,Q,0,0,0,5\r\nb,Q,0,0,1,6\r\nc,Q,0,0,2,7\r\nd,Q,0,0,3,8\r\n");
+  data.Write("dispopts.txt", data.Read("dispopts.txt") +
+                                 "x,A,150,0,A,1\r\nx,B,150,1,B,-3\r\nx,C,150,2,C,2\r\n"
+                                 "y,W,151,0,W,9999\r\ny,X,151,1,X,1\r\n");
+  LoadTables();
+  Value(0, Param::ProgKeyNumber) = 99;
+  Value(0, Param::ProgKeyVariant) = -1;
+  Value(0, Param::PageMode) = 2147483647;
+  Run({[&] { EXPECT_EQ(PlaceText(0, 0), "Far List="); }, Key("Return"),
+       [&] { EXPECT_EQ(Value(0, Param::AutoWrap), 0); },  // no choices: the first step is 0
+       Key("Down"), Key("Return"),
+       [&] {
+         EXPECT_EQ(PlaceText(0, 1), "Odd Kind=Off");
+         EXPECT_EQ(Value(0, Param::AutoWrap), 0);  // neither a choice nor an action
+       },
+       Key("Down"), Key("Return"),
+       [&] {
+         EXPECT_EQ(Value(0, Param::Port1Speed), 0);  // the list ends before its width -3
+         EXPECT_EQ(Line(17), "");
+       },
+       Key("Down"), Key("Return"),
+       [&] { EXPECT_EQ(Value(0, Param::PageMode), 0); }, Key("Return"),
+       [&] { EXPECT_EQ(Value(0, Param::PageMode), 1); }, Key("F12"), Key("Down"), Type("abc"),
+       [&] {
+         EXPECT_EQ(Line(7), "   Text:");
+         EXPECT_EQ(t->functionKeys.entries[0][12][5].text, L"");
+       },
+       Key("Pause"), Type("n")});
+}
+
 }  // namespace
 }  // namespace pxterm
