@@ -43,6 +43,27 @@ class SetupRunTest : public RunningTerminalTest {
   StepSource* source_ = nullptr;
 };
 
+// Every page through its key, each shown with its name highlighted in the menu bar.
+TEST_F(SetupRunTest, CtrlScrollLockOpensSetupAndEveryPageKeyShowsItsPage) {
+  const char* keys[kMenuPages] = {"F1", "F2", "F3", "F4",  "F5",  "F6",   "F7",
+                                  "F8", "F9", "F10", "F11", "F12", "PrtSc"};
+  const int cellWidth = kWidth / 80, cellHeight = kHeight / 26;
+  std::vector<Step> steps{OpenSetup(), [&] { ASSERT_NE(app_->openSetup, nullptr); }};
+  for (int page = kMenuPages - 1; page >= 0; --page) {
+    steps.push_back(Key(keys[page]));
+    steps.push_back([&, page] {
+      EXPECT_EQ(app_->openSetup->Page(), page);
+      for (int other = 0; other < kMenuPages; ++other) {
+        const Colour menu = window_->WindowSurface().Pixel((2 + 6 * other) * cellWidth, cellHeight + 1);
+        EXPECT_EQ(menu == SetupColour::HighlightBackground, other == page) << page << " " << other;
+      }
+    });
+  }
+  steps.push_back(Key("Pause"));
+  steps.push_back(Key("n"));
+  Run(steps);
+}
+
 TEST_F(SetupRunTest, HoldsTheLoopWhileOpenAndNUndoesAHostChange) {
   Com(1).Receive("\x1b[?7l");  // the host switches auto wrap off
   window_->RunFor(50);
