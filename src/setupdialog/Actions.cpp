@@ -41,13 +41,11 @@ bool DataFileOpens(const RootFolder& root, const char* fileName) {
 
 // Both sessions, or the one being edited.
 void SetupDialog::SessionRange(bool bothSessions, int* first, int* last) const {
-  const int active = links_.activeSession == 1 ? 1 : 0;
-  *first = bothSessions ? 0 : active;
-  *last = bothSessions ? 1 : active;
+  *first = bothSessions ? 0 : currentSet_;
+  *last = bothSessions ? 1 : currentSet_;
 }
 
 void SetupDialog::RunAction(int code) {
-  const int active = links_.activeSession == 1 ? 1 : 0;
   bool done = true;
   switch (code) {
     case SetupAction::ConcealAnswerback:
@@ -55,7 +53,7 @@ void SetupDialog::RunAction(int code) {
       Redraw();
       break;
     case SetupAction::TabsEvery8:
-      SetTabsEvery8(active);
+      SetTabsEvery8(currentSet_);
       Redraw();
       break;
     case SetupAction::SaveAll: done = Save(true); break;

@@ -64,7 +64,6 @@ struct TextFieldGeometry {
   int width;
 };
 constexpr int kTextFieldKinds = 6;
-const TextFieldGeometry& FieldGeometry(int kind);  // kind 1..6
 
 // What the dialog keeps from one opening to the next: the tab ruler's cursor and
 // the text fields' edit cursors.
@@ -176,7 +175,6 @@ class SetupDialog : public WindowHandler {
   char* ActiveTabRow();
 
   // --- Text fields (TextFields.cpp) ---
-  const TextFieldGeometry* FieldOf(const ParameterDefinition& definition) const;
   std::wstring* FieldStorage(int row, const ParameterDefinition& definition);
   FunctionKeyEntry* ProgEntry();
   void ClearField(const TextFieldGeometry& field);
@@ -200,7 +198,7 @@ class SetupDialog : public WindowHandler {
   int column_ = 0;
   int row_ = 0;
   int choice_ = 0;
-  int currentSet_ = 0;
+  int currentSet_ = 0;  // the active session: its parameter set, tab stops and keys are edited
   bool exitPending_ = false;
   bool promptShown_ = false;
   bool doneShown_ = false;

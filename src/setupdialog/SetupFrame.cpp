@@ -89,9 +89,9 @@ void SetupDialog::DrawPageTexts() {
 }
 
 void SetupDialog::DrawSessionLine() {
-  char line[64];
+  char line[80];
   std::snprintf(line, sizeof line, "  Session %i    Press <Control><Enter> to Toggle Session",
-                links_.activeSession == 1 ? 2 : 1);
+                currentSet_ + 1);
   screen_.DrawCells(kSessionLineRow, 12, SetupColour::HighlightText,
                     SetupColour::HighlightBackground, line);
 }

@@ -21,7 +21,7 @@ constexpr int kBackspaceCode = 0x66;
 }  // namespace
 
 char* SetupDialog::ActiveTabRow() {
-  return links_.tabStops.Row(links_.activeSession == 1 ? 1 : 0);
+  return links_.tabStops.Row(currentSet_);
 }
 
 void SetupDialog::DrawRulerScale() {

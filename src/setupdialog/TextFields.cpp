@@ -29,9 +29,9 @@ constexpr int kProgTextRow = 1;  // the Prog page's Text field; other rows hold 
 
 int FieldIndex(int kind) { return IsTextKind(kind) ? kind : 0; }
 
-}  // namespace
-
 const TextFieldGeometry& FieldGeometry(int kind) { return kFieldGeometry[FieldIndex(kind)]; }
+
+}  // namespace
 
 bool SetupDialog::AnswerbackConcealed() const {
   return links_.parameters.Value(currentSet_, Param::AnswerbackConcealed) == 1;
