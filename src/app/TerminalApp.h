@@ -73,8 +73,8 @@ class TerminalApp {
   KeyboardLinks keyboardLinks;
   KeyTranslator keys;
   TerminalFrame frame;
-  SetupMemory setupMemory;             // the setup editors' cursors, kept between openings
-  SetupDialog* openSetup = nullptr;    // the setup dialog while it is open
+  SetupMemory setupMemory;           // the setup editors' cursors, kept between openings
+  SetupDialog* openSetup = nullptr;  // the setup dialog while it is open
   bool drew = false;  // something was drawn since the window was last presented
 };
 

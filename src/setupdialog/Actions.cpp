@@ -66,7 +66,7 @@ void SetupDialog::RunAction(int code) {
     case SetupAction::RecallSession: done = Recall(false); break;
     case SetupAction::DefaultsAll: done = LoadDefaults(true); break;
     case SetupAction::DefaultsSession: done = LoadDefaults(false); break;
-    default: return;  // the field update is not part of this terminal; others do nothing
+    default: return;  // the field update (109) is not in this build; other codes do nothing
   }
   DrawResultText(done ? kDoneText : kFailedText);
 }
