@@ -78,7 +78,6 @@ void KeyboardLinks::RefreshStatus(int sessionIndex) {
 
 void KeyboardLinks::BacklightOn() { app_.board.BacklightOn(); }
 
-// The setup dialog is not part of this build yet: the setup key does nothing.
-void KeyboardLinks::RunSetup() {}
+void KeyboardLinks::RunSetup() { app_.frame.RunSetup(); }
 
 }  // namespace pxterm

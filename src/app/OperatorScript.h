@@ -1,7 +1,8 @@
 // The operator of a headless run: commands read from a script file, one per line
 // ('#' starts a comment): wait MS, key NAME [shift] [ctrl], type TEXT,
 // screenshot FILE, dump FILE, quit. Keys go through the window's own key path, as
-// the keyboard's events do. The program ends after the last command.
+// the keyboard's events do, so a script also drives the setup dialog (dump then
+// writes the setup screen's text). The program ends after the last command.
 #pragma once
 
 #include <string>

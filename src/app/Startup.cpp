@@ -1,7 +1,8 @@
 // Start-up of the terminal on its first tick (RunStartup) and the host's reset
 // (ReloadSettings): the configuration loaded in a fixed order, the devices opened
 // and routed, both sessions bound and initialised, the logs opened and the loop
-// armed. Progress shows on the loading layout.
+// armed. Progress shows on the loading layout. Setup applies its changes with the
+// same steps as the reset.
 
 #include <cstdio>
 
@@ -126,10 +127,7 @@ void TerminalFrame::ReloadSettings() {
   const int active = app.activeSession;
   app.window.StopTimer(kMainTimer);
 
-  LoadSettings(app.root, t.parameters, "eiavals.txt", 0);
-  LoadSettings(app.root, t.parameters, "auxvals.txt", 1);
-  LoadTabFile(app.root, t.tabStops);
-  LoadFunctionKeys(app.root, t.functionKeys);
+  ReloadSettingsFiles();
   for (int s = 0; s < 2; ++s) {
     app.sessions[s].Initialise();
     app.sessions[s].Reset();
@@ -137,6 +135,23 @@ void TerminalFrame::ReloadSettings() {
   app.display.ComputeDisplayGeometry();
   AssignPorts();
   if (t.parameters.Value(0, Param::DisplayLines) != displayLines) glyphsLoaded = false;
+  ReapplySettings(active, true);
+}
+
+void TerminalFrame::ReloadSettingsFiles() {
+  Terminal& t = *app_.terminal;
+  LoadSettings(app_.root, t.parameters, "eiavals.txt", 0);
+  LoadSettings(app_.root, t.parameters, "auxvals.txt", 1);
+  LoadTabFile(app_.root, t.tabStops);
+  LoadFunctionKeys(app_.root, t.functionKeys);
+}
+
+// After the settings changed (a host reset, setup): the screen redrawn whole in the
+// new geometry, line settings and routing applied again with the keyboard kept on
+// its session (session 1 when session 2 is no longer in use), XON to the hosts
+// when asked, and the loop restarted.
+void TerminalFrame::ReapplySettings(int active, bool sendXon) {
+  TerminalApp& app = app_;
   app.sessions[0].redrawAll = 1;
   app.display.ComputeDisplayGeometry();
   ApplyLineSettings();
@@ -145,8 +160,9 @@ void TerminalFrame::ReloadSettings() {
   AssignPorts();
   if (active == 1 && app.ports.sessionEnabled[1]) app.activeSession = 1;
   app.ports.TellPageRows();
-  SendXonToEnabledSessions();
+  if (sendXon) SendXonToEnabledSessions();
   app.display.LayoutSessionAreas();
+  app.sessions[0].redrawAll = app.sessions[1].redrawAll = 1;
   app.display.statusRefresh[0] = app.display.statusRefresh[1] = 1;
   app.window.StartTimer(kMainTimer, kSettingsPeriodMs);
 }

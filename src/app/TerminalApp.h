@@ -21,6 +21,7 @@
 #include "ports/SubsystemServices.h"
 #include "printing/Printer.h"
 #include "printing/TrafficLogs.h"
+#include "setupdialog/SetupDialog.h"
 
 namespace pxterm {
 
@@ -69,6 +70,8 @@ class TerminalApp {
   KeyboardLinks keyboardLinks;
   KeyTranslator keys;
   TerminalFrame frame;
+  SetupMemory setupMemory;           // the setup editors' cursors, kept between openings
+  SetupDialog* openSetup = nullptr;  // the setup dialog while it is open
   bool drew = false;  // something was drawn since the window was last presented
 };
 

@@ -2,8 +2,8 @@
 // the loading layout, the two-phase start (RunStartup, then the glyph atlases),
 // and the regular tick that reads the hosts, repaints, blinks, flushes and rotates
 // the logs, switches the backlight off and repeats XON. Also the host's reset
-// (ReloadSettings) and the keyboard's entry (every key message goes to key
-// translation first).
+// (ReloadSettings), setup (RunSetup) and the keyboard's entry (every key message
+// goes to key translation first).
 #pragma once
 
 #include <cstdint>
@@ -38,6 +38,8 @@ class TerminalFrame : public WindowHandler {
 
   void RunStartup();
   void ReloadSettings();
+  // Runs the setup dialog, then saves or reloads the settings and applies them.
+  void RunSetup();
 
   // Loop state.
   bool startupPending = false;
@@ -58,6 +60,9 @@ class TerminalFrame : public WindowHandler {
   void AssignPorts();
   void ApplyLineSettings();
   void SendXonToEnabledSessions();
+  void ReloadSettingsFiles();
+  void ReapplySettings(int active, bool sendXon);
+  void ApplyPrinterModes();
   void UpdateStatusInputs();
   void ShowProgress(const char* text);
   void BuildVersionText();

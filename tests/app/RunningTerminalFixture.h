@@ -14,6 +14,7 @@
 #include <string>
 
 #include "app/DataFolder.h"
+#include "app/OperatorScript.h"
 #include "app/TerminalApp.h"
 #include "emulation/ScreenText.h"
 #include "platform/devices/LoopbackDevice.h"

@@ -28,6 +28,9 @@ class DeliveredRoot {
 
   RootFolder Root() const { return RootFolder(dir_.string()); }
   std::filesystem::path DataDir() const { return dir_ / "HARD DISK" / "PXTERM"; }
+  void Write(const std::string& name, const std::string& bytes) const {
+    std::ofstream(DataDir() / name, std::ios::binary) << bytes;
+  }
   std::string Read(const std::string& name) const {
     std::ifstream in(DataDir() / name, std::ios::binary);
     std::stringstream text;

@@ -22,9 +22,9 @@ constexpr int kAnswerbackPage = 10;
 constexpr int kProgPage = 11;
 constexpr int kExecPage = 12;
 constexpr int kPlaceCells = 24;        // cells a highlighted place fills
-constexpr int kChoicesLeft = 5;        // the choices area: columns 5 to 76, rows 16 to 19
-constexpr int kChoicesRight = 76;
-constexpr int kChoicesRows = 4;
+constexpr int kChoicesLeft = 5;        // the choices area: columns 5 to 76, rows 16 to 18
+constexpr int kChoicesRight = 76;      // (row 19 holds the box's edge and its title)
+constexpr int kChoicesRows = 3;
 
 class DeliveredMenusTest : public ::testing::Test {
  protected:
@@ -157,6 +157,11 @@ TEST_F(DeliveredMenusTest, EditingPagesCarryTheirFieldsAndRuler) {
   EXPECT_EQ(At(kProgPage, 0, 2)->kind, 3);
   EXPECT_EQ(At(kProgPage, 0, 0)->record, Param::ProgKeyNumber);
   EXPECT_EQ(At(kProgPage, 1, 0)->record, Param::ProgKeyVariant);
+  // The function-key entry's number is chosen at column 2 of row 0.
+  const ParameterDefinition* number = At(kProgPage, 2, 0);
+  ASSERT_NE(number, nullptr);
+  EXPECT_EQ(number->kind, kKindChoice);
+  EXPECT_GT(menus_->ChoiceCount(number->list), 1);
   // The ruler's place: a choice or an action, so that entering it shows the hints.
   const ParameterDefinition* ruler = At(kTabsPage, 0, 1);
   ASSERT_NE(ruler, nullptr);

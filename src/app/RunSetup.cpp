@@ -1,0 +1,68 @@
+// Setup from the keyboard (Ctrl+Scroll Lock): the main loop stops while the modal
+// setup dialog runs; then the settings are saved ('Y') or reloaded from their
+// files (any other answer), and geometry, routing and line settings are applied.
+// A change of display lines re-initialises both sessions and reloads the glyphs.
+
+#include "app/TerminalApp.h"
+#include "app/TerminalFrame.h"
+#include "setup/SettingsFiles.h"
+#include "setup/TabFile.h"
+#include "setupdialog/SetupDialog.h"
+
+namespace pxterm {
+
+void TerminalFrame::RunSetup() {
+  TerminalApp& app = app_;
+  Terminal& t = *app.terminal;
+  const int active = app.activeSession;
+  const int displayLines = t.parameters.Value(0, Param::DisplayLines);
+  SetupDialog dialog(SetupLinks{app.window, app.fonts, app.board, app.root, t.parameters, t.menus,
+                                t.tabStops, t.functionKeys, t.defaultKeys,
+                                {&app.sessions[0], &app.sessions[1]}, app.activeSession,
+                                versionText},
+                     app.setupMemory);
+  app.window.StopTimer(kMainTimer);  // no host is read and nothing repainted meanwhile
+  app.openSetup = &dialog;
+  const bool save = app.window.RunModal(dialog) == kSetupSave;
+  app.openSetup = nullptr;
+
+  if (save) {
+    SaveSettings(app.root, t.parameters, "eiavals.txt", 0);
+    SaveSettings(app.root, t.parameters, "auxvals.txt", 1);
+    SaveFunctionKeys(app.root, t.functionKeys);
+    SaveTabFile(app.root, t.tabStops);
+  } else {
+    ReloadSettingsFiles();
+  }
+  app.display.ComputeDisplayGeometry();
+  AssignPorts();
+  if (save) ApplyPrinterModes();
+  if (t.parameters.Value(0, Param::DisplayLines) != displayLines) {
+    glyphsLoaded = false;
+    // The sessions take the new page geometry after a save; a discard only draws
+    // the glyphs of the lines the file holds.
+    if (save) {
+      for (Session& session : app.sessions) {
+        session.Initialise();
+        session.Reset();
+      }
+    }
+  }
+  ReapplySettings(active, save);
+  app.board.BacklightOn();
+}
+
+// Saved settings take printer controller mode from parameter 73 at once.
+void TerminalFrame::ApplyPrinterModes() {
+  for (int s = 0; s < 2; ++s) {
+    Session& session = app_.sessions[s];
+    if (app_.parameters.Value(s, Param::PrinterMode) == 2) {
+      session.printerControllerOn = 1;
+      session.printerMatchIndex = 0;
+    } else {
+      session.printerControllerOn = 0;
+    }
+  }
+}
+
+}  // namespace pxterm
