@@ -27,8 +27,7 @@ void TerminalFrame::RunSetup() {
   app.openSetup = nullptr;
 
   if (save) {
-    SaveSettings(app.root, t.parameters, "eiavals.txt", 0);
-    SaveSettings(app.root, t.parameters, "auxvals.txt", 1);
+    SaveWorkingSettings(app.root, t.parameters);
     SaveFunctionKeys(app.root, t.functionKeys);
     SaveTabFile(app.root, t.tabStops);
   } else {
@@ -52,11 +51,11 @@ void TerminalFrame::RunSetup() {
   app.board.BacklightOn();
 }
 
-// Saved settings take printer controller mode from parameter 73 at once.
+// Saved settings take printer controller mode from the printer mode at once.
 void TerminalFrame::ApplyPrinterModes() {
   for (int s = 0; s < 2; ++s) {
     Session& session = app_.sessions[s];
-    if (app_.parameters.Value(s, Param::PrinterMode) == 2) {
+    if (app_.parameters.Value(s, Param::PrinterMode) == kPrinterController) {
       session.printerControllerOn = 1;
       session.printerMatchIndex = 0;
     } else {

@@ -82,8 +82,7 @@ void TerminalFrame::RunStartup() {
   ShowProgress("24% ");
   LoadChoiceLists(app.root, t.menus);
   ShowProgress("25% ");
-  LoadSettings(app.root, t.parameters, "eiavals.txt", 0);
-  LoadSettings(app.root, t.parameters, "auxvals.txt", 1);
+  LoadWorkingSettings(app.root, t.parameters);
   LoadTabFile(app.root, t.tabStops);
   ShowProgress("26% ");
   LoadFunctionKeys(app.root, t.functionKeys);
@@ -140,8 +139,7 @@ void TerminalFrame::ReloadSettings() {
 
 void TerminalFrame::ReloadSettingsFiles() {
   Terminal& t = *app_.terminal;
-  LoadSettings(app_.root, t.parameters, "eiavals.txt", 0);
-  LoadSettings(app_.root, t.parameters, "auxvals.txt", 1);
+  LoadWorkingSettings(app_.root, t.parameters);
   LoadTabFile(app_.root, t.tabStops);
   LoadFunctionKeys(app_.root, t.functionKeys);
 }

@@ -30,8 +30,7 @@ void LoadConfiguration(const RootFolder& root, Terminal& terminal) {
   LoadDefinitions(root, terminal.menus);
   LoadPageLayout(root, terminal.menus);
   LoadChoiceLists(root, terminal.menus);
-  LoadSettings(root, terminal.parameters, "eiavals.txt", 0);
-  LoadSettings(root, terminal.parameters, "auxvals.txt", 1);
+  LoadWorkingSettings(root, terminal.parameters);
   LoadTabFile(root, terminal.tabStops);
   LoadFunctionKeys(root, terminal.functionKeys);
   LoadKeyCodes(root, terminal.keyCodes);

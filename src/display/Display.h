@@ -56,7 +56,7 @@ class Display {
   void SetClientArea(int left, int top, int width, int height);
   void ComputeDisplayGeometry();
   void LayoutSessionAreas();
-  // Both sessions are shown side by side: parameter 30 of set 0 is 1 and the grid
+  // Both sessions are shown side by side: BothSessionsShown of set 0 is 1 and the grid
   // has room for two areas (26 lines has not, so it shows one session).
   bool BothSessionsShown() const;
   // The atlas set of the current font class: 'A' (26 lines), 'B' (44) or 'C' (49).

@@ -42,7 +42,7 @@ void Session::ScreenAlignment() {
 }
 
 void Session::LineFeed() {
-  if (ParamValue(Param::PrinterMode) == 1) {
+  if (ParamValue(Param::PrinterMode) == kPrinterAutoPrint) {
     const int line = ActiveLine();
     callouts->PrintRows(sessionIndex, line, line);  // auto print
   }
@@ -53,7 +53,7 @@ void Session::LineFeed() {
 void Session::CarriageReturn() {
   cursorCol = 0;
   if (ParamValue(Param::AutoLineFeed) == 1) {
-    if (ParamValue(Param::PrinterMode) == 1) {
+    if (ParamValue(Param::PrinterMode) == kPrinterAutoPrint) {
       const int line = ActiveLine();
       callouts->PrintRows(sessionIndex, line, line);
     }

@@ -120,7 +120,7 @@ char Session::AnsiModeState(int mode) const {
     case 13: return kModePermanentlyReset;
     case 4: return FlagState(insertMode);
     case 6: return FlagState(erasureMode);
-    case 12: return ParamValue(Param::CommMode) == 1 ? kModeReset : kModeSet;
+    case 12: return ParamValue(Param::CommMode) == kCommCharacterEcho ? kModeReset : kModeSet;
     case 15: return FlagState(multipleAreaTransfer);
     case 16: return ParamValue(Param::TransferTermination) == 0 ? kModeSet : kModeReset;
     case 17: return FlagState(selectedAreaTransfer);
@@ -141,7 +141,7 @@ char Session::DecModeState(int mode) const {
     case 6: return FlagState(originMode);
     case 7: return ParamState(ParamValue(Param::AutoWrap));
     case 8: return ParamState(ParamValue(Param::AutoRepeat));
-    case 10: return ParamValue(Param::CommMode) >= 2 ? kModeSet : kModeReset;
+    case 10: return IsBlockMode(ParamValue(Param::CommMode)) ? kModeSet : kModeReset;
     case 11: return FlagState(lineTransmit);
     case 13: return FlagState(trimTransmit);
     case 14: return FlagState(transmitOnKey);

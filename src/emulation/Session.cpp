@@ -14,7 +14,7 @@ namespace {
 static_assert(std::is_trivially_copyable<CellAttributes>::value, "cells move as bytes");
 static_assert(sizeof(CellAttributes) == 8, "eight one-byte fields, no padding");
 
-// Page heights selected by parameter 35; any other value gives 50.
+// Page heights selected by PageRows; any other value gives 50.
 int RowsForPageSetting(int setting) {
   switch (setting) {
     case 0: return 24;

@@ -23,11 +23,7 @@ constexpr std::uint8_t kDel = 0x7F;
 constexpr int kActionCursorLeft = 5;
 constexpr int kActionCarriageReturn = 11;
 
-// Parameter 19: 0 and 1 character mode (1 with local echo), 2 block mode.
-constexpr int kCommCharacterEcho = 1;
-constexpr int kCommBlock = 2;
-
-// The bytes of Return (parameter 58) and keypad Enter (parameter 55): 0 CR, 1 CR LF,
+// The bytes of Return (NewLineMode) and keypad Enter (KeypadEnterCode): 0 CR, 1 CR LF,
 // 2 HT, any other value BS, or DEL with Shift.
 int NewLineBytes(int code, bool shift, std::uint8_t* out) {
   switch (code) {
@@ -54,7 +50,7 @@ KeyTranslator::KeyTranslator(Session* sessions, ParameterSet& parameters, int& a
 Session& KeyTranslator::ActiveSession() const { return sessions_[Active()]; }
 
 bool KeyTranslator::LocalEchoOn() const {
-  return ActiveValue(Param::CommMode) == kCommCharacterEcho || ActiveValue(Param::LocalEcho) == 1;
+  return HasLocalEcho(parameters_.Set(Active()));
 }
 
 void KeyTranslator::Send(const std::uint8_t* bytes, int count) {
@@ -171,7 +167,7 @@ void KeyTranslator::ReturnKey(bool shift) {
   if (LocalEchoOn()) ActiveSession().LocalAction(kActionCarriageReturn);
 }
 
-// Parameter 61: 0 BS (DEL with Shift), 1 DEL (BS with Shift), 2 always DEL,
+// BackspaceCode: 0 BS (DEL with Shift), 1 DEL (BS with Shift), 2 always DEL,
 // 3 always BS; other values as 0.
 void KeyTranslator::BackspaceKey(bool shift) {
   if (LocalEchoOn()) ActiveSession().LocalAction(kActionCursorLeft);
@@ -190,10 +186,10 @@ void KeyTranslator::BackspaceKey(bool shift) {
 void KeyTranslator::PauseKey(bool shift, bool ctrl) {
   if (shift && ctrl) {
     std::int32_t& comm = parameters_.Value(Active(), Param::CommMode);
-    if (comm == 0) {
+    if (comm == kCommCharacter) {
       comm = kCommBlock;
     } else if (comm == kCommBlock) {
-      comm = 0;
+      comm = kCommCharacter;
     }
   } else if (ctrl) {
     services_.SendBreak();
@@ -217,10 +213,9 @@ void KeyTranslator::ScrollLockKey(bool shift, bool ctrl) {
 void KeyTranslator::HoldScreen() {
   const int s = Active();
   Session& session = sessions_[s];
-  const int flow =
-      parameters_.Value(0, s == 0 ? Param::Port1ReceiveFlow : Param::Port2ReceiveFlow);
-  const bool software = flow == 1 || flow == 3 || flow == 4;
-  const bool line = flow == 2;
+  const FlowMode flow = ReceiveFlowMode(parameters_, s);
+  const bool software = flow == FlowMode::Software;
+  const bool line = flow == FlowMode::Line;
   if (session.held) {
     session.held = 0;
     if (software) services_.SendXon(s);
@@ -242,10 +237,10 @@ void KeyTranslator::HoldScreen() {
 void KeyTranslator::PrinterModeKey(bool ctrl) {
   if (!ctrl) return;
   std::int32_t& mode = parameters_.Value(Active(), Param::PrinterMode);
-  if (mode == 0) {
-    mode = 1;
-  } else if (mode == 1) {
-    mode = 0;
+  if (mode == kPrinterNormal) {
+    mode = kPrinterAutoPrint;
+  } else if (mode == kPrinterAutoPrint) {
+    mode = kPrinterNormal;
   }
 }
 
@@ -281,7 +276,7 @@ void KeyTranslator::KeypadKey(int code, bool ctrl) {
   Send(text);
 }
 
-// Prints the page's scrolling region, or (by parameter 75) the rows in view: from
+// Prints the page's scrolling region, or (by PrintExtent) the rows in view: from
 // viewTop to the last row of the area that lies on the page.
 void KeyTranslator::PrintScreen() {
   const int s = Active();
@@ -316,8 +311,8 @@ void KeyTranslator::KeypadEnter(bool shift, bool ctrl) {
     count = NewLineBytes(ActiveValue(Param::KeypadEnterCode), shift, bytes);
   }
   Session& session = ActiveSession();
-  if (ActiveValue(Param::CommMode) == kCommBlock) {
-    // In block mode keypad Enter is the transmit key.
+  if (TransmitsBlockOnRequest(ActiveValue(Param::CommMode))) {
+    // In plain block mode keypad Enter is the transmit key.
     if (session.transmitOnKey) {
       session.TransmitBlock();
     } else {

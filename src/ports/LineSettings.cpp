@@ -119,16 +119,16 @@ void Ports::ReleaseDevice(Device*& device) {
 
 void Ports::ApplyLineSettings(Device*& device, int block) {
   if (!Open(device)) return;
-  const int k = block == 0 ? 0 : 9;
+  const PortBlock& settings = kPortBlocks[block == 0 ? 0 : 1];
   LineState state;
   if (!device->GetLineState(&state)) {
     ReleaseDevice(device);
     return;
   }
-  const SpeedCode speed = SpeedFor(parameters_.Value(0, k));
+  const SpeedCode speed = SpeedFor(parameters_.Value(0, settings.speed));
   state.speed = speed.speed;
-  ApplyFormat(parameters_.Value(0, k + 1), state);
-  ApplyHandshake(parameters_.Value(0, k + 3), state);
+  ApplyFormat(parameters_.Value(0, settings.format), state);
+  ApplyHandshake(parameters_.Value(0, settings.handshake), state);
   if (!device->SetLineState(state)) {
     ReleaseDevice(device);
     return;

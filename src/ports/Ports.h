@@ -26,9 +26,6 @@ constexpr int kPortSlotNone = -1;
 constexpr int kPortSlotCom1 = 0;
 constexpr int kPortSlotCom2 = 1;
 
-// How a session throttles its host, from its receive flow-control code.
-enum class FlowMode { None, Software, Line };
-
 // Flow-control state of one session.
 struct SessionFlow {
   bool mark200 = false;
@@ -67,7 +64,6 @@ class Ports {
 
   // --- Receive pump and flow control ---
   SessionFlow flow[2];
-  FlowMode FlowModeOf(int sessionIndex) const;
   // One receive step of a session: throttle, release, pace, read and hand on.
   void ReceiveStep(int sessionIndex);
   // Releases a throttled host with XON, arming the repeats.

@@ -16,14 +16,6 @@ constexpr std::uint32_t kLongestPause = 250;
 
 }  // namespace
 
-FlowMode Ports::FlowModeOf(int sessionIndex) const {
-  const int code = parameters_.Value(
-      0, sessionIndex == 0 ? Param::Port1ReceiveFlow : Param::Port2ReceiveFlow);
-  if (code == 1 || code == 3 || code == 4) return FlowMode::Software;
-  if (code == 2) return FlowMode::Line;
-  return FlowMode::None;
-}
-
 void Ports::Throttle(int sessionIndex, Device* port, int waiting, FlowMode mode) {
   SessionFlow& f = flow[sessionIndex];
   const bool over = (waiting > 200 && !f.mark200) || (waiting > 300 && !f.mark300) ||
@@ -64,7 +56,7 @@ void Ports::PassToPrinter(Session& session, std::uint8_t byte) {
   if (byte == kControllerOff[match]) {
     if (++match == kControllerOffLength) {
       session.printerControllerOn = 0;
-      session.params[Param::PrinterMode].value = 0;
+      session.params[Param::PrinterMode].value = kPrinterNormal;
       match = 0;
     }
     return;
@@ -85,7 +77,7 @@ void Ports::ReceiveStep(int sessionIndex) {
   int waiting = 0;
   if (!Open(port) || !port->QueryStatus(&waiting) || waiting <= 0) return;
   flow[sessionIndex].xonRepeatsLeft = 0;
-  Throttle(sessionIndex, port, waiting, FlowModeOf(sessionIndex));
+  Throttle(sessionIndex, port, waiting, ReceiveFlowMode(parameters_, sessionIndex));
 
   const Tick now = clock_.Now();
   if (Paused(sessionIndex, now)) return;
@@ -120,7 +112,7 @@ void Ports::ReceiveStep(int sessionIndex) {
 void Ports::SendXon(int sessionIndex) {
   SessionFlow& f = flow[sessionIndex];
   if (f.xonRepeatsLeft == 0) f.xonRepeatsLeft = 3;
-  if (FlowModeOf(sessionIndex) != FlowMode::Software) {
+  if (ReceiveFlowMode(parameters_, sessionIndex) != FlowMode::Software) {
     f.xonRepeatsLeft = 0;
     return;
   }

@@ -57,7 +57,7 @@ void Ports::SendKeys(const std::uint8_t* bytes, int count) {
   if (parameters_.Value(s, Param::KeyClick) == 1) services_.SoundKeyClick();
   Device* port = sessionPort[s];
   if (Open(port)) {
-    const bool blockMode = parameters_.Value(s, Param::CommMode) >= 2;
+    const bool blockMode = IsBlockMode(parameters_.Value(s, Param::CommMode));
     if (!session.keyboardLocked && !blockMode) port->Write(bytes, count);
     services_.LogTransmitted(s, bytes, count);
     if (blockMode) {
@@ -81,8 +81,7 @@ void Ports::SendRaw(const std::uint8_t* bytes, int count) {
 void Ports::SendBreak() {
   const int s = activeSession_ == 1 ? 1 : 0;
   Device* port = sessionPort[s];
-  const int code = parameters_.Value(
-      0, port == deviceCom1 ? Param::Port1BreakLength : Param::Port2BreakLength);
+  const int code = parameters_.Value(0, kPortBlocks[port == deviceCom1 ? 0 : 1].breakLength);
   const std::uint32_t duration = BreakMilliseconds(code);
   if (duration == 0 || !Open(port)) return;
   port->SetBreak(true);

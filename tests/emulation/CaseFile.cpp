@@ -5,6 +5,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "setup/ParameterSet.h"
+
 namespace pxterm {
 
 namespace {
@@ -23,14 +25,9 @@ std::string TrimRight(std::string s) {
 
 bool ParseAssignment(const std::string& word, int& number, std::string& value) {
   const auto eq = word.find('=');
-  if (eq == std::string::npos || eq == 0) return false;
-  try {
-    number = std::stoi(word.substr(0, eq));
-  } catch (...) {
-    return false;
-  }
+  if (eq == std::string::npos || !ParseParameter(word.substr(0, eq), number)) return false;
   value = word.substr(eq + 1);
-  return number >= 0 && number < 150;
+  return true;
 }
 
 void ReadSettingLine(TestCase& c, const std::string& keyword, const std::string& rest) {
@@ -55,6 +52,17 @@ void ReadSettingLine(TestCase& c, const std::string& keyword, const std::string&
 }
 
 }  // namespace
+
+bool ParseParameter(const std::string& word, int& number) {
+  if (const CatalogueEntry* entry = CatalogueEntryNamed(word)) {
+    number = entry->number;
+    return true;
+  }
+  if (word.empty() || word.find_first_not_of("0123456789") != std::string::npos) return false;
+  if (word.size() > 3) return false;
+  number = std::atoi(word.c_str());
+  return number < kParameterCount;
+}
 
 bool Unescape(const std::string& text, std::string& out) {
   out.clear();

@@ -39,6 +39,9 @@ struct TestCase {
   std::string error;  // a malformed case: reported as a failure
 };
 
+// A parameter by its number (0 to 149) or its catalogue name ("CommMode").
+bool ParseParameter(const std::string& word, int& number);
+
 // Decodes \e \r \n \t \\ \xHH; false on a malformed escape.
 bool Unescape(const std::string& text, std::string& out);
 

@@ -193,8 +193,10 @@ std::string Check(const Harness& h, const CaseLine& e) {
     return got == mask ? "" : mismatch(got);
   }
   if (e.keyword == "param") {
+    std::string parameter;
     int n = 0, v = 0;
-    words >> n >> v;
+    words >> parameter >> v;
+    if (!ParseParameter(parameter, n)) return "unknown parameter " + parameter;
     return s.ParamValue(n) == v ? "" : mismatch(std::to_string(s.ParamValue(n)));
   }
   if (e.keyword == "tabs") {

@@ -227,6 +227,21 @@ TEST(BlockMode, KeypadEnterIsTheTransmitKey) {
   EXPECT_NE(g.callouts.replies.find("HELLO"), std::string::npos) << "the block went out";
 }
 
+// Block mode with local echo shows typed data through the parser like block mode,
+// without a second echo of the keyboard's own, and keypad Enter is an ordinary key.
+TEST(BlockMode, WithLocalEchoTypedDataShowsOnceAndKeypadEnterIsNoTransmitKey) {
+  KeyboardFixture f;
+  f.Param(0, Param::CommMode) = kCommBlockEcho;
+  f.sessions[0].transmitOnKey = 0;
+  f.Down("a");
+  f.Down("b");
+  f.Down("KPEnter");
+  EXPECT_EQ(f.Sent(), "");
+  EXPECT_EQ(f.Row(0, 0), "ab");
+  EXPECT_EQ(f.sessions[0].cursorCol, 0) << "the CR went through the parser";
+  EXPECT_EQ(f.sessions[0].transmitRequested, 0);
+}
+
 TEST(Backlight, EveryKeyDownSwitchesItOnAndKeyUpsDoNot) {
   KeyboardFixture f;
   f.Param(0, Param::AutoRepeat) = 1;
