@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "emulation/LocalAction.h"
 #include "emulation/SessionCallouts.h"
 #include "setup/ParameterSet.h"
 
@@ -204,7 +205,7 @@ class Session {
   void ResetModes();
   void WriteChar(std::uint8_t byte);
   void AdvanceCursor();
-  void LocalAction(int code);
+  void LocalAction(LocalActionCode code);
   void SendToHost(const char* bytes, int length);
   void MovePage(int delta);
 

@@ -28,21 +28,22 @@ constexpr EditKeyRecord kEditKeys[] = {
 // Columns: numeric keypad with Num Lock, without; application keypad with Num
 // Lock, without; echo character; local action. Keypad 3 and 9 without Num Lock
 // send the page sequences ESC [ U and ESC [ V.
+using Local = LocalActionCode;
 constexpr KeypadRecord kKeypadKeys[] = {
-    {0x69, "1", "", "\x1bOq", "", '1', 2},
-    {0x6B, "4", "\x1b[D", "\x1bOt", "\x1b[D", '4', 5},
-    {0x6C, "7", "\x1b[H", "\x1bOw", "\x1b[H", '7', 8},
-    {0x70, "0", "\x1bOS", "\x1bOp", "\x1bOS", '0', 1},
-    {0x71, ".", "\x7f", "\x1bOn", "\x7f", '.', 16},
-    {0x72, "2", "\x1b[B", "\x1bOr", "\x1b[B", '2', 3},
-    {0x73, "5", "5", "\x1bOu", "\x1bOu", '5', 6},
-    {0x74, "6", "\x1b[C", "\x1bOv", "\x1b[C", '6', 7},
-    {0x75, "8", "\x1b[A", "\x1bOx", "\x1b[A", '8', 9},
-    {0x79, "+", "+", "+", "+", 0, 0},
-    {0x7A, "3", "\x1b[U", "\x1bOs", "\x1b[U", '3', 4},
-    {0x7B, "-", "-", "\x1bOm", "\x1bOm", '-', 13},
-    {0x7C, "*", "*", "\x1bOl", "\x1bOl", '*', 14},
-    {0x7D, "9", "\x1b[V", "\x1bOy", "\x1b[V", '9', 10},
+    {0x69, "1", "", "\x1bOq", "", '1', Local::End},
+    {0x6B, "4", "\x1b[D", "\x1bOt", "\x1b[D", '4', Local::CursorLeft},
+    {0x6C, "7", "\x1b[H", "\x1bOw", "\x1b[H", '7', Local::CursorHome},
+    {0x70, "0", "\x1bOS", "\x1bOp", "\x1bOS", '0', Local::Insert},
+    {0x71, ".", "\x7f", "\x1bOn", "\x7f", '.', Local::Delete},
+    {0x72, "2", "\x1b[B", "\x1bOr", "\x1b[B", '2', Local::LineDown},
+    {0x73, "5", "5", "\x1bOu", "\x1bOu", '5', Local::WriteFive},
+    {0x74, "6", "\x1b[C", "\x1bOv", "\x1b[C", '6', Local::CursorRight},
+    {0x75, "8", "\x1b[A", "\x1bOx", "\x1b[A", '8', Local::LineUp},
+    {0x79, "+", "+", "+", "+", 0, Local::None},
+    {0x7A, "3", "\x1b[U", "\x1bOs", "\x1b[U", '3', Local::PageDown},
+    {0x7B, "-", "-", "\x1bOm", "\x1bOm", '-', Local::WriteMinus},
+    {0x7C, "*", "*", "\x1bOl", "\x1bOl", '*', Local::WriteStar},
+    {0x7D, "9", "\x1b[V", "\x1bOy", "\x1b[V", '9', Local::PageUp},
 };
 
 }  // namespace

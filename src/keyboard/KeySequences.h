@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string>
 
+#include "emulation/LocalAction.h"
+
 namespace pxterm {
 
 // Key codes (scan code set 2, plus 0x100 for an extended key) given meaning here.
@@ -41,8 +43,8 @@ struct EditKeyRecord {
 };
 
 // One keypad key: the string for each keypad mode and Num Lock state ("" sends
-// nothing), the character echoed with Num Lock on and the local action with it
-// off (0: none).
+// nothing), the character echoed with Num Lock on (0: none) and the local action
+// with it off.
 struct KeypadRecord {
   int code;
   const char* numericNumLock;
@@ -50,7 +52,7 @@ struct KeypadRecord {
   const char* applicationNumLock;
   const char* application;
   char echo;
-  int action;
+  LocalActionCode action;
 };
 
 // The record of a key code, or nullptr when the key is not in the table.

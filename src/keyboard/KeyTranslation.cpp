@@ -19,10 +19,6 @@ constexpr std::uint8_t kHt = 9;
 constexpr std::uint8_t kBs = 8;
 constexpr std::uint8_t kDel = 0x7F;
 
-// Local actions of the session used by the keys.
-constexpr int kActionCursorLeft = 5;
-constexpr int kActionCarriageReturn = 11;
-
 // The bytes of Return (NewLineMode) and keypad Enter (KeypadEnterCode): 0 CR, 1 CR LF,
 // 2 HT, any other value BS, or DEL with Shift.
 int NewLineBytes(int code, bool shift, std::uint8_t* out) {
@@ -66,7 +62,7 @@ void KeyTranslator::Send(const char* text) {
 void KeyTranslator::EchoAndSend(std::uint8_t byte) {
   if (LocalEchoOn()) {
     if (byte == kCr) {
-      ActiveSession().LocalAction(kActionCarriageReturn);
+      ActiveSession().LocalAction(LocalActionCode::CarriageReturn);
     } else {
       ActiveSession().WriteChar(byte);
     }
@@ -164,13 +160,13 @@ void KeyTranslator::FunctionKey(int number, bool shift, bool ctrl) {
 void KeyTranslator::ReturnKey(bool shift) {
   std::uint8_t bytes[2];
   Send(bytes, NewLineBytes(ActiveValue(Param::NewLineMode), shift, bytes));
-  if (LocalEchoOn()) ActiveSession().LocalAction(kActionCarriageReturn);
+  if (LocalEchoOn()) ActiveSession().LocalAction(LocalActionCode::CarriageReturn);
 }
 
 // BackspaceCode: 0 BS (DEL with Shift), 1 DEL (BS with Shift), 2 always DEL,
 // 3 always BS; other values as 0.
 void KeyTranslator::BackspaceKey(bool shift) {
-  if (LocalEchoOn()) ActiveSession().LocalAction(kActionCursorLeft);
+  if (LocalEchoOn()) ActiveSession().LocalAction(LocalActionCode::CursorLeft);
   std::uint8_t byte;
   switch (ActiveValue(Param::BackspaceCode)) {
     case 1: byte = shift ? kBs : kDel; break;
@@ -271,7 +267,7 @@ void KeyTranslator::KeypadKey(int code, bool ctrl) {
                                  : (numLock ? key.numericNumLock : key.numeric);
   if (LocalEchoOn()) {
     if (numLock && key.echo != 0) ActiveSession().WriteChar(static_cast<std::uint8_t>(key.echo));
-    if (!numLock && key.action != 0) ActiveSession().LocalAction(key.action);
+    if (!numLock && key.action != LocalActionCode::None) ActiveSession().LocalAction(key.action);
   }
   Send(text);
 }
@@ -323,7 +319,7 @@ void KeyTranslator::KeypadEnter(bool shift, bool ctrl) {
     return;
   }
   Send(bytes, count);
-  if (LocalEchoOn()) session.LocalAction(kActionCarriageReturn);
+  if (LocalEchoOn()) session.LocalAction(LocalActionCode::CarriageReturn);
 }
 
 // Ctrl + keypad Enter moves the keyboard (and a single-session screen) to the other

@@ -229,6 +229,20 @@ std::string Check(const Harness& h, const CaseLine& e) {
   return "unknown keyword '" + e.keyword + "'";
 }
 
+// The local actions a case may name: the ones the session carries out.
+const LocalActionCode* LocalActionNamed(const std::string& name) {
+  using Local = LocalActionCode;
+  static const std::map<std::string, Local> kNames = {
+      {"LineDown", Local::LineDown},         {"CursorLeft", Local::CursorLeft},
+      {"WriteFive", Local::WriteFive},       {"CursorHome", Local::CursorHome},
+      {"LineUp", Local::LineUp},             {"CarriageReturn", Local::CarriageReturn},
+      {"WritePlus", Local::WritePlus},       {"WriteMinus", Local::WriteMinus},
+      {"WriteStar", Local::WriteStar},       {"WriteSlash", Local::WriteSlash},
+  };
+  const auto it = kNames.find(name);
+  return it == kNames.end() ? nullptr : &it->second;
+}
+
 // What the keyboard does to a session directly: the transmit key, the transmit
 // request it makes in block mode (after sending ESC S), local functions and the
 // answerback key.
@@ -240,7 +254,9 @@ std::string RunKeyboardStep(Session& s, const std::string& action) {
   } else if (action == "answerback") {
     s.SendAnswerback();
   } else if (action.rfind("local ", 0) == 0) {
-    s.LocalAction(std::atoi(action.c_str() + 6));
+    const LocalActionCode* code = LocalActionNamed(action.substr(6));
+    if (code == nullptr) return "unknown local action: " + action;
+    s.LocalAction(*code);
   } else {
     return "unknown keyboard action: " + action;
   }
