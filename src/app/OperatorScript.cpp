@@ -14,8 +14,8 @@ namespace pxterm {
 
 namespace {
 
-constexpr KeyDef kLeftShift{kVkShift, 0x12};
-constexpr KeyDef kLeftCtrl{kVkControl, 0x14};
+constexpr KeyDef kLeftShift{kVkShift, KeyCode::LeftShift};
+constexpr KeyDef kLeftCtrl{kVkControl, KeyCode::LeftCtrl};
 
 bool ParseKeyCommand(std::istringstream& words, ScriptCommand* command, std::string* error) {
   std::string name, modifier;

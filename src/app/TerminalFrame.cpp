@@ -11,8 +11,6 @@ namespace pxterm {
 
 namespace {
 constexpr char kFontPanelPath[] = "\\hard disk\\PXTERM\\lucon.ttf";
-constexpr int kCapsLockScanCode = 0x58;
-constexpr int kNumLockScanCode = 0x77;
 }  // namespace
 
 bool TerminalFrame::WindowProc(const Message& message) {
@@ -74,16 +72,16 @@ void TerminalFrame::StartupTick() {
 // The panel starts with Caps Lock and Num Lock on, whatever the keyboard says.
 void TerminalFrame::ForceCapsLock() {
   if (!app_.window.CapsLockToggled()) {
-    app_.window.SynthesizeKey(kVkCapital, kCapsLockScanCode, true, true);
-    app_.window.SynthesizeKey(kVkCapital, kCapsLockScanCode, true, false);
+    app_.window.SynthesizeKey(kVkCapital, KeyCode::CapsLock, true, true);
+    app_.window.SynthesizeKey(kVkCapital, KeyCode::CapsLock, true, false);
   }
   app_.keys.state.capsLockOn = 1;
 }
 
 void TerminalFrame::ForceNumLock() {
   if (!app_.window.NumLockToggled()) {
-    app_.window.SynthesizeKey(kVkNumLock, kNumLockScanCode, true, true);
-    app_.window.SynthesizeKey(kVkNumLock, kNumLockScanCode, true, false);
+    app_.window.SynthesizeKey(kVkNumLock, KeyCode::NumLock, true, true);
+    app_.window.SynthesizeKey(kVkNumLock, KeyCode::NumLock, true, false);
   }
   app_.keys.state.numLockOn = 1;
 }

@@ -248,10 +248,10 @@ void KeyTranslator::KeypadKey(int code, bool ctrl) {
     // Ctrl + keypad 0..3 shows that page.
     int page = -1;
     switch (code) {
-      case 0x70: page = 0; break;
-      case 0x69: page = 1; break;
-      case 0x72: page = 2; break;
-      case 0x7A: page = 3; break;
+      case KeyCode::Keypad0: page = 0; break;
+      case KeyCode::Keypad1: page = 1; break;
+      case KeyCode::Keypad2: page = 2; break;
+      case KeyCode::Keypad3: page = 3; break;
       default: break;
     }
     if (page >= 0) {
