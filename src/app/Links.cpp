@@ -19,7 +19,7 @@ void SessionLinks::WriteToPort(int sessionIndex, const char* bytes, int length) 
 }
 
 void SessionLinks::LogTransmitted(int sessionIndex, const char* bytes, int length) {
-  app_.logs.LogTransmitted(bytes, length, sessionIndex);
+  app_.logs.LogTransmitted(sessionIndex, bytes, length);
 }
 
 void SessionLinks::PrintRows(int sessionIndex, int firstLine, int lastLine) {

@@ -108,7 +108,7 @@ void TerminalFrame::RunStartup() {
   app.display.LayoutSessionAreas();
   SendXonToEnabledSessions();
   app.logs.OpenAtStartup();
-  rotateDue = DeadlineAfter(clock.Now(), kRotatePeriodMs);
+  rotateDue = DeadlineAfter(clock.Now(), kLogRotatePeriodMs);
   app.board.BacklightOn();
   app.display.statusRefresh[0] = app.display.statusRefresh[1] = 1;
   glyphsLoaded = false;

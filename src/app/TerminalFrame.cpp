@@ -111,13 +111,13 @@ void TerminalFrame::RegularTick() {
   }
   if (DeadlinePassed(clock.Now(), app_.logs.flushDue)) {
     app_.logs.FlushLogs();
-    app_.logs.flushDue = DeadlineAfter(clock.Now(), 2000);
+    app_.logs.flushDue = DeadlineAfter(clock.Now(), kLogFlushPeriodMs);
   }
   app_.board.BacklightOffWhenIdle();
   app_.board.ToneTick(clock.Now());
   if (DeadlinePassed(clock.Now(), rotateDue)) {
     app_.logs.RotateLogsDaily();
-    rotateDue = DeadlineAfter(clock.Now(), kRotatePeriodMs);
+    rotateDue = DeadlineAfter(clock.Now(), kLogRotatePeriodMs);
   }
   app_.ports.RepeatXons();
   app_.window.StartTimer(kMainTimer, kTickPeriodMs);

@@ -22,7 +22,6 @@ constexpr std::uint32_t kSettingsPeriodMs = 250;
 constexpr std::uint32_t kTickPeriodMs = 5;
 constexpr std::uint32_t kRepaintPeriodMs = 60;
 constexpr std::uint32_t kBlinkPeriodMs = 450;
-constexpr std::uint32_t kRotatePeriodMs = 86400000;
 constexpr char kVersionSuffix[] = ".03.23";
 
 class TerminalFrame : public WindowHandler {

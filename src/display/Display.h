@@ -145,7 +145,7 @@ class Display {
     int last = -1;  // empty when last < first
   };
 
-  int SetValue(int set, int number) const { return parameters_.Value(set, number); }
+  int ParameterValue(int set, int number) const { return parameters_.Value(set, number); }
   int ActiveValue(int number) const { return parameters_.Value(ActiveIndex(), number); }
   int ActiveIndex() const { return activeSession_ == 1 ? 1 : 0; }
   bool OnPanel(int sessionIndex) const;

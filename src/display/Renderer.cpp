@@ -27,7 +27,7 @@ Colour ColourOf(int colourIndex) {
 
 SchemeColourSet Display::SchemeColours(int sessionIndex) const {
   const int set = sessionIndex == 1 ? 1 : 0;
-  if (SetValue(set, Param::ReverseScreen) == 1) return {kColours[0], kColours[7], 0, 7};
+  if (ParameterValue(set, Param::ReverseScreen) == 1) return {kColours[0], kColours[7], 0, 7};
   return {kColours[7], kColours[0], 7, 0};
 }
 
@@ -97,7 +97,7 @@ void Display::ClearForFullRedraw(int sessionIndex) {
   if (sessionIndex == 0 || !BothSessionsShown()) {
     window.FillRect(0, 0, clientWidth, clientBottom, bg);
     statusRefresh[0] = statusRefresh[1] = 1;
-  } else if (SetValue(0, Param::ReverseScreen) != SetValue(1, Param::ReverseScreen)) {
+  } else if (ParameterValue(0, Param::ReverseScreen) != ParameterValue(1, Param::ReverseScreen)) {
     window.FillRect(0, originY + areaTop[1] * cellHeight, clientWidth, clientBottom, bg);
     statusRefresh[1] = 1;
   }

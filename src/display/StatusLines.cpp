@@ -141,7 +141,7 @@ void Display::PaintStatusLines() {
       const int y0 = originY + (areaTop[index] - 1) * cellHeight;
       window.FillRect(originX, y0, originX + kScreenColumns * cellWidth, y0 + cellHeight, colours.bg);
     }
-    const int type = SetValue(index, Param::StatusLineType);
+    const int type = ParameterValue(index, Param::StatusLineType);
     if (type == 1 || type == 3) PaintIndicatorLine(index, colours);
     statusRefresh[index] = 0;
     if (ActiveValue(Param::StatusLineType) >= 2 && index == ActiveIndex()) PaintHostStatusLine(index);

@@ -26,11 +26,20 @@ constexpr int kPortSlotNone = -1;
 constexpr int kPortSlotCom1 = 0;
 constexpr int kPortSlotCom2 = 1;
 
-// Flow-control state of one session.
+// Input-queue levels of the receive pump: passing each throttle level stops the
+// host once more (one XOFF, or a DTR drop, per level passed); at or below the
+// release level the host is let go again.
+constexpr int kThrottleLevel1 = 200;
+constexpr int kThrottleLevel2 = 300;
+constexpr int kThrottleLevel3 = 400;
+constexpr int kReleaseLevel = 100;
+
+// Flow-control state of one session: which throttle levels the queue has passed
+// since the host was last released, and the XON repeats.
 struct SessionFlow {
-  bool mark200 = false;
-  bool mark300 = false;
-  bool mark400 = false;
+  bool mark200 = false;  // kThrottleLevel1
+  bool mark300 = false;  // kThrottleLevel2
+  bool mark400 = false;  // kThrottleLevel3
   int xonRepeatsLeft = 0;
   Tick xonRepeatDue = 0;
 };

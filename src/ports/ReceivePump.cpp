@@ -18,8 +18,9 @@ constexpr std::uint32_t kLongestPause = 250;
 
 void Ports::Throttle(int sessionIndex, Device* port, int waiting, FlowMode mode) {
   SessionFlow& f = flow[sessionIndex];
-  const bool over = (waiting > 200 && !f.mark200) || (waiting > 300 && !f.mark300) ||
-                    (waiting > 400 && !f.mark400);
+  const bool over = (waiting > kThrottleLevel1 && !f.mark200) ||
+                    (waiting > kThrottleLevel2 && !f.mark300) ||
+                    (waiting > kThrottleLevel3 && !f.mark400);
   if (over) {
     if (mode == FlowMode::Software) {
       port->SendFlowControl(kXoff);
@@ -27,10 +28,10 @@ void Ports::Throttle(int sessionIndex, Device* port, int waiting, FlowMode mode)
       port->SetDtr(false);
     }
     f.mark200 = true;
-    if (waiting > 300) f.mark300 = true;
-    if (waiting > 400) f.mark400 = true;
+    if (waiting > kThrottleLevel2) f.mark300 = true;
+    if (waiting > kThrottleLevel3) f.mark400 = true;
   }
-  if (waiting <= 100 && f.mark200) {
+  if (waiting <= kReleaseLevel && f.mark200) {
     if (mode == FlowMode::Software) {
       SendXon(sessionIndex);
     } else if (mode == FlowMode::Line) {

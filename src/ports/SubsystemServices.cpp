@@ -12,7 +12,7 @@ void SubsystemServices::AppendReceived(int sessionIndex, const std::uint8_t* byt
 }
 
 void SubsystemServices::LogTransmitted(int sessionIndex, const std::uint8_t* bytes, int count) {
-  logs_.LogTransmitted(bytes, count, sessionIndex);
+  logs_.LogTransmitted(sessionIndex, bytes, count);
 }
 
 bool SubsystemServices::PrinterReady() { return printer_.printerReady != 0; }

@@ -87,7 +87,7 @@ void TrafficLogs::WritePending(int sessionIndex) {
   logs.pendingCount = 0;
 }
 
-void TrafficLogs::LogTransmitted(const void* bytes, int count, int sessionIndex) {
+void TrafficLogs::LogTransmitted(int sessionIndex, const void* bytes, int count) {
   if (!ValidIndex(sessionIndex) || !logEnabled[sessionIndex] || bytes == nullptr || count <= 0) return;
   SessionLogs& logs = logs_[sessionIndex];
   if (logs.pendingCount + count >= kPendingTxSize) {

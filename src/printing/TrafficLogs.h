@@ -31,7 +31,7 @@ class TrafficLogs {
   void SetLogsOpen(int open, int sessionNumber);
   // Buffers bytes sent to the host by session index 0 or 1. When the buffer would
   // overflow, its contents are written out first so nothing is lost.
-  void LogTransmitted(const void* bytes, int count, int sessionIndex);
+  void LogTransmitted(int sessionIndex, const void* bytes, int count);
   // Writes the bytes read from the host of session index 0 or 1 to its receive log.
   void AppendReceived(int sessionIndex, const void* bytes, int count);
   // Main loop, every 2 s: writes the pending transmitted bytes of both sessions and
