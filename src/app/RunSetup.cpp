@@ -40,12 +40,7 @@ void TerminalFrame::RunSetup() {
     glyphsLoaded = false;
     // The sessions take the new page geometry after a save; a discard only draws
     // the glyphs of the lines the file holds.
-    if (save) {
-      for (Session& session : app.sessions) {
-        session.Initialise();
-        session.Reset();
-      }
-    }
+    if (save) InitialiseSessions();
   }
   ReapplySettings(active, save);
   app.board.BacklightOn();
@@ -57,7 +52,7 @@ void TerminalFrame::ApplyPrinterModes() {
     Session& session = app_.sessions[s];
     if (app_.parameters.Value(s, Param::PrinterMode) == kPrinterController) {
       session.printerControllerOn = 1;
-      session.printerMatchIndex = 0;
+      app_.ports.RestartPrinterMatch(s);
     } else {
       session.printerControllerOn = 0;
     }

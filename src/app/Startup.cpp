@@ -97,9 +97,8 @@ void TerminalFrame::RunStartup() {
 
   for (int s = 0; s < 2; ++s) {
     app.sessions[s].Bind(s, t.parameters.Set(s), t.tabStops.Row(s), &app.sessionLinks);
-    app.sessions[s].Initialise();
-    app.sessions[s].Reset();
   }
+  InitialiseSessions();
   app.ports.TellPageRows();  // before a program host starts, at its first receive step
   ShowProgress("40% ");
   BuildVersionText();
@@ -127,14 +126,21 @@ void TerminalFrame::ReloadSettings() {
   app.window.StopTimer(kMainTimer);
 
   ReloadSettingsFiles();
-  for (int s = 0; s < 2; ++s) {
-    app.sessions[s].Initialise();
-    app.sessions[s].Reset();
-  }
+  InitialiseSessions();
   app.display.ComputeDisplayGeometry();
   AssignPorts();
   if (t.parameters.Value(0, Param::DisplayLines) != displayLines) glyphsLoaded = false;
   ReapplySettings(active, true);
+}
+
+// Both sessions initialised from their settings and reset, with any pause of line
+// pacing that was running ended.
+void TerminalFrame::InitialiseSessions() {
+  for (int s = 0; s < 2; ++s) {
+    app_.sessions[s].Initialise();
+    app_.sessions[s].Reset();
+    app_.ports.EndPacing(s);
+  }
 }
 
 void TerminalFrame::ReloadSettingsFiles() {

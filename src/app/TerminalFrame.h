@@ -60,6 +60,7 @@ class TerminalFrame : public WindowHandler {
   void ApplyLineSettings();
   void SendXonToEnabledSessions();
   void ReloadSettingsFiles();
+  void InitialiseSessions();
   void ReapplySettings(int active, bool sendXon);
   void ApplyPrinterModes();
   void UpdateStatusInputs();

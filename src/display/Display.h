@@ -31,6 +31,12 @@ struct StatusInputs {
   bool printerReady = false;    // polled readiness of the printer
 };
 
+// A cell of a session's page: row and column from 0.
+struct PagePosition {
+  int row = 0;
+  int col = 0;
+};
+
 // The session default colours: foreground and background as pixels and as
 // colour indexes.
 struct SchemeColourSet {
@@ -130,6 +136,9 @@ class Display {
   std::function<void()> presentHook;
 
   // --- Loop state ---
+  // Where each session's cursor was last painted: that cell is painted again at the
+  // next render, which takes the cursor away when it has moved.
+  PagePosition paintedCursor[2];
   bool fullRedraw = false;
   int blinkPhase = 0;
   std::uint8_t statusRefresh[2] = {1, 1};

@@ -73,10 +73,10 @@ void Display::FollowCursor(Session& s, int sessionIndex) {
   else if (s.cursorRow < oldTop) newTop = s.cursorRow;
   if (newTop == oldTop || rowsShown <= 0) return;
   const int page = s.page < 0 || s.page >= kPageCount ? 0 : s.page;
-  if (s.paintedCursorRow >= 0 && s.paintedCursorRow < kPageLines && s.paintedCursorCol >= 0 &&
-      s.paintedCursorCol < kStoreColumns) {
-    s.cellMark[Session::CellIndex(page * kPageLines + s.paintedCursorRow, s.paintedCursorCol)] =
-        kMarkChanged;
+  const PagePosition painted = paintedCursor[sessionIndex];
+  if (painted.row >= 0 && painted.row < kPageLines && painted.col >= 0 &&
+      painted.col < kStoreColumns) {
+    s.cellMark[Session::CellIndex(page * kPageLines + painted.row, painted.col)] = kMarkChanged;
   }
   s.viewTop = newTop;
   ScrollView(newTop - oldTop, areaTop[sessionIndex], areaLast[sessionIndex]);
@@ -123,6 +123,7 @@ void Display::RenderSession(int sessionNumber) {
   const int page = s.page < 0 || s.page >= kPageCount ? 0 : s.page;
   const int cols = s.cols > kUsedColumns ? kUsedColumns : s.cols;
   const RowRange forced = forcedRows_[index];
+  const PagePosition painted = paintedCursor[index];
   for (int d = 0; d < areaRows[index]; ++d) {
     const int pageRow = s.viewTop + d;
     if (pageRow < 0 || pageRow >= kPageLines) break;
@@ -132,7 +133,7 @@ void Display::RenderSession(int sessionNumber) {
     for (int c = 0; c < cols; ++c) {
       const int i = Session::CellIndex(line, c);
       const bool cursorCell = pageRow == s.cursorRow && c == s.cursorCol;
-      const bool paintedCell = pageRow == s.paintedCursorRow && c == s.paintedCursorCol;
+      const bool paintedCell = pageRow == painted.row && c == painted.col;
       if (!cursorCell && !paintedCell && s.cellMark[i] != kMarkChanged && !fullRedraw &&
           s.cellAttr[i].blink != 1 && !forcedRow) {
         continue;
@@ -148,8 +149,7 @@ void Display::RenderSession(int sessionNumber) {
     }
   }
   forcedRows_[index] = RowRange{};
-  s.paintedCursorRow = s.cursorRow;
-  s.paintedCursorCol = s.cursorCol;
+  paintedCursor[index] = PagePosition{s.cursorRow, s.cursorCol};
   s.redrawAll = 0;
 }
 
@@ -174,8 +174,9 @@ void Display::PaintCellAs(Session& s, int x0, int y0, int x1, int y1, int line, 
   const int pageRow = line - s.page * kPageLines;
   const int cursorVisible = ActiveValue(Param::CursorVisible);
   const int cursorStyle = ActiveValue(Param::CursorStyle);
-  if (!statusLine && pageRow == s.paintedCursorRow && column == s.paintedCursorCol &&
-      cursorVisible == 1 && cursorStyle >= 2) {
+  const PagePosition painted = paintedCursor[s.sessionIndex == 1 ? 1 : 0];
+  if (!statusLine && pageRow == painted.row && column == painted.col && cursorVisible == 1 &&
+      cursorStyle >= 2) {
     window.DrawLine(x0, y1, x1, y1, scheme.bg);  // takes away an underline cursor
   }
   const bool cursorCell = allowCursor && !statusLine && pageRow == s.cursorRow &&

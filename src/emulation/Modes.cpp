@@ -141,12 +141,12 @@ void Session::PrintScrollingRegion() {
   callouts->PrintRows(sessionIndex, PageLine(topMargin[page]), PageLine(bottomMargin[page]));
 }
 
-// Printer controller mode only sets the flags here: while it is on, the receive
-// pump hands the received bytes to the printer instead of the parser.
+// Printer controller mode only sets the flag here: while it is on, the receive
+// pump hands the received bytes to the printer instead of the parser, and watches
+// them for the sequence that ends it.
 void Session::SetPrinterController(bool on) {
   SetParamValue(Param::PrinterMode, on ? kPrinterController : kPrinterNormal);
   printerControllerOn = static_cast<std::uint8_t>(Flag(on));
-  printerMatchIndex = 0;
 }
 
 void Session::MediaCopy(int n) {  // MC

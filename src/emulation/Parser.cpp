@@ -131,8 +131,7 @@ void Session::WriteChar(std::uint8_t byte) {
   const int i = CellIndex(ActiveLine(), cursorCol);
   cellChar[i] = byte;
   cellMark[i] = kMarkChanged;
-  cellAttr[i] = CellAttributes{attrUnderline, attrReverse, attrBold,       attrBlink,
-                               attrInvisible, attrForeground, attrBackground, attrProtected};
+  cellAttr[i] = rendition;
   if (singleShift > 0) {
     cellSet[i] = kSetSpecial;
     singleShift = 0;

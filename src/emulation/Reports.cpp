@@ -185,9 +185,10 @@ void Session::PresentationStateReport(int n) {  // DECRQPSR
 // DECCIR. The character-set part is fixed (G0 in GL, G2 in GR, no 96-character set,
 // designations B B < <) whatever the sets really hold.
 void Session::SendCursorInformation() {
-  const char rendition = static_cast<char>(0x40 + (attrReverse ? 8 : 0) + (attrBlink ? 4 : 0) +
-                                           (attrUnderline ? 2 : 0) + (attrBold ? 1 : 0));
-  const char attributes = static_cast<char>(0x40 + (attrProtected ? 1 : 0));
+  const CellAttributes& r = rendition;
+  const char renditionField = static_cast<char>(0x40 + (r.reverse ? 8 : 0) + (r.blink ? 4 : 0) +
+                                                (r.underline ? 2 : 0) + (r.bold ? 1 : 0));
+  const char attributes = static_cast<char>(0x40 + (r.protected_ ? 1 : 0));
   const char flags = static_cast<char>(0x40 + (originMode ? 1 : 0));
   ReplyBuffer reply;
   AddDcs(reply);
@@ -197,7 +198,7 @@ void Session::SendCursorInformation() {
   reply.AddNumber(cursorCol + 1);
   reply.Add(';');
   reply.AddNumber(page + 1);
-  for (char field : {rendition, attributes, flags, '0', '2', '@'}) {
+  for (char field : {renditionField, attributes, flags, '0', '2', '@'}) {
     reply.Add(';');
     reply.Add(field);
   }

@@ -113,7 +113,7 @@ void Ports::ReleaseDevice(Device*& device) {
   if (deviceLpt1 == gone) deviceLpt1 = nullptr;
   device = nullptr;
   for (int s = 0; s < 2; ++s) {
-    if (sessionPort[s] == nullptr) sessions_[s].portHandle = kPortSlotNone;
+    if (sessionPort[s] == nullptr) portHandle[s] = kPortSlotNone;
   }
 }
 
@@ -175,7 +175,7 @@ void Ports::AssignPorts() {
     int slot = kPortSlotNone;
     if (Open(port) && port == deviceCom1) slot = kPortSlotCom1;
     if (Open(port) && port == deviceCom2) slot = kPortSlotCom2;
-    sessions_[s].portHandle = slot;
+    portHandle[s] = slot;
   }
 }
 

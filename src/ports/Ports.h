@@ -21,7 +21,7 @@ constexpr int kReceiveLimit = 100;      // bytes read per session per tick
 constexpr int kExitCodeChars = 7;
 constexpr int kXonRepeatMilliseconds = 15000;
 
-// Session portHandle values: which device the session is routed to.
+// portHandle values: which device a session is routed to.
 constexpr int kPortSlotNone = -1;
 constexpr int kPortSlotCom1 = 0;
 constexpr int kPortSlotCom2 = 1;
@@ -42,6 +42,7 @@ struct SessionFlow {
   bool mark400 = false;  // kThrottleLevel3
   int xonRepeatsLeft = 0;
   Tick xonRepeatDue = 0;
+  Tick paceUntil = 0;  // line pacing: the port is not read before this; 0 = no pause
 };
 
 class Ports {
@@ -56,6 +57,7 @@ class Ports {
   Device* sessionPort[2] = {nullptr, nullptr};
   Device* printerPort = nullptr;
   bool sessionEnabled[2] = {false, false};
+  int portHandle[2] = {kPortSlotNone, kPortSlotNone};
 
   // Reads port 0x3FD once, then opens COM1, COM2 and LPT1 in that order; the first
   // that fails leaves itself and the later ones none.
@@ -65,7 +67,7 @@ class Ports {
   void ApplyLineSettings(Device*& device, int block);
   // Fixed line settings of the printer device.
   void SetupPrinterLine();
-  // Recomputes sessionEnabled, sessionPort, printerPort and the sessions' portHandle.
+  // Recomputes sessionEnabled, sessionPort, printerPort and portHandle.
   void AssignPorts();
   // Tells each host device the page rows of the session routed to it (a program on
   // a pseudo-terminal gets a window-size change when they differ from before).
@@ -73,8 +75,16 @@ class Ports {
 
   // --- Receive pump and flow control ---
   SessionFlow flow[2];
+  // Printer controller mode: how many bytes of the sequence that ends it have come
+  // in a row (held back from the printer until they turn out to be something else).
+  int printerMatchIndex[2] = {0, 0};
   // One receive step of a session: throttle, release, pace, read and hand on.
   void ReceiveStep(int sessionIndex);
+  // The session was initialised: any line-pacing pause ends.
+  void EndPacing(int sessionIndex) { flow[sessionIndex].paceUntil = 0; }
+  // Printer controller mode was switched on from outside the host's stream: the
+  // sequence that ends it is matched from its first byte.
+  void RestartPrinterMatch(int sessionIndex) { printerMatchIndex[sessionIndex] = 0; }
   // Releases a throttled host with XON, arming the repeats.
   void SendXon(int sessionIndex);
   // The main loop's XON repeats: SendXon for each session whose repeat is due.
@@ -102,7 +112,7 @@ class Ports {
   void ReleaseDevice(Device*& device);
   void Throttle(int sessionIndex, Device* port, int waiting, FlowMode mode);
   bool Paused(int sessionIndex, Tick now) const;
-  void PassToPrinter(Session& session, std::uint8_t byte);
+  void PassToPrinter(int sessionIndex, std::uint8_t byte);
   void MatchExitCode(const std::uint8_t* bytes, int count);
 
   ParameterSet& parameters_;

@@ -45,14 +45,15 @@ void Ports::Throttle(int sessionIndex, Device* port, int waiting, FlowMode mode)
 // deadline that appears further ahead is one that passed long ago: this keeps the
 // test right across the wrap of the tick and after a long hold.
 bool Ports::Paused(int sessionIndex, Tick now) const {
-  const Tick until = sessions_[sessionIndex].paceUntil;
+  const Tick until = flow[sessionIndex].paceUntil;
   if (until == 0) return false;
   const std::uint32_t ahead = until - now;
   return ahead != 0 && ahead <= kLongestPause;
 }
 
-void Ports::PassToPrinter(Session& session, std::uint8_t byte) {
-  int& match = session.printerMatchIndex;
+void Ports::PassToPrinter(int sessionIndex, std::uint8_t byte) {
+  Session& session = sessions_[sessionIndex];
+  int& match = printerMatchIndex[sessionIndex];
   if (match < 0 || match >= kControllerOffLength) match = 0;
   if (byte == kControllerOff[match]) {
     if (++match == kControllerOffLength) {
@@ -82,7 +83,7 @@ void Ports::ReceiveStep(int sessionIndex) {
 
   const Tick now = clock_.Now();
   if (Paused(sessionIndex, now)) return;
-  session.paceUntil = 0;
+  flow[sessionIndex].paceUntil = 0;
 
   std::uint8_t bytes[kReceiveLimit];
   const int limit = waiting < kReceiveLimit ? waiting : kReceiveLimit;
@@ -92,9 +93,12 @@ void Ports::ReceiveStep(int sessionIndex) {
     if (port->Read(&byte, 1) != 1) break;
     bytes[count++] = byte;
     if (session.printerControllerOn) {
-      PassToPrinter(session, byte);
+      PassToPrinter(sessionIndex, byte);
       continue;
     }
+    // Outside controller mode the match starts afresh, so a controller switched on
+    // by this byte or a later one watches for its end from the first byte.
+    printerMatchIndex[sessionIndex] = 0;
     session.ProcessChar(byte);
     if (session.lineScrolled) {
       const int pacing = session.params[Param::ScrollPacing].value;
@@ -102,7 +106,7 @@ void Ports::ReceiveStep(int sessionIndex) {
       if (pacing == 1) until = DeadlineAfter(now, 100);
       if (pacing == 2) until = DeadlineAfter(now, 250);
       if ((pacing == 1 || pacing == 2) && until == 0) until = 1;  // 0 would mean no pause
-      session.paceUntil = until;
+      flow[sessionIndex].paceUntil = until;
       session.lineScrolled = 0;
       break;
     }

@@ -79,17 +79,17 @@ TEST(Session, InterleavedPartialSequencesStayWithTheirSession) {
   EXPECT_EQ('a', s1.cellChar[Session::CellIndex(4, 9)]);
   EXPECT_EQ('q', s1.cellChar[Session::CellIndex(4, 10)]);
   EXPECT_EQ('0', s1.cellSet[Session::CellIndex(4, 10)]);
-  EXPECT_EQ(1, s1.attrBold);
-  EXPECT_EQ(0, s1.attrReverse);
+  EXPECT_EQ(1, s1.rendition.bold);
+  EXPECT_EQ(0, s1.rendition.reverse);
   // Session 2 kept its own cursor, rendition, sets and margins.
   EXPECT_EQ(0, s2.page);
   EXPECT_EQ(11, s2.cursorRow);
   EXPECT_EQ(41, s2.cursorCol);
-  EXPECT_EQ(11, s2.savedRow);
+  EXPECT_EQ(11, s2.savedCursor.row);
   EXPECT_EQ('b', s2.cellChar[Session::CellIndex(11, 39)]);
   EXPECT_EQ('0', s2.cellSet[Session::CellIndex(11, 40)]);
-  EXPECT_EQ(1, s2.attrReverse);
-  EXPECT_EQ(0, s2.attrBold);
+  EXPECT_EQ(1, s2.rendition.reverse);
+  EXPECT_EQ(0, s2.rendition.bold);
   EXPECT_EQ(0, s2.topMargin[0]);
   EXPECT_EQ(23, s2.bottomMargin[0]);
   EXPECT_EQ('B', s2.gSet[0]);
