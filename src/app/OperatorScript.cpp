@@ -156,7 +156,7 @@ void OperatorScript::Carry(const ScriptCommand& command) {
       break;
     case ScriptCommand::Kind::Dump: {
       // While setup is open the screen is the setup dialog's.
-      const Session& session = app_.sessions[app_.activeSession == 1 ? 1 : 0];
+      const Session& session = app_.sessions[app_.activeSession.Index()];
       std::ofstream out(command.text, std::ios::binary);
       out << (app_.openSetup != nullptr ? app_.openSetup->ScreenText() : ScreenText(session));
       if (!out) problem_ = "cannot write the dump " + command.text;

@@ -14,7 +14,7 @@ namespace pxterm {
 void TerminalFrame::RunSetup() {
   TerminalApp& app = app_;
   Terminal& t = *app.terminal;
-  const int active = app.activeSession;
+  const int active = app.activeSession.Index();
   const int displayLines = t.parameters.Value(0, Param::DisplayLines);
   SetupDialog dialog(SetupLinks{app.window, app.fonts, app.board, app.root, t.parameters, t.menus,
                                 t.tabStops, t.functionKeys, t.defaultKeys,
@@ -31,10 +31,8 @@ void TerminalFrame::RunSetup() {
     SaveFunctionKeys(app.root, t.functionKeys);
     SaveTabFile(app.root, t.tabStops);
   } else {
-    ReloadSettingsFiles();
+    LoadSettingsFiles(app.root, t);
   }
-  app.display.ComputeDisplayGeometry();
-  AssignPorts();
   if (save) ApplyPrinterModes();
   if (t.parameters.Value(0, Param::DisplayLines) != displayLines) {
     glyphsLoaded = false;

@@ -105,20 +105,11 @@ void TerminalFrame::RegularTick() {
     if (app_.ports.sessionEnabled[s] && !app_.sessions[s].held) app_.ports.ReceiveStep(s);
   }
   if (DeadlinePassed(clock.Now(), repaintDue)) Repaint();
-  if (DeadlinePassed(clock.Now(), blinkDue)) {
-    app_.display.blinkPhase = 1 - app_.display.blinkPhase;
-    blinkDue = DeadlineAfter(clock.Now(), kBlinkPeriodMs);
-  }
-  if (DeadlinePassed(clock.Now(), app_.logs.flushDue)) {
-    app_.logs.FlushLogs();
-    app_.logs.flushDue = DeadlineAfter(clock.Now(), kLogFlushPeriodMs);
-  }
+  app_.display.BlinkWhenDue(clock.Now());
+  app_.logs.FlushWhenDue(clock.Now());
   app_.board.BacklightOffWhenIdle();
   app_.board.ToneTick(clock.Now());
-  if (DeadlinePassed(clock.Now(), rotateDue)) {
-    app_.logs.RotateLogsDaily();
-    rotateDue = DeadlineAfter(clock.Now(), kLogRotatePeriodMs);
-  }
+  app_.logs.RotateWhenDue(clock.Now());
   app_.ports.RepeatXons();
   app_.window.StartTimer(kMainTimer, kTickPeriodMs);
 }
@@ -129,12 +120,12 @@ void TerminalFrame::Repaint() {
   display.fullRedraw = false;
   if (display.BothSessionsShown()) {
     if (sessions[0].redrawAll || sessions[1].redrawAll) display.fullRedraw = true;
+    display.RenderSession(0);
     display.RenderSession(1);
-    display.RenderSession(2);
   } else {
-    const int active = app_.activeSession == 1 ? 1 : 0;
+    const int active = app_.activeSession.Index();
     if (sessions[active].redrawAll) display.fullRedraw = true;
-    display.RenderSession(active + 1);
+    display.RenderSession(active);
   }
   if (app_.printer.PollPrinterReady()) display.statusRefresh[0] = display.statusRefresh[1] = 1;
   UpdateStatusInputs();

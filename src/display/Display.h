@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "display/GlyphAtlas.h"
+#include "emulation/ActiveSession.h"
 #include "emulation/Session.h"
 #include "platform/Clock.h"
 #include "platform/Files.h"
@@ -21,6 +22,7 @@ namespace pxterm {
 constexpr int kFontClasses = 4;
 constexpr int kScreenColumns = 80;
 constexpr int kBaseLines = 26;  // text lines of the base cell grid
+constexpr std::uint32_t kBlinkPeriodMs = 450;
 
 // What the indicator line shows from outside the sessions; the program keeps it
 // up to date (printer routing and readiness).
@@ -55,7 +57,7 @@ FontRequest DisplayFontRequest(int fontClass, int style);
 class Display {
  public:
   Display(Surface& window, Session (&sessions)[2], ParameterSet& parameters,
-          const int& activeSession, Clock& clock, const StatusInputs& status);
+          const ActiveSession& activeSession, Clock& clock, const StatusInputs& status);
 
   // --- Geometry (pixels) ---
   // Records the client rectangle and the base cell size (width / 80, height / 26).
@@ -108,7 +110,7 @@ class Display {
   const RootFolder* root = nullptr;  // where the atlas files are read from
 
   // --- Renderer ---
-  void RenderSession(int sessionNumber);  // 1 or 2
+  void RenderSession(int sessionIndex);
   void PaintCell(Session& s, int x0, int y0, int x1, int y1, int line, int column, int h, int w,
                  int style);
   SchemeColourSet SchemeColours(int sessionIndex) const;
@@ -140,7 +142,10 @@ class Display {
   // next render, which takes the cursor away when it has moved.
   PagePosition paintedCursor[2];
   bool fullRedraw = false;
-  int blinkPhase = 0;
+  int blinkPhase = 0;  // blinking text and cursors show their second look in phase 1
+  Tick blinkDue = 0;
+  // The main loop's step: the blink phase changes every 450 ms.
+  void BlinkWhenDue(Tick now);
   std::uint8_t statusRefresh[2] = {1, 1};
   int indicatorRow[2] = {0, 0};
   int indicatorCol[2] = {0, 0};
@@ -156,7 +161,7 @@ class Display {
 
   int ParameterValue(int set, int number) const { return parameters_.Value(set, number); }
   int ActiveValue(int number) const { return parameters_.Value(ActiveIndex(), number); }
-  int ActiveIndex() const { return activeSession_ == 1 ? 1 : 0; }
+  int ActiveIndex() const { return activeSession_.Index(); }
   bool OnPanel(int sessionIndex) const;
   void ClampViewTop(Session& s, int sessionIndex);
   void FollowCursor(Session& s, int sessionIndex);
@@ -177,7 +182,7 @@ class Display {
 
   Session* sessions_[2];
   ParameterSet& parameters_;
-  const int& activeSession_;
+  const ActiveSession& activeSession_;
   Clock& clock_;
   const StatusInputs& status_;
   const Font* selectedFont_ = nullptr;  // the font the window's drawing uses now

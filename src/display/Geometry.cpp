@@ -21,7 +21,7 @@ constexpr SplitLayout kSplitSession2Active[] = {{44, 17, 19, 24}, {49, 22, 24, 2
 }  // namespace
 
 Display::Display(Surface& windowSurface, Session (&sessions)[2], ParameterSet& parameters,
-                 const int& activeSession, Clock& clock, const StatusInputs& status)
+                 const ActiveSession& activeSession, Clock& clock, const StatusInputs& status)
     : window(windowSurface),
       sessions_{&sessions[0], &sessions[1]},
       parameters_(parameters),

@@ -25,6 +25,12 @@ Colour ColourOf(int colourIndex) {
   return colourIndex >= 0 && colourIndex < kColourCount ? kColours[colourIndex] : kBlack;
 }
 
+void Display::BlinkWhenDue(Tick now) {
+  if (!DeadlinePassed(now, blinkDue)) return;
+  blinkPhase = 1 - blinkPhase;
+  blinkDue = DeadlineAfter(clock_.Now(), kBlinkPeriodMs);
+}
+
 SchemeColourSet Display::SchemeColours(int sessionIndex) const {
   const int set = sessionIndex == 1 ? 1 : 0;
   if (ParameterValue(set, Param::ReverseScreen) == 1) return {kColours[0], kColours[7], 0, 7};
@@ -114,8 +120,8 @@ bool Display::SkipOnFullRedraw(const Session& s, int index) const {
          a.reverse == 0 && a.underline == 0 && a.blink == 0;
 }
 
-void Display::RenderSession(int sessionNumber) {
-  const int index = sessionNumber == 2 ? 1 : 0;
+void Display::RenderSession(int sessionIndex) {
+  const int index = sessionIndex == 1 ? 1 : 0;
   Session& s = *sessions_[index];
   ClampViewTop(s, index);
   if (index == ActiveIndex()) FollowCursor(s, index);

@@ -40,7 +40,7 @@ bool Display::ScrollPaint(int sessionIndex, int n, int firstRow, int lastRow) {
   // A full repaint already due paints every row; moving pixels now would only
   // show the old page for a moment (and the render below would cancel the request).
   if (n == 0 || s.redrawAll) return allPainted;
-  RenderSession(index + 1);
+  RenderSession(index);
   if (presentHook) presentHook();
   clock_.Sleep(2);
 

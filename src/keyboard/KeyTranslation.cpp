@@ -32,7 +32,8 @@ int NewLineBytes(int code, bool shift, std::uint8_t* out) {
 
 }  // namespace
 
-KeyTranslator::KeyTranslator(Session* sessions, ParameterSet& parameters, int& activeSession,
+KeyTranslator::KeyTranslator(Session* sessions, ParameterSet& parameters,
+                             ActiveSession& activeSession,
                              const KeyCodeTable& keyCodes, const FunctionKeyTable& functionKeys,
                              Clock& clock, KeyboardServices& services)
     : sessions_(sessions),
@@ -43,7 +44,7 @@ KeyTranslator::KeyTranslator(Session* sessions, ParameterSet& parameters, int& a
       clock_(clock),
       services_(services) {}
 
-Session& KeyTranslator::ActiveSession() const { return sessions_[Active()]; }
+Session& KeyTranslator::CurrentSession() const { return sessions_[Active()]; }
 
 bool KeyTranslator::LocalEchoOn() const {
   return HasLocalEcho(parameters_.Set(Active()));
@@ -62,9 +63,9 @@ void KeyTranslator::Send(const char* text) {
 void KeyTranslator::EchoAndSend(std::uint8_t byte) {
   if (LocalEchoOn()) {
     if (byte == kCr) {
-      ActiveSession().LocalAction(LocalActionCode::CarriageReturn);
+      CurrentSession().LocalAction(LocalActionCode::CarriageReturn);
     } else {
-      ActiveSession().WriteChar(byte);
+      CurrentSession().WriteChar(byte);
     }
   }
   Send(&byte, 1);
@@ -160,13 +161,13 @@ void KeyTranslator::FunctionKey(int number, bool shift, bool ctrl) {
 void KeyTranslator::ReturnKey(bool shift) {
   std::uint8_t bytes[2];
   Send(bytes, NewLineBytes(ActiveValue(Param::NewLineMode), shift, bytes));
-  if (LocalEchoOn()) ActiveSession().LocalAction(LocalActionCode::CarriageReturn);
+  if (LocalEchoOn()) CurrentSession().LocalAction(LocalActionCode::CarriageReturn);
 }
 
 // BackspaceCode: 0 BS (DEL with Shift), 1 DEL (BS with Shift), 2 always DEL,
 // 3 always BS; other values as 0.
 void KeyTranslator::BackspaceKey(bool shift) {
-  if (LocalEchoOn()) ActiveSession().LocalAction(LocalActionCode::CursorLeft);
+  if (LocalEchoOn()) CurrentSession().LocalAction(LocalActionCode::CursorLeft);
   std::uint8_t byte;
   switch (ActiveValue(Param::BackspaceCode)) {
     case 1: byte = shift ? kBs : kDel; break;
@@ -190,7 +191,7 @@ void KeyTranslator::PauseKey(bool shift, bool ctrl) {
   } else if (ctrl) {
     services_.SendBreak();
   } else if (shift) {
-    ActiveSession().SendAnswerback();
+    CurrentSession().SendAnswerback();
   }
 }
 
@@ -198,7 +199,7 @@ void KeyTranslator::ScrollLockKey(bool shift, bool ctrl) {
   if (ctrl) {
     services_.RunSetup();
   } else if (shift) {
-    ActiveSession().SoftReset();
+    CurrentSession().SoftReset();
   } else {
     HoldScreen();
   }
@@ -255,8 +256,8 @@ void KeyTranslator::KeypadKey(int code, bool ctrl) {
       default: break;
     }
     if (page >= 0) {
-      ActiveSession().page = page;
-      ActiveSession().redrawAll = 1;
+      CurrentSession().page = page;
+      CurrentSession().redrawAll = 1;
       return;
     }
   }
@@ -266,8 +267,8 @@ void KeyTranslator::KeypadKey(int code, bool ctrl) {
   const char* text = application ? (numLock ? key.applicationNumLock : key.application)
                                  : (numLock ? key.numericNumLock : key.numeric);
   if (LocalEchoOn()) {
-    if (numLock && key.echo != 0) ActiveSession().WriteChar(static_cast<std::uint8_t>(key.echo));
-    if (!numLock && key.action != LocalActionCode::None) ActiveSession().LocalAction(key.action);
+    if (numLock && key.echo != 0) CurrentSession().WriteChar(static_cast<std::uint8_t>(key.echo));
+    if (!numLock && key.action != LocalActionCode::None) CurrentSession().LocalAction(key.action);
   }
   Send(text);
 }
@@ -306,7 +307,7 @@ void KeyTranslator::KeypadEnter(bool shift, bool ctrl) {
   } else {
     count = NewLineBytes(ActiveValue(Param::KeypadEnterCode), shift, bytes);
   }
-  Session& session = ActiveSession();
+  Session& session = CurrentSession();
   if (TransmitsBlockOnRequest(ActiveValue(Param::CommMode))) {
     // In plain block mode keypad Enter is the transmit key.
     if (session.transmitOnKey) {
@@ -326,7 +327,7 @@ void KeyTranslator::KeypadEnter(bool shift, bool ctrl) {
 // session when the second session is configured.
 void KeyTranslator::ToggleSession() {
   if (parameters_.Value(0, Param::SecondSession) != 1) return;
-  activeSession_ = activeSession_ == 1 ? 0 : 1;
+  activeSession_.Toggle();
   services_.LayoutSessionAreas();
   sessions_[0].redrawAll = 1;
   sessions_[1].redrawAll = 1;
@@ -342,7 +343,7 @@ void KeyTranslator::EditKey(int code, bool ctrl) {
 // row over a page taller than the area. The view is first brought back inside the
 // page, in case the area grew since it was last moved.
 void KeyTranslator::ViewKey(int code) {
-  Session& session = ActiveSession();
+  Session& session = CurrentSession();
   switch (code) {
     case KeyCode::Insert: session.insertMode = session.insertMode ? 0 : 1; return;
     case KeyCode::PageUp: session.MovePage(1); return;

@@ -70,7 +70,7 @@ void SetNoWaitTimeouts(Device& device, std::uint32_t writeMultiplier) {
 }  // namespace
 
 Ports::Ports(ParameterSet& parameters, Session* sessions, Clock& clock, PortsServices& services,
-             int& activeSession)
+             const ActiveSession& activeSession)
     : parameters_(parameters),
       sessions_(sessions),
       clock_(clock),

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "emulation/ActiveSession.h"
 #include "platform/Clock.h"
 #include "platform/devices/DeviceOpener.h"
 #include "ports/PortsServices.h"
@@ -48,7 +49,7 @@ struct SessionFlow {
 class Ports {
  public:
   Ports(ParameterSet& parameters, Session* sessions, Clock& clock, PortsServices& services,
-        int& activeSession);
+        const ActiveSession& activeSession);
 
   // --- Devices and routing ---
   Device* deviceCom1 = nullptr;
@@ -119,7 +120,7 @@ class Ports {
   Session* sessions_;
   Clock& clock_;
   PortsServices& services_;
-  int& activeSession_;
+  const ActiveSession& activeSession_;
 };
 
 }  // namespace pxterm

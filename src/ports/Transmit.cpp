@@ -52,7 +52,7 @@ void Ports::MatchExitCode(const std::uint8_t* bytes, int count) {
 
 void Ports::SendKeys(const std::uint8_t* bytes, int count) {
   if (bytes == nullptr || count <= 0) return;
-  const int s = activeSession_ == 1 ? 1 : 0;
+  const int s = activeSession_.Index();
   Session& session = sessions_[s];
   if (parameters_.Value(s, Param::KeyClick) == 1) services_.SoundKeyClick();
   Device* port = sessionPort[s];
@@ -69,7 +69,7 @@ void Ports::SendKeys(const std::uint8_t* bytes, int count) {
 
 void Ports::SendRaw(const std::uint8_t* bytes, int count) {
   if (bytes == nullptr || count <= 0) return;
-  const int s = activeSession_ == 1 ? 1 : 0;
+  const int s = activeSession_.Index();
   Device* port = sessionPort[s];
   if (!Open(port)) return;
   port->Write(bytes, count);
@@ -79,7 +79,7 @@ void Ports::SendRaw(const std::uint8_t* bytes, int count) {
 // Holds the line in the break state for the configured time. The whole terminal
 // waits meanwhile (at most 500 ms), as the key handler that calls it does.
 void Ports::SendBreak() {
-  const int s = activeSession_ == 1 ? 1 : 0;
+  const int s = activeSession_.Index();
   Device* port = sessionPort[s];
   const int code = parameters_.Value(0, kPortBlocks[port == deviceCom1 ? 0 : 1].breakLength);
   const std::uint32_t duration = BreakMilliseconds(code);

@@ -42,7 +42,7 @@ void SetupDialog::OnCreate() {
   page_ = SetupPage::Quick;
   exitPending_ = false;
   promptShown_ = false;
-  currentSet_ = links_.activeSession == 1 ? 1 : 0;
+  currentSet_ = links_.activeSession.Index();
   links_.window.StartTimer(kTimerId, kTimerPeriodMs);
   column_ = row_ = 0;
   Redraw();
@@ -160,16 +160,16 @@ void SetupDialog::EndWith(int result) {
 
 void SetupDialog::ShowPage(int page) {
   page_ = page;
-  currentSet_ = links_.activeSession == 1 ? 1 : 0;
+  currentSet_ = links_.activeSession.Index();
   column_ = row_ = 0;
   Redraw();
 }
 
 // Ctrl+keypad Enter edits the other session's set on the same page.
 void SetupDialog::ToggleSession() {
-  links_.activeSession = links_.activeSession == 1 ? 0 : 1;
+  links_.activeSession.Toggle();
   column_ = row_ = 0;
-  currentSet_ = links_.activeSession;
+  currentSet_ = links_.activeSession.Index();
   Redraw();
 }
 

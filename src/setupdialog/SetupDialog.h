@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "emulation/ActiveSession.h"
 #include "emulation/Session.h"
 #include "hardware/BoardIo.h"
 #include "keyboard/FunctionKeys.h"
@@ -87,7 +88,7 @@ struct SetupLinks {
   FunctionKeyTable& functionKeys;
   DefaultKeyTable& defaultKeys;
   Session* sessions[2];  // reset by the Exec page's reset action
-  int& activeSession;    // the dialog's session toggle changes it; the opener restores it
+  ActiveSession& activeSession;  // the dialog's session toggle changes it; the opener restores it
   const char* versionText;
 };
 

@@ -90,14 +90,14 @@ TEST_F(RunningTerminalTest, StartupShowsEveryProgressFigure) {
 TEST_F(RunningTerminalTest, HostResetReloadsBothSessionsAndKeepsTheActiveOne) {
   Start();
   window_->RunFor(600);
-  app_->activeSession = 1;
+  app_->activeSession.Set(1);
   Com(1).Receive("one");
   Com(2).Receive("\x1b[?7l" "two\x1b" "c");
   window_->RunFor(50);
   EXPECT_EQ(app_->parameters.Value(1, Param::AutoWrap), 1);  // reloaded from the file
   EXPECT_EQ(Screen(0).substr(0, 1), "\n");                  // both sessions were reset
   EXPECT_EQ(Screen(1).substr(0, 1), "\n");
-  EXPECT_EQ(app_->activeSession, 1);
+  EXPECT_EQ(app_->activeSession.Index(), 1);
   EXPECT_FALSE(app_->sessions[1].resetRequested);
 }
 

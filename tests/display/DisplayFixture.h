@@ -43,7 +43,7 @@ class DisplayTest : public ::testing::Test {
   Surface window{kWidth, kHeight};
   VirtualClock clock;
   StatusInputs status;
-  int active = 0;
+  ActiveSession active;
   PaintingCallouts callouts;
   std::unique_ptr<Display> display;
 
@@ -92,8 +92,8 @@ class DisplayTest : public ::testing::Test {
 
   // One repaint as the main loop does it for the active session.
   void Repaint() {
-    display->fullRedraw = S(active).redrawAll != 0;
-    display->RenderSession(active + 1);
+    display->fullRedraw = S(active.Index()).redrawAll != 0;
+    display->RenderSession(active.Index());
     display->fullRedraw = false;
   }
 

@@ -120,7 +120,7 @@ TEST_F(RendererTest, HiddenCursorAndTheInactiveSessionPaintPlainCells) {
   second.cellMark[i] = kMarkChanged;
   second.cursorRow = 2;
   second.cursorCol = 3;
-  display->RenderSession(2);
+  display->RenderSession(1);
   EXPECT_TRUE(CellIs(display->areaTop[1] + 2, 3, ExpectedGlyph(0, 7, 0, 'B' - 32)));
 }
 

@@ -40,7 +40,7 @@ TEST(FunctionKeys, SessionTextModifierEntryFallbackAndCaretNotation) {
     KeyboardFixture f;
     f.Param(1, Param::PortRoute) = 3;  // session 2 on COM2
     f.ports.AssignPorts();
-    f.activeSession = c.session;
+    f.activeSession.Set(c.session);
     const int entry = (c.shift ? 1 : 0) + (c.ctrl ? 2 : 0);
     f.functionKeys->Entry(c.session, 4, entry)->text = c.own;
     f.functionKeys->Entry(kFallbackKeyGroup, 4, entry)->text = c.fallback;

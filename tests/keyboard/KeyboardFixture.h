@@ -159,7 +159,7 @@ struct KeyboardFixture {
   Session* sessions = sessionStore.get();
   VirtualClock clock{1000};
   LogRecorder logs;
-  int activeSession = 0;
+  ActiveSession activeSession;
   LoopbackPair opener;
   Ports ports{*parameters, sessions, clock, logs, activeSession};
   TestKeyboardServices services{ports};

@@ -39,7 +39,7 @@ TEST(HoldScreen, SecondSessionUsesItsOwnPortsFlowCode) {
   KeyboardFixture f;
   f.Param(1, Param::PortRoute) = 3;
   f.ports.AssignPorts();
-  f.activeSession = 1;
+  f.activeSession.Set(1);
   f.Param(0, Param::Port1ReceiveFlow) = 0;
   f.Param(0, Param::Port2ReceiveFlow) = 1;
   f.Down("ScrollLock");
@@ -193,7 +193,7 @@ TEST(SessionToggle, CtrlKeypadEnterSwitchesOnlyWithTheSecondSession) {
     f.sessions[0].redrawAll = f.sessions[1].redrawAll = 0;
     f.Down("KPEnter", false, true);
     const bool switched = second == 1;
-    EXPECT_EQ(f.activeSession, switched ? 1 : 0) << second;
+    EXPECT_EQ(f.activeSession.Index(), switched ? 1 : 0) << second;
     EXPECT_EQ(f.sessions[0].redrawAll, switched ? 1 : 0) << second;
     EXPECT_EQ(f.sessions[1].redrawAll, switched ? 1 : 0) << second;
     EXPECT_EQ(f.services.calls, switched ? std::vector<std::string>{"layout"}
@@ -202,7 +202,7 @@ TEST(SessionToggle, CtrlKeypadEnterSwitchesOnlyWithTheSecondSession) {
     EXPECT_EQ(f.Sent(), "") << second;
     if (switched) {
       f.Down("KPEnter", false, true);
-      EXPECT_EQ(f.activeSession, 0);
+      EXPECT_EQ(f.activeSession.Index(), 0);
     }
   }
 }

@@ -134,7 +134,7 @@ TEST(ApplyLineSettings, RefusedLineStateClosesTheDeviceAndItsRoutes) {
     EXPECT_EQ(f.ports.portHandle[1], kPortSlotNone);
     EXPECT_EQ(f.ports.sessionPort[0], &f.Com1());
     // Nothing more reaches the closed device.
-    f.activeSession = 1;
+    f.activeSession.Set(1);
     f.Keys("x");
     EXPECT_EQ(f.Com2().Written(), "");
   }

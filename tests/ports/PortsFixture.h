@@ -101,7 +101,7 @@ struct PortsFixture {
   Session* sessions = sessionStore.get();
   VirtualClock clock;
   RecordingServices services;
-  int activeSession = 0;
+  ActiveSession activeSession;
   LoopbackOpener opener;
   Ports ports{*parameters, sessions, clock, services, activeSession};
 };

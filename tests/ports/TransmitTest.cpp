@@ -31,7 +31,7 @@ TEST(SendKeys, GoesToTheActiveSessionAndClicksByItsOwnSet) {
   f.ports.AssignPorts();
   f.Keys("a");
   EXPECT_EQ(f.services.clicks, 0);
-  f.activeSession = 1;
+  f.activeSession.Set(1);
   f.Keys("b");
   EXPECT_EQ(f.services.clicks, 1);
   EXPECT_EQ(f.Com1().Written(), "a");

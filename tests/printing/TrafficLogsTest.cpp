@@ -94,7 +94,7 @@ TEST_F(TrafficLogsTest, TransmittedBytesBeyondTheBufferAreKeptInOrder) {
 TEST_F(TrafficLogsTest, OpeningDiscardsWhatWasPending) {
   logs->OpenAtStartup();
   logs->LogTransmitted(1, "lost", 4);
-  logs->SetLogsOpen(1, 2);
+  logs->SetLogsOpen(1, 1);
   logs->WritePendingAndClose();
   EXPECT_EQ(Log("W203140905.txt"), "");
   EXPECT_EQ(Log("W203140905_1.txt"), "");

@@ -56,7 +56,7 @@ TEST_F(ActionsTest, SaveAllWritesSettingsTabsAndKeysOfBothSessions) {
 TEST_F(ActionsTest, SaveSessionSavesOnlyTheSessionBeingEdited) {
   const std::string before = data.Read("eiaterm.txt");
   Value(0, Param::AutoWrap) = Value(1, Param::AutoWrap) = 0;
-  active = 1;
+  active.Set(1);
   EXPECT_EQ(RunAction(kSaveSession), "Done!!");
   EXPECT_EQ(data.Read("eiaterm.txt"), before);
   EXPECT_NE(data.Read("auxterm.txt").find("\r\nAutoWrap,0, \r\n"), std::string::npos);
@@ -103,7 +103,7 @@ TEST_F(ActionsTest, LoadDefaultsReadsTheNumberedPairAndClearsTheTabStops) {
 
 TEST_F(ActionsTest, LoadDefaultsForTheSessionBeingEditedLeavesTheOther) {
   Value(0, Param::AutoWrap) = Value(1, Param::AutoWrap) = 0;
-  active = 1;
+  active.Set(1);
   EXPECT_EQ(RunAction(kDefaultsSession), "Done!!");
   EXPECT_EQ(Value(0, Param::AutoWrap), 0);
   EXPECT_EQ(Value(1, Param::AutoWrap), 1);

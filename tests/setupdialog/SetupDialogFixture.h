@@ -130,7 +130,7 @@ class SetupDialogTest : public ::testing::Test {
   FontLibrary fonts;
   BoardIo board{clock, t->parameters, nullptr};
   RecordingCallouts callouts;
-  int active = 0;
+  ActiveSession active;
   SetupMemory memory;
   WindowHandler frame;  // the terminal's window under the dialog
   std::unique_ptr<RootFolder> root;

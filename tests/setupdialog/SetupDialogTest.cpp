@@ -72,7 +72,7 @@ TEST_F(SetupDialogTest, SessionToggleKeepsThePageAndEditsTheOtherSet) {
   Value(0, Param::SecondSession) = 1;
   Run({Key("F6"), Key("Down"), Key("KPEnter", false, true),
        [&] {
-         EXPECT_EQ(active, 1);
+         EXPECT_EQ(active.Index(), 1);
          EXPECT_EQ(dialog->Page(), SetupPage::Ports);
          EXPECT_EQ(dialog->SelectedRow(), 0);
          EXPECT_NE(Line(24).find("Session 2"), std::string::npos);
@@ -86,11 +86,11 @@ TEST_F(SetupDialogTest, SessionToggleKeepsThePageAndEditsTheOtherSet) {
   // Without a second session there is no session line, and the release of
   // Ctrl+keypad Enter is the release of Enter: it steps the selected choice.
   Value(0, Param::SecondSession) = 0;
-  active = 0;
+  active.Set(0);
   const int speed = Value(0, Param::Port1Speed);
   Run({Key("KPEnter", false, true),
        [&] {
-         EXPECT_EQ(active, 0);
+         EXPECT_EQ(active.Index(), 0);
          EXPECT_EQ(Line(24), "");
          EXPECT_EQ(Value(0, Param::Port1Speed), speed + 1);
        },
