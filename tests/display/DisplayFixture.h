@@ -8,7 +8,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
-#include <random>
 #include <string>
 
 #include "display/Display.h"
@@ -16,6 +15,7 @@
 #include "display/GlyphAtlas.h"
 #include "emulation/Session.h"
 #include "setup/TabStopTable.h"
+#include "support/TempRoot.h"
 
 namespace pxterm {
 
@@ -120,23 +120,6 @@ class DisplayTest : public ::testing::Test {
     }
     return true;
   }
-};
-
-// A temporary folder used as the terminal's root.
-class TempFolder {
- public:
-  TempFolder() {
-    std::mt19937_64 random{std::random_device{}()};
-    dir_ = std::filesystem::temp_directory_path() / ("pxterm-display-" + std::to_string(random()));
-    std::filesystem::create_directories(dir_);
-  }
-  ~TempFolder() { std::filesystem::remove_all(dir_); }
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
-  std::string Dir() const { return dir_.string(); }
-
- private:
-  std::filesystem::path dir_;
 };
 
 }  // namespace pxterm

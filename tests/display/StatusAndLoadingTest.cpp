@@ -163,7 +163,7 @@ TEST_F(DisplayTest, LoadingLayoutAndProgress) {
 }
 
 TEST_F(DisplayTest, LoadingAtlasesWithoutFilesKeepsThePixelsAndResetsTheGeometry) {
-  TempFolder folder;
+  testing::TempRoot folder;
   RootFolder root(folder.Dir());
   display->root = &root;
   Value(0, Param::DisplayLines) = 2;

@@ -42,9 +42,6 @@ struct TestCase {
 // A parameter by its number (0 to 149) or its catalogue name ("CommMode").
 bool ParseParameter(const std::string& word, int& number);
 
-// Decodes \e \r \n \t \\ \xHH; false on a malformed escape.
-bool Unescape(const std::string& text, std::string& out);
-
 std::vector<TestCase> ReadCaseFile(const std::string& path);
 
 // How GoogleTest names a case in its messages.

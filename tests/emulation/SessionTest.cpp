@@ -12,6 +12,7 @@
 
 #include "AllocationCounter.h"
 #include "emulation/RecordingCallouts.h"
+#include "emulation/ScreenText.h"
 #include "emulation/Session.h"
 #include "setup/TabStopTable.h"
 
@@ -48,13 +49,7 @@ struct Bound {
   void Feed(const std::string& bytes) {
     for (char b : bytes) session->ProcessChar(static_cast<std::uint8_t>(b));
   }
-  std::string Row(int row) const {
-    std::string text;
-    for (int c = 0; c < kUsedColumns; ++c)
-      text += static_cast<char>(session->cellChar[Session::CellIndex(session->PageLine(row), c)]);
-    while (!text.empty() && text.back() == ' ') text.pop_back();
-    return text;
-  }
+  std::string Row(int row) const { return LineText(*session, session->PageLine(row)); }
 };
 
 TEST(Session, InterleavedPartialSequencesStayWithTheirSession) {

@@ -2,10 +2,12 @@
 // state, devices that refuse their line state, and the routing table.
 #include <gtest/gtest.h>
 
-#include "PortsFixture.h"
+#include "support/PortsFixture.h"
 
 namespace pxterm {
 namespace {
+
+using testing::PortsFixture;
 
 // A device given as "none" is left out, not a failure: the later ones still open.
 TEST(OpenDevices, FirstFailureLeavesItAndTheLaterDevicesNone) {

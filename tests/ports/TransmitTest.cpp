@@ -2,10 +2,12 @@
 // sends, break lengths and the exit-code matcher.
 #include <gtest/gtest.h>
 
-#include "PortsFixture.h"
+#include "support/PortsFixture.h"
 
 namespace pxterm {
 namespace {
+
+using testing::PortsFixture;
 
 TEST(SendKeys, LockAndBlockModeDecideWhatIsSentShownAndLogged) {
   struct Case { bool locked; int commMode; std::string sent, shown; };

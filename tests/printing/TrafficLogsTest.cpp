@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/TempRoot.h"
+#include "support/TempRoot.h"
 #include "printing/TrafficLogs.h"
 
 namespace pxterm {
