@@ -265,9 +265,11 @@ class Session {
   bool AppendDigit(char* digits, int& count, std::uint8_t byte);
   int FirstParameter() const;
   int FirstDigit() const;
-  void DispatchCsiNoParameter(std::uint8_t final);
-  void DispatchCsiOneParameter(std::uint8_t final, int n);
-  void DispatchCsiList(std::uint8_t final);
+  // The finals of a plain control sequence: with no parameter or one ("CSI A",
+  // "CSI 5 A"), and after a ';' with or without a list ("CSI 5 ; 9 H", "CSI 5 ; H").
+  void DispatchCsi(std::uint8_t final, bool withParameter);
+  void DispatchCsiTwoValues(std::uint8_t final, bool list);
+  int CompleteParameterList(int first);
   void CompletePendingWrap();
   void CancelMovedWrap();
   void AdvanceCursor();
