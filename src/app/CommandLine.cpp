@@ -55,7 +55,7 @@ bool ParseCommandLine(int argc, char** argv, CommandLine* options, std::string* 
       options->headless = true;
     } else if (arg == "--root" || arg == "--script" || arg == "--screenshot" ||
                arg == "--com1" || arg == "--com2" || arg == "--lpt1" ||
-               arg == "--shell-on-exit") {
+               arg == "--shell-on-exit" || arg == "--usb") {
       if (!takeValue()) return false;
       if (*value == '\0') {
         *error = arg + " needs a non-empty value";
@@ -67,6 +67,7 @@ bool ParseCommandLine(int argc, char** argv, CommandLine* options, std::string* 
                             : arg == "--com1"       ? &options->com1
                             : arg == "--com2"       ? &options->com2
                             : arg == "--lpt1"       ? &options->lpt1
+                            : arg == "--usb"        ? &options->usbDir
                                                     : &options->shellOnExit;
       *target = value;
     } else if (arg == "--size") {
@@ -128,6 +129,10 @@ std::string UsageText() {
          "                       gone, unless CMD's program runs already (the name of\n"
          "                       its first word); CMD is run by /bin/sh -c, so it may\n"
          "                       carry arguments quoted as for the shell\n"
+         "  --usb DIR            the folder where a USB stick is mounted (such as\n"
+         "                       /media/stick): the field update reads its script\n"
+         "                       from DIR/PXTRMupd/PXTERM.upd (default: the folder\n"
+         "                       \"USB Storage\" in the root folder)\n"
          "  --help               this text\n";
 }
 

@@ -24,8 +24,26 @@ class RootFolder {
   // The Linux path for a panel path such as "\Hard Disk\PXTERM\logs\".
   std::string Resolve(std::string_view panelPath) const;
 
+  // Puts a top-level panel folder such as "\USB Storage" somewhere of its own
+  // (where a USB stick is mounted): paths inside it resolve under dir, matched
+  // case-insensitively as everywhere else.
+  void MapFolder(std::string_view panelFolder, std::string dir);
+  // True when the path exists and, with symbolic links followed, lies inside the
+  // root folder or a mapped folder (or is one of them).
+  bool Contains(std::string_view panelPath) const;
+
  private:
+  struct MappedFolder {
+    std::string name;  // the top-level panel folder, without separators
+    std::string dir;
+  };
+  // Where a panel path starts: the mapped folder its first component names, or the
+  // root. *rest is what follows that component.
+  const std::string& BaseFor(std::string_view panelPath, std::string_view* rest) const;
+  friend bool MakeDirectory(const RootFolder& root, std::string_view panelPath);
+
   std::string rootDir_;
+  std::vector<MappedFolder> mapped_;
 };
 
 // One open file. Closed when destroyed or by Close(); a File that failed to open
@@ -111,6 +129,10 @@ struct DirectoryEntry {
   std::uint32_t attributes = 0;   // kAttribute… bits
   std::uint64_t lastWriteTime = 0;  // 100 ns units since 1601-01-01 (the panel's file time)
 };
+
+// What a path names, the path itself: a symbolic link is Other, never followed.
+enum class PathKind { Missing, RegularFile, Directory, Other };
+PathKind KindOfPath(const RootFolder& root, std::string_view panelPath);
 
 bool DeleteFile(const RootFolder& root, std::string_view panelPath);
 // Copies source over target, replacing it; false when anything failed.

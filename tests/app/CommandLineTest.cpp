@@ -18,8 +18,10 @@ bool Parse(std::vector<const char*> args, CommandLine* options, std::string* err
 TEST(CommandLine, ReadsRootSizeAndPrepare) {
   CommandLine options;
   std::string error;
-  ASSERT_TRUE(Parse({"--root", "some dir", "--size", "1024x768", "--prepare"}, &options, &error));
+  ASSERT_TRUE(Parse({"--root", "some dir", "--size", "1024x768", "--prepare", "--usb", "/media/stick"},
+                    &options, &error));
   EXPECT_EQ(options.rootDir, "some dir");
+  EXPECT_EQ(options.usbDir, "/media/stick");
   EXPECT_EQ(options.clientWidth, 1024);
   EXPECT_EQ(options.clientHeight, 768);
   EXPECT_TRUE(options.prepare);
@@ -28,7 +30,7 @@ TEST(CommandLine, ReadsRootSizeAndPrepare) {
 TEST(CommandLine, RejectsBadUsageWithOneLine) {
   const std::vector<std::vector<const char*>> bad = {
       {"--frobnicate"}, {"--root"}, {"--size", "800"}, {"--size", "800x600x2"},
-      {"--size", "10x10"}, {"--size", "-800x600"},
+      {"--size", "10x10"}, {"--size", "-800x600"}, {"--usb"}, {"--usb", ""},
   };
   for (const auto& args : bad) {
     CommandLine options;
