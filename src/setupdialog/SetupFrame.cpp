@@ -110,10 +110,11 @@ void SetupDialog::DrawResultText(const char* text) {
 }
 
 // The update's texts are white on blue. The longest would pass the last column from
-// column 58, so a text starts as far left as it needs to end in the last one.
+// column 58, so a text starts as far left as it needs to end inside the parameters
+// box, whose right edge runs through the last column.
 void SetupDialog::DrawUpdateText(const char* text) {
   const int length = static_cast<int>(std::strlen(text));
-  const int column = std::min(kResultColumn, kSetupColumns - length);
+  const int column = std::min(kResultColumn, kSetupColumns - 1 - length);
   screen_.DrawCells(kResultRow, column, SetupColour::Text, SetupColour::Background, text);
 }
 

@@ -51,8 +51,8 @@ class UpdateActionTest : public SetupDialogTest {
   }
 };
 
-// Texts start at column 58, or earlier when they would pass the last column; a
-// new text leaves nothing of a longer one before it.
+// Texts start at column 58, or earlier when they would pass the box's right edge
+// in the last column; a new text leaves nothing of a longer one before it.
 TEST_F(UpdateActionTest, TextsAreDrawnWhiteOnBlueWhereDoneGoes) {
   Colour background = 0;
   const std::vector<std::string> rows = RunUpdates({
@@ -60,13 +60,13 @@ TEST_F(UpdateActionTest, TextsAreDrawnWhiteOnBlueWhereDoneGoes) {
       [&] { Stick("PXTERM.upd", Balanced("X,,0\r\n")); },
       [&] {
         Install("new.txt", "new\r\n");
-        background = CellBackground(3, 57);
+        background = CellBackground(3, 56);
       },
   });
   ASSERT_EQ(rows.size(), 3u);
   EXPECT_EQ(rows[0].substr(58), "Upd Fail:NO UPD File");
-  EXPECT_EQ(rows[1].substr(57), "Upd Fail:Inv Script Cmd");
-  EXPECT_EQ(rows[2].substr(57), " Update Done");
+  EXPECT_EQ(rows[1].substr(56), "Upd Fail:Inv Script Cmd");
+  EXPECT_EQ(rows[2].substr(56), "  Update Done");
   EXPECT_EQ(background, SetupColour::Background);
   EXPECT_EQ(CellBackground(3, 58), SetupColour::Background);
   EXPECT_EQ(data.Read("new.txt"), "new\r\n");
