@@ -309,6 +309,8 @@ bool File::Flush() {
   return ::fsync(::fileno(file_)) == 0;
 }
 
+bool File::WriteOut() { return file_ != nullptr && std::fflush(file_) == 0; }
+
 bool File::HasError() const { return file_ != nullptr && std::ferror(file_) != 0; }
 
 bool File::CloseChecked() {

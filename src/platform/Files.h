@@ -81,6 +81,7 @@ class File {
   bool AtEnd() const;
   long WritePosition() const;                      // bytes from the start, -1 on error
   bool Flush();                                    // flushes and syncs to the disk
+  bool WriteOut();                                 // hands buffered bytes to the system, no sync
   bool HasError() const;                           // a read or write has failed
   void Close();
   bool CloseChecked();                             // Close(); false when buffered data was lost

@@ -120,6 +120,8 @@ void TrafficLogs::FlushLogs() {
   for (int index = 0; index < 2; ++index) {
     if (!logEnabled[index]) continue;
     WritePending(index);
+    logs_[index].transmitLog.WriteOut();
+    logs_[index].receiveLog.WriteOut();
     if (OverSizeLimit(logs_[index].transmitLog) || OverSizeLimit(logs_[index].receiveLog)) {
       Reopen(index + 1);
     }

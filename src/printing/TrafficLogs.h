@@ -34,8 +34,10 @@ class TrafficLogs {
   void LogTransmitted(const void* bytes, int count, int sessionIndex);
   // Writes the bytes read from the host of session index 0 or 1 to its receive log.
   void AppendReceived(int sessionIndex, const void* bytes, int count);
-  // Main loop, every 2 s: writes the pending transmitted bytes of both sessions and
-  // replaces any log that has grown past the size limit (then purges).
+  // Main loop, every 2 s: writes the pending transmitted bytes of both sessions, hands
+  // both logs' buffered bytes to the system (so a reader of the files, or a copy of
+  // them, has everything logged so far) and replaces any log that has grown past the
+  // size limit (then purges).
   void FlushLogs();
   // Main loop, once a day: writes pending bytes, reopens all four logs, purges.
   void RotateLogsDaily();

@@ -77,6 +77,15 @@ TEST_F(TrafficLogsTest, BytesGoToTheirSessionsLogsRawAndInOrder) {
   EXPECT_EQ(Log("W203140905.txt"), "\x13");
 }
 
+TEST_F(TrafficLogsTest, FlushLeavesEveryLoggedByteInTheFilesForOtherReaders) {
+  logs->OpenAtStartup();
+  logs->AppendReceived(0, "received", 8);
+  logs->LogTransmitted("typed", 5, 0);
+  logs->FlushLogs();
+  EXPECT_EQ(Log("R03140905.txt"), "received");  // read while the logs are still open
+  EXPECT_EQ(Log("W03140905.txt"), "typed");
+}
+
 TEST_F(TrafficLogsTest, TransmittedBytesBeyondTheBufferAreKeptInOrder) {
   logs->OpenAtStartup();
   std::string burst(4999, 'a');
