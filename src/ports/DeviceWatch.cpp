@@ -42,7 +42,7 @@ void Ports::Resume(const bool* back) {
 bool Ports::WatchDevices() {
   if (opener_ == nullptr) return false;
   const Tick now = clock_.Now();
-  if (!DeadlinePassed(now, watchDue_)) return false;
+  if (!DeadlineReached(now, watchDue_)) return false;
   watchDue_ = DeadlineAfter(now, kDeviceWatchMilliseconds);
   const bool closed = CloseLostLines();
 

@@ -8,35 +8,22 @@
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
-#include <fstream>
 #include <grp.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
+#include "platform/Processes.h"
+
 namespace pxterm {
 
 namespace {
 
-bool AllDigits(const char* text) {
-  if (*text == '\0') return false;
-  for (; *text != '\0'; ++text) {
-    if (!std::isdigit(static_cast<unsigned char>(*text))) return false;
-  }
-  return true;
-}
-
-std::string ProgramName(const std::string& pid) {
-  std::ifstream in("/proc/" + pid + "/comm");
-  std::string name;
-  std::getline(in, name);
-  return name.empty() ? "?" : name;
-}
-
-// True when a descriptor of process pid (a /proc entry) is the character device rdev.
-bool HoldsDevice(const std::string& pid, dev_t rdev) {
-  const std::string folder = "/proc/" + pid + "/fd";
+// True when a descriptor of the process whose /proc folder is procDir is the
+// character device rdev.
+bool HoldsDevice(const std::string& procDir, dev_t rdev) {
+  const std::string folder = procDir + "/fd";
   DIR* descriptors = ::opendir(folder.c_str());
   if (descriptors == nullptr) return false;  // gone, or another user's
   bool holds = false;
@@ -139,29 +126,23 @@ std::string DescribePermission(const std::string& path) {
 bool FindDeviceHolder(const std::string& path, DeviceHolder* holder) {
   struct stat device {};
   if (::stat(path.c_str(), &device) != 0 || !S_ISCHR(device.st_mode)) return false;
-  DIR* processes = ::opendir("/proc");
-  if (processes == nullptr) return false;
-  const std::string self = std::to_string(::getpid());
-  bool heldBySelf = false, found = false;
-  while (const dirent* entry = ::readdir(processes)) {
-    if (!AllDigits(entry->d_name) || !HoldsDevice(entry->d_name, device.st_rdev)) continue;
+  const std::string self = "/proc/" + std::to_string(::getpid());
+  bool heldBySelf = false;
+  for (const std::string& procDir : ProcessFolders()) {
+    if (!HoldsDevice(procDir, device.st_rdev)) continue;
     // Another process is the better answer: this one may hold it under another name.
-    if (entry->d_name == self) {
+    if (procDir == self) {
       heldBySelf = true;
       continue;
     }
-    holder->pid = std::atoi(entry->d_name);
-    holder->program = ProgramName(entry->d_name);
-    found = true;
-    break;
+    holder->pid = std::atoi(procDir.c_str() + 6);
+    holder->program = KernelName(procDir);
+    return true;
   }
-  ::closedir(processes);
-  if (!found && heldBySelf) {
-    holder->pid = ::getpid();
-    holder->program = ProgramName(self);
-    found = true;
-  }
-  return found;
+  if (!heldBySelf) return false;
+  holder->pid = ::getpid();
+  holder->program = KernelName(self);
+  return true;
 }
 
 std::string DescribeLineFailure(const std::string& path, const OpenFailure& failure) {
