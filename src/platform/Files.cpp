@@ -321,6 +321,12 @@ bool ReplacingFile::Commit() {
   return true;
 }
 
+std::string ErrorText(int error) {
+  std::string text = std::strerror(error);
+  if (!text.empty() && text[0] >= 'A' && text[0] <= 'Z') text[0] = static_cast<char>(text[0] - 'A' + 'a');
+  return text;
+}
+
 bool DeleteFile(const RootFolder& root, std::string_view panelPath) {
   std::string path = root.Resolve(panelPath);
   struct stat st;

@@ -47,7 +47,8 @@ class File {
   // permission bits mode (less the process umask); an existing file keeps its own.
   static File Create(const RootFolder& root, std::string_view panelPath,
                      unsigned mode = kDefaultFileMode);
-  // Opens a file by its Linux path (already resolved). Folders never open.
+  // Opens a file by its Linux path (already resolved). Folders never open. A file
+  // that does not open leaves errno saying why.
   static File OpenReadPath(const std::string& path);
   static File CreatePath(const std::string& path, unsigned mode = kDefaultFileMode);
 
@@ -111,6 +112,10 @@ struct DirectoryEntry {
   std::uint32_t attributes = 0;   // kAttribute… bits
   std::uint64_t lastWriteTime = 0;  // 100 ns units since 1601-01-01 (the panel's file time)
 };
+
+// The system's reason for an error number (errno), starting in lower case, to be
+// said after a colon: "permission denied".
+std::string ErrorText(int error);
 
 bool DeleteFile(const RootFolder& root, std::string_view panelPath);
 // Copies source over target, replacing it; false when anything failed.

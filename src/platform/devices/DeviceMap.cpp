@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdio>
 
+#include "platform/Files.h"
 #include "platform/devices/FileDevice.h"
 #include "platform/devices/PtyDevice.h"
 #include "platform/devices/SerialDevice.h"
@@ -34,9 +35,9 @@ std::string Describe(const DeviceSpec& spec, const OpenFailure& failure) {
   switch (spec.kind) {
     case DeviceSpec::Kind::Serial: return DescribeLineFailure(spec.path, failure);
     case DeviceSpec::Kind::Pty:
-      return "no pseudo-terminal can be had: " + DescribeSystemError(failure.error);
+      return "no pseudo-terminal can be had: " + ErrorText(failure.error);
     case DeviceSpec::Kind::File:
-      return "cannot be created or opened: " + DescribeSystemError(failure.error);
+      return "cannot be created or opened: " + ErrorText(failure.error);
     case DeviceSpec::Kind::None: break;
   }
   return "left out";

@@ -2,11 +2,9 @@
 // process that holds it.
 #include "platform/devices/OpenProblems.h"
 
-#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <dirent.h>
 #include <grp.h>
 #include <pwd.h>
@@ -14,6 +12,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "platform/Files.h"
 #include "platform/Processes.h"
 
 namespace pxterm {
@@ -92,12 +91,6 @@ std::string DescribeInUse(const std::string& path) {
 
 }  // namespace
 
-std::string DescribeSystemError(int error) {
-  std::string text = std::strerror(error);
-  if (!text.empty()) text[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(text[0])));
-  return text;
-}
-
 std::string DescribePermission(const std::string& path) {
   struct stat status {};
   if (::stat(path.c_str(), &status) != 0) return "permission denied";
@@ -164,8 +157,8 @@ std::string DescribeLineFailure(const std::string& path, const OpenFailure& fail
     case EISDIR: return DescribeNotALine(path);
     case EIO:
     case ENXIO:
-    case ENODEV: return "no hardware answers at this device (" + DescribeSystemError(failure.error) + ")";
-    default: return DescribeSystemError(failure.error);
+    case ENODEV: return "no hardware answers at this device (" + ErrorText(failure.error) + ")";
+    default: return ErrorText(failure.error);
   }
 }
 

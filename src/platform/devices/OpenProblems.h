@@ -23,10 +23,6 @@ struct OpenFailure {
 // The reason a serial line at path did not open, as one lower-case phrase.
 std::string DescribeLineFailure(const std::string& path, const OpenFailure& failure);
 
-// A file that could not be created or opened (a printer file, a log): the system's
-// reason, lower-case.
-std::string DescribeSystemError(int error);
-
 // What "permission denied" on path means for this user: the group that may use the
 // device and how to join it, or that this login session has not taken up the group
 // yet, or the owner, group and mode when no group grants it.
