@@ -36,6 +36,19 @@ std::string PanelPath(const fs::path& relative) {
   return panel;
 }
 
+// Each of the atlas files, A0 to C11: one deleted is made again.
+bool AtlasFilesPresent(const RootFolder& root) {
+  std::error_code error;
+  for (char letter : {'A', 'B', 'C'}) {
+    for (int k = 0; k < 12; ++k) {
+      const std::string name =
+          std::string("\\hard disk\\TTFONTS\\bit") + letter + std::to_string(k) + ".bmp";
+      if (!fs::is_regular_file(root.Resolve(name), error)) return false;
+    }
+  }
+  return true;
+}
+
 // Files of the delivered data, relative to its folder; placeholders that only keep
 // an empty folder in the repository are left out.
 std::vector<fs::path> DeliveredFiles(const std::string& deliveredData) {
@@ -60,19 +73,6 @@ std::string FontSource() {
 
 std::string SizeText(int width, int height) {
   return std::to_string(width) + "x" + std::to_string(height) + "\r\n";
-}
-
-// Each of the atlas files, A0 to C11: one deleted is made again.
-bool AtlasFilesPresent(const RootFolder& root) {
-  std::error_code error;
-  for (char letter : {'A', 'B', 'C'}) {
-    for (int k = 0; k < 12; ++k) {
-      const std::string name =
-          std::string("\\hard disk\\TTFONTS\\bit") + letter + std::to_string(k) + ".bmp";
-      if (!fs::is_regular_file(root.Resolve(name), error)) return false;
-    }
-  }
-  return true;
 }
 
 bool AtlasesMadeFor(const RootFolder& root, int width, int height) {
@@ -144,7 +144,8 @@ bool FolderWritable(const std::string& folder, std::string* reason) {
 bool DataFolderComplete(const std::string& deliveredData, const std::string& rootDir,
                         int clientWidth, int clientHeight) {
   RootFolder root(rootDir);
-  if (clientWidth > 0 && (!AtlasesMadeFor(root, clientWidth, clientHeight) || !AtlasFilesPresent(root))) {
+  if (clientWidth > 0 &&
+      (!AtlasesMadeFor(root, clientWidth, clientHeight) || !AtlasFilesPresent(root))) {
     return false;
   }
   std::error_code error;

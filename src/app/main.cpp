@@ -61,7 +61,9 @@ int Prepare(const CommandLine& options, const std::string& rootDir, bool quiet) 
   PrepareResult result =
       PrepareDataFolder(delivered, rootDir, options.clientWidth, options.clientHeight);
   std::printf("pxterm: root folder %s\n", rootDir.c_str());
-  if (result.copied.empty() && result.ok) std::printf("  everything was already there; nothing copied\n");
+  if (result.copied.empty() && result.ok) {
+    std::printf("  everything was already there; nothing copied\n");
+  }
   for (const std::string& name : result.copied) std::printf("  made %s\n", name.c_str());
   for (const std::string& problem : result.problems) {
     std::fprintf(stderr, "pxterm: %s\n", problem.c_str());

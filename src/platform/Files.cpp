@@ -321,12 +321,6 @@ bool ReplacingFile::Commit() {
   return true;
 }
 
-std::string ErrorText(int error) {
-  std::string text = std::strerror(error);
-  if (!text.empty() && text[0] >= 'A' && text[0] <= 'Z') text[0] = static_cast<char>(text[0] - 'A' + 'a');
-  return text;
-}
-
 bool DeleteFile(const RootFolder& root, std::string_view panelPath) {
   std::string path = root.Resolve(panelPath);
   struct stat st;
@@ -399,6 +393,14 @@ std::vector<DirectoryEntry> ListDirectory(const RootFolder& root, std::string_vi
   std::sort(entries.begin(), entries.end(),
             [](const DirectoryEntry& a, const DirectoryEntry& b) { return a.name < b.name; });
   return entries;
+}
+
+std::string ErrorText(int error) {
+  std::string text = std::strerror(error);
+  if (!text.empty() && text[0] >= 'A' && text[0] <= 'Z') {
+    text[0] = static_cast<char>(text[0] - 'A' + 'a');
+  }
+  return text;
 }
 
 }  // namespace pxterm

@@ -113,10 +113,6 @@ struct DirectoryEntry {
   std::uint64_t lastWriteTime = 0;  // 100 ns units since 1601-01-01 (the panel's file time)
 };
 
-// The system's reason for an error number (errno), starting in lower case, to be
-// said after a colon: "permission denied".
-std::string ErrorText(int error);
-
 bool DeleteFile(const RootFolder& root, std::string_view panelPath);
 // Copies source over target, replacing it; false when anything failed.
 bool CopyFile(const RootFolder& root, std::string_view sourcePath, std::string_view targetPath);
@@ -127,5 +123,9 @@ bool MakeDirectory(const RootFolder& root, std::string_view panelPath);
 // Entries of a folder whose names match a pattern with '*' and '?' (case-insensitive),
 // such as "\Hard Disk\PXTERM\logs\*.txt". Empty when the folder does not exist.
 std::vector<DirectoryEntry> ListDirectory(const RootFolder& root, std::string_view panelPattern);
+
+// The system's reason for an error number (errno), starting in lower case, to be
+// said after a colon: "permission denied".
+std::string ErrorText(int error);
 
 }  // namespace pxterm

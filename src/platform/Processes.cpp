@@ -44,14 +44,6 @@ std::string ExecutableName(const std::string& procDir) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
-  }
-  return true;
-}
-
 }  // namespace
 
 // The kernel's name of the process: the file name it was started from (for a script,
@@ -77,6 +69,18 @@ std::vector<std::string> ProcessFolders() {
   ::closedir(proc);
   return folders;
 }
+
+namespace {
+
+bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
+  }
+  return true;
+}
+
+}  // namespace
 
 std::vector<std::string> RunningProcessNames() {
   std::vector<std::string> names;

@@ -99,8 +99,9 @@ Device*& Ports::Handle(int slot) {
 }
 
 void Ports::Tell(const Device* device, DeviceEvent event) {
+  if (opener_ == nullptr || device == nullptr) return;
   for (int slot = 0; slot < 3; ++slot) {
-    if (opener_ != nullptr && device != nullptr && Handle(slot) == device) {
+    if (Handle(slot) == device) {
       opener_->Tell(kDeviceSlots[slot], event);
       return;
     }
@@ -130,7 +131,8 @@ void Ports::OpenFrom(int firstSlot, bool* opened) {
     if (!Open(device)) {
       awaitedSlot_ = slot;
       for (int later = slot + 1; later < 3; ++later) {
-        if (!opener_->LeftOut(kDeviceSlots[later])) opener_->Tell(kDeviceSlots[later], DeviceEvent::HeldBack);
+        const DeviceName name = kDeviceSlots[later];
+        if (!opener_->LeftOut(name)) opener_->Tell(name, DeviceEvent::HeldBack);
       }
       return;
     }

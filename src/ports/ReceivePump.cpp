@@ -96,12 +96,12 @@ void Ports::ShowProgramEnd(int sessionIndex, Device* port) {
                              : "[program ended, status %d; press Return to start it again]\r\n",
                 end.code);
   Session& session = sessions_[sessionIndex];
-  for (const char* c = kNoticeStart; *c != '\0'; ++c) session.ProcessChar(static_cast<std::uint8_t>(*c));
-  if (session.cursorCol != 0) {
-    session.ProcessChar('\r');
-    session.ProcessChar('\n');
-  }
-  for (const char* c = notice; *c != '\0'; ++c) session.ProcessChar(static_cast<std::uint8_t>(*c));
+  auto write = [&session](const char* text) {
+    for (const char* c = text; *c != '\0'; ++c) session.ProcessChar(static_cast<std::uint8_t>(*c));
+  };
+  write(kNoticeStart);
+  if (session.cursorCol != 0) write("\r\n");
+  write(notice);
 }
 
 void Ports::ReceiveStep(int sessionIndex) {

@@ -60,7 +60,8 @@ TEST(CommandLine, SizeOutsideTheUsableRangeNamesTheLimit) {
 TEST(CommandLine, HelpNamesOnlyOptionsThatExist) {
   const std::string help = UsageText();
   int named = 0;
-  for (std::size_t at = help.find("\n  --"); at != std::string::npos; at = help.find("\n  --", at + 1)) {
+  for (std::size_t at = help.find("\n  --"); at != std::string::npos;
+       at = help.find("\n  --", at + 1)) {
     const std::string option = help.substr(at + 3, help.find(' ', at + 3) - at - 3);
     CommandLine options;
     std::string error;

@@ -57,8 +57,6 @@ class LoopbackOpener : public DeviceOpener {
  public:
   Device* Open(DeviceName name) override { return &devices[static_cast<int>(name)]; }
   bool LeftOut(DeviceName) const override { return false; }
-  Device* OpenAgain(DeviceName) override { return nullptr; }
-  void Tell(DeviceName, DeviceEvent) override {}
   LoopbackDevice devices[3];
 };
 

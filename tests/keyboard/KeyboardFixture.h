@@ -42,8 +42,6 @@ class LoopbackPair : public DeviceOpener {
     return &lpt1;
   }
   bool LeftOut(DeviceName) const override { return false; }
-  Device* OpenAgain(DeviceName) override { return nullptr; }
-  void Tell(DeviceName, DeviceEvent) override {}
 };
 
 // Sending goes to the real ports; the rest is recorded ("print 0 52 75", "layout",

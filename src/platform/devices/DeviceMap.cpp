@@ -110,8 +110,12 @@ Device* DeviceMap::Open(DeviceName name) {
       devices_[i] = std::move(line);
       break;
     }
-    case DeviceSpec::Kind::Pty: devices_[i] = PtyDevice::Open(spec.command, 24, &failure.error); break;
-    case DeviceSpec::Kind::File: devices_[i] = FileDevice::Open(spec.path, &failure.error); break;
+    case DeviceSpec::Kind::Pty:
+      devices_[i] = PtyDevice::Open(spec.command, 24, &failure.error);
+      break;
+    case DeviceSpec::Kind::File:
+      devices_[i] = FileDevice::Open(spec.path, &failure.error);
+      break;
     case DeviceSpec::Kind::None: return nullptr;
   }
   if (!IsOpenDevice(devices_[i].get())) {
@@ -155,7 +159,8 @@ void DeviceMap::Tell(DeviceName name, DeviceEvent event) {
     case DeviceEvent::HeldBack: {
       const char* first = "a device before it";
       for (int j = i - 1; j >= 0; --j) {
-        if (!LeftOut(kNames[j]) && !IsOpenDevice(devices_[j].get())) first = DeviceNameText(kNames[j]);
+        const bool failed = !LeftOut(kNames[j]) && !IsOpenDevice(devices_[j].get());
+        if (failed) first = DeviceNameText(kNames[j]);
       }
       problems_[i] = std::string("not opened while ") + first +
                      " is not (devices open in the order COM1, COM2, LPT1, none after one that "

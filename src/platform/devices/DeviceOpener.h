@@ -25,9 +25,12 @@ class DeviceOpener {
   virtual bool LeftOut(DeviceName name) const = 0;
   // Tries once more to open a device that did not open or went away: the device
   // (the same one Open gave) when it is open now, else nullptr. Only a device that
-  // can come back by itself, a serial line, is tried; the others give nullptr.
-  virtual Device* OpenAgain(DeviceName name) = 0;
-  virtual void Tell(DeviceName name, DeviceEvent event) = 0;
+  // can come back by itself, a serial line, is tried; an opener without such
+  // devices keeps this default.
+  virtual Device* OpenAgain(DeviceName) { return nullptr; }
+  // Lets the user know what became of a device; an opener with nobody to tell
+  // keeps this default.
+  virtual void Tell(DeviceName, DeviceEvent) {}
 };
 
 }  // namespace pxterm

@@ -88,7 +88,8 @@ TEST(OpenProblems, EachCauseIsSaidOnceInTheUsersTerms) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.spec.path);
-    const DeviceName name = c.spec.kind == DeviceSpec::Kind::File ? DeviceName::Lpt1 : DeviceName::Com2;
+    const bool printer = c.spec.kind == DeviceSpec::Kind::File;
+    const DeviceName name = printer ? DeviceName::Lpt1 : DeviceName::Com2;
     DeviceMap map;
     map.SetSpec(name, c.spec);
     ::testing::internal::CaptureStderr();
@@ -96,7 +97,7 @@ TEST(OpenProblems, EachCauseIsSaidOnceInTheUsersTerms) {
     for (int again = 0; again < 3; ++again) EXPECT_EQ(map.OpenAgain(name), nullptr);
     const std::string said = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(map.Problem(name), c.problem);
-    const std::string consequence = c.spec.kind == DeviceSpec::Kind::File
+    const std::string consequence = printer
                                         ? "; nothing is printed"
                                         : "; the terminal runs without it and opens it as soon "
                                           "as it can";
@@ -126,7 +127,8 @@ TEST(OpenProblems, ALineThatComesSaysSoAndANewCauseIsSaid) {
   EXPECT_EQ(map.OpenAgain(DeviceName::Com1), nullptr);  // back, but taken
   const std::string label = "pxterm: COM1 (" + link + "): ";
   EXPECT_EQ(::testing::internal::GetCapturedStderr(),
-            label + "no such device; the terminal runs without it and opens it as soon as it can\n" +
+            label + "no such device; the terminal runs without it and opens it as soon as it "
+                    "can\n" +
                 label + "open now\n" + label +
                 "the line went away; it is opened again as soon as it is back\n" + label +
                 "in use by process " + std::to_string(line.holder) + " (sleep)\n");
@@ -165,7 +167,8 @@ TEST(OpenProblems, PermissionDeniedNamesTheGroupAndHowToJoinIt) {
   const std::string ownGroup = ::getgrgid(::getegid())->gr_name;
   EXPECT_EQ(DescribePermission(path),
             "permission denied (owner " + user + ", group " + ownGroup + ", mode 0600)");
-  EXPECT_EQ(DescribeLineFailure(path, {OpenFailure::Kind::System, EACCES}), DescribePermission(path));
+  EXPECT_EQ(DescribeLineFailure(path, {OpenFailure::Kind::System, EACCES}),
+            DescribePermission(path));
 
   const group* foreign = ForeignGroup(user);
   if (foreign == nullptr || ::chown(path.c_str(), static_cast<uid_t>(-1), foreign->gr_gid) != 0) {
