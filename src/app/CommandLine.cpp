@@ -129,6 +129,7 @@ std::string UsageText() {
          "  --check              open the devices as a start would, print one line per\n"
          "                       device with its state, and exit: 0 when every device\n"
          "                       opened (default: start the terminal)\n"
+         "  --version            print the program's version and exit\n"
          "  --size WxH           the window's client size (default 800x600; from 480x392\n"
          "                       to 7680x4320)\n"
          "  --fullscreen         cover the whole screen, for a panel (default: a window)\n"
@@ -147,11 +148,10 @@ std::string UsageText() {
          "                       /dev/serial/by-id/..., pty, pty:COMMAND, file:PATH\n"
          "                       (printer only: a file, a spooler's FIFO or a printer\n"
          "                       device such as /dev/usb/lp0) or none\n"
-         "  --shell-on-exit CMD  when the terminal is left, start CMD after its window is\n"
+         "  --shell-on-exit CMD  (default none) when left, start CMD after its window is\n"
          "                       gone, unless CMD's program runs already (the name of\n"
          "                       its first word); CMD is run by /bin/sh -c, so it may\n"
-         "                       carry arguments quoted as for the shell (default: none)\n"
-         "  --version            print the program's version and exit\n"
+         "                       carry arguments quoted as for the shell\n"
          "  --help               this text\n";
 }
 
