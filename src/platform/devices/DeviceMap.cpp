@@ -43,6 +43,16 @@ std::string Describe(const DeviceSpec& spec, const OpenFailure& failure) {
   return "left out";
 }
 
+// What a device that did not open at start means for the run.
+const char* Consequence(DeviceSpec::Kind kind) {
+  switch (kind) {
+    case DeviceSpec::Kind::Serial:
+      return "; the terminal runs without it and opens it as soon as it can";
+    case DeviceSpec::Kind::Pty: return "; the terminal runs without this host";
+    default: return "; nothing is printed";
+  }
+}
+
 }  // namespace
 
 const char* DeviceNameText(DeviceName name) {
@@ -118,13 +128,7 @@ Device* DeviceMap::Open(DeviceName name) {
       break;
     case DeviceSpec::Kind::None: return nullptr;
   }
-  if (!IsOpenDevice(devices_[i].get())) {
-    Failed(i, failure,
-           spec.kind == DeviceSpec::Kind::Serial ? "; the terminal runs without it and opens it "
-                                                   "as soon as it can"
-           : spec.kind == DeviceSpec::Kind::Pty  ? "; the terminal runs without this host"
-                                                 : "; nothing is printed");
-  }
+  if (!IsOpenDevice(devices_[i].get())) Failed(i, failure, Consequence(spec.kind));
   return devices_[i].get();
 }
 

@@ -94,7 +94,10 @@ std::unique_ptr<SerialDevice> SerialDevice::Open(const std::string& path, OpenFa
 // terminal up. Another program (or another terminal) holding the line keeps it.
 bool SerialDevice::Connect(OpenFailure* failure) {
   OpenFailure why;
-  if (IsOpen()) return true;
+  if (IsOpen()) {
+    if (failure != nullptr) *failure = why;
+    return true;
+  }
   const int fd = ::open(path_.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) {
     why = {errno == EBUSY ? OpenFailure::Kind::InUse : OpenFailure::Kind::System, errno};
