@@ -122,6 +122,7 @@ void TerminalFrame::RegularTick() {
     rotateDue = DeadlineAfter(clock.Now(), kRotatePeriodMs);
   }
   app_.ports.RepeatXons();
+  if (app_.ports.WatchDevices()) AssignPorts();  // a line went away or came back
   app_.window.StartTimer(kMainTimer, kTickPeriodMs);
 }
 

@@ -459,4 +459,12 @@ std::vector<DirectoryEntry> ListDirectory(const RootFolder& root, std::string_vi
   return entries;
 }
 
+std::string ErrorText(int error) {
+  std::string text = std::strerror(error);
+  if (!text.empty() && text[0] >= 'A' && text[0] <= 'Z') {
+    text[0] = static_cast<char>(text[0] - 'A' + 'a');
+  }
+  return text;
+}
+
 }  // namespace pxterm

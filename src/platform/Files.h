@@ -65,7 +65,8 @@ class File {
   // permission bits mode (less the process umask); an existing file keeps its own.
   static File Create(const RootFolder& root, std::string_view panelPath,
                      unsigned mode = kDefaultFileMode);
-  // Opens a file by its Linux path (already resolved). Folders never open.
+  // Opens a file by its Linux path (already resolved). Folders never open. A file
+  // that does not open leaves errno saying why.
   static File OpenReadPath(const std::string& path);
   static File CreatePath(const std::string& path, unsigned mode = kDefaultFileMode);
 
@@ -145,5 +146,9 @@ bool MakeDirectory(const RootFolder& root, std::string_view panelPath);
 // Entries of a folder whose names match a pattern with '*' and '?' (case-insensitive),
 // such as "\Hard Disk\PXTERM\logs\*.txt". Empty when the folder does not exist.
 std::vector<DirectoryEntry> ListDirectory(const RootFolder& root, std::string_view panelPattern);
+
+// The system's reason for an error number (errno), starting in lower case, to be
+// said after a colon: "permission denied".
+std::string ErrorText(int error);
 
 }  // namespace pxterm

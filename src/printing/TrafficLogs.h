@@ -2,6 +2,7 @@
 // per session under "\Hard Disk\PXTERM\logs\". Received bytes are written at once,
 // transmitted bytes are buffered and written every 2 s; logs are replaced when they
 // grow past 250000 bytes and once a day, and the oldest files beyond 50 are deleted.
+// A log that cannot be created is said once on standard error.
 #pragma once
 
 #include <cstdint>
@@ -77,6 +78,7 @@ class TrafficLogs {
   const RootFolder& root_;
   Clock& clock_;
   SessionLogs logs_[2];
+  bool failureSaid_ = false;  // a log that could not be created was said; reset by one that is
 };
 
 }  // namespace pxterm

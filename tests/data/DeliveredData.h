@@ -59,9 +59,9 @@ struct OperatorParameter {
 };
 
 constexpr OperatorParameter kOperatorParameters[] = {
-    {0, "Port1Speed", true, 7},          {1, "Port1Format", true, 10},
+    {0, "Port1Speed", true, 10},         {1, "Port1Format", true, 10},
     {2, "Port1BreakLength", true, 4},    {3, "Port1Handshake", true, 4},
-    {4, "Port1ReceiveFlow", true, 3},    {9, "Port2Speed", true, 7},
+    {4, "Port1ReceiveFlow", true, 3},    {9, "Port2Speed", true, 10},
     {10, "Port2Format", true, 10},       {11, "Port2BreakLength", true, 4},
     {12, "Port2Handshake", true, 4},     {13, "Port2ReceiveFlow", true, 3},
     {18, "ConformanceLevel", false, 5},  {19, "CommMode", false, 4},
