@@ -22,6 +22,7 @@ void TerminalFrame::RunSetup() {
                                 versionText},
                      app.setupMemory);
   app.window.StopTimer(kMainTimer);  // no host is read and nothing repainted meanwhile
+  app.logs.FlushLogs();  // the logs on disk complete, for a field update that copies them
   app.openSetup = &dialog;
   const bool save = app.window.RunModal(dialog) == kSetupSave;
   app.openSetup = nullptr;

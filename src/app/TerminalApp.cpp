@@ -2,6 +2,8 @@
 
 #include "app/TerminalApp.h"
 
+#include "update/UpdateScript.h"
+
 namespace pxterm {
 
 TerminalApp::TerminalApp(const AppSettings& appSettings, Window& appWindow,
@@ -27,6 +29,7 @@ TerminalApp::TerminalApp(const AppSettings& appSettings, Window& appWindow,
       keys(terminal->sessions, terminal->parameters, activeSession, terminal->keyCodes,
            terminal->functionKeys, clock, keyboardLinks),
       frame(*this) {
+  if (!settings.usbDir.empty()) root.MapFolder(kUsbStorageFolder, settings.usbDir);
   display.root = &root;
   display.presentHook = [this] { window.Present(); };
 }

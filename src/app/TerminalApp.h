@@ -26,6 +26,7 @@ namespace pxterm {
 
 struct AppSettings {
   std::string rootDir;
+  std::string usbDir;  // where the panel's "\USB Storage" is; empty = under the root
 };
 
 class TerminalApp {

@@ -111,6 +111,7 @@ void TerminalFrame::RegularTick() {
   app_.board.ToneTick(clock.Now());
   app_.logs.RotateWhenDue(clock.Now());
   app_.ports.RepeatXons();
+  if (app_.ports.WatchDevices()) AssignPorts();  // a line went away or came back
   app_.window.StartTimer(kMainTimer, kTickPeriodMs);
 }
 

@@ -1,6 +1,9 @@
 // The receive pump: on every tick it throttles a host whose bytes pile up (XOFF or
 // the DTR line), releases it again, honours line pacing, and hands at most 100
 // bytes to the session's parser or, in printer controller mode, to the printer.
+// A program host that has ended is said on the session's screen.
+#include <cstdio>
+
 #include "emulation/Session.h"
 #include "ports/Ports.h"
 
@@ -13,6 +16,9 @@ constexpr std::uint8_t kControllerOff[4] = {0x1B, 0x5B, 0x34, 0x69};  // ESC [ 4
 constexpr int kControllerOffLength = 4;
 // The longest pause line pacing asks for; a deadline further ahead is stale.
 constexpr std::uint32_t kLongestPause = 250;
+// Before the notice of an ended program: CAN ends any sequence the program left
+// unfinished, then plain rendition and ASCII in G0, so that the notice is legible.
+constexpr char kNoticeStart[] = "\x18\x1b[m\x0f\x1b(B";
 
 }  // namespace
 
@@ -73,11 +79,34 @@ void Ports::PassToPrinter(int sessionIndex, std::uint8_t byte) {
   match = 0;
 }
 
+// Written through the session as local text, once: the host is sent nothing.
+void Ports::ShowProgramEnd(int sessionIndex, Device* port) {
+  ProgramEnd end;
+  if (programEndShown_[sessionIndex] || !port->ProgramEnded(&end)) return;
+  programEndShown_[sessionIndex] = true;
+  char notice[96];
+  std::snprintf(notice, sizeof notice,
+                end.bySignal ? "[program ended by signal %d; press Return to start it again]\r\n"
+                             : "[program ended, status %d; press Return to start it again]\r\n",
+                end.code);
+  Session& session = sessions_[sessionIndex];
+  auto write = [&session](const char* text) {
+    for (const char* c = text; *c != '\0'; ++c) session.ProcessChar(static_cast<std::uint8_t>(*c));
+  };
+  write(kNoticeStart);
+  if (session.cursorCol != 0) write("\r\n");
+  write(notice);
+}
+
 void Ports::ReceiveStep(int sessionIndex) {
   Session& session = sessions_[sessionIndex];
   Device* port = sessionPort[sessionIndex];
   int waiting = 0;
-  if (!Open(port) || !port->QueryStatus(&waiting) || waiting <= 0) return;
+  if (!Open(port)) return;
+  if (!port->QueryStatus(&waiting) || waiting <= 0) {
+    ShowProgramEnd(sessionIndex, port);
+    return;
+  }
   flow[sessionIndex].xonRepeatsLeft = 0;
   Throttle(sessionIndex, port, waiting, ReceiveFlowMode(parameters_, sessionIndex));
 

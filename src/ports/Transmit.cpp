@@ -56,7 +56,10 @@ void Ports::SendKeys(const std::uint8_t* bytes, int count) {
   Session& session = sessions_[s];
   if (parameters_.Value(s, Param::KeyClick) == 1) services_.SoundKeyClick();
   Device* port = sessionPort[s];
-  if (Open(port)) {
+  if (programEndShown_[s]) {
+    // The host program ended: Return starts it again; other keys go nowhere.
+    if (std::memchr(bytes, '\r', static_cast<std::size_t>(count)) != nullptr) RestartProgram(s);
+  } else if (Open(port)) {
     const bool blockMode = IsBlockMode(parameters_.Value(s, Param::CommMode));
     if (!session.keyboardLocked && !blockMode) port->Write(bytes, count);
     services_.LogTransmitted(s, bytes, count);
@@ -71,9 +74,20 @@ void Ports::SendRaw(const std::uint8_t* bytes, int count) {
   if (bytes == nullptr || count <= 0) return;
   const int s = activeSession_.Index();
   Device* port = sessionPort[s];
-  if (!Open(port)) return;
+  if (!Open(port) || programEndShown_[s]) return;
   port->Write(bytes, count);
   services_.LogTransmitted(s, bytes, count);
+}
+
+// Every session on the same host sees the new program.
+void Ports::RestartProgram(int sessionIndex) {
+  Device* port = sessionPort[sessionIndex];
+  if (!Open(port) || !port->RestartProgram()) return;
+  for (int s = 0; s < 2; ++s) {
+    if (sessionPort[s] != port) continue;
+    programEndShown_[s] = false;
+    flow[s] = SessionFlow{};
+  }
 }
 
 // Holds the line in the break state for the configured time. The whole terminal

@@ -3,8 +3,9 @@
 // or a clock set back) gets a numbered suffix, so no earlier log is ever truncated.
 #include "printing/TrafficLogs.h"
 
-#include <cstdio>
 #include <cctype>
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 namespace pxterm {
@@ -53,7 +54,17 @@ File TrafficLogs::CreateLog(const char* prefix, const LocalTime& time, std::stri
     std::string path = std::string(kLogFolder) + candidate;
     if (PathAttributes(root_, path, nullptr)) continue;
     File file = File::Create(root_, path, kLogFileMode);
-    if (file.IsOpen()) *name = candidate;
+    if (file.IsOpen()) {
+      *name = candidate;
+      failureSaid_ = false;
+    } else if (!failureSaid_) {
+      const int error = errno;
+      failureSaid_ = true;
+      std::fprintf(stderr,
+                   "pxterm: cannot create the traffic log %s: %s; what is received and sent is "
+                   "not logged until a log can be created\n",
+                   root_.Resolve(path).c_str(), ErrorText(error).c_str());
+    }
     return file;
   }
   return File();
@@ -120,6 +131,8 @@ void TrafficLogs::FlushLogs() {
   for (int index = 0; index < 2; ++index) {
     if (!logEnabled[index]) continue;
     WritePending(index);
+    logs_[index].transmitLog.WriteOut();
+    logs_[index].receiveLog.WriteOut();
     if (OverSizeLimit(logs_[index].transmitLog) || OverSizeLimit(logs_[index].receiveLog)) {
       Reopen(index);
     }

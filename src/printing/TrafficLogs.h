@@ -2,6 +2,7 @@
 // per session under "\Hard Disk\PXTERM\logs\". Received bytes are written at once,
 // transmitted bytes are buffered and written every 2 s; logs are replaced when they
 // grow past 250000 bytes and once a day, and the oldest files beyond 50 are deleted.
+// A log that cannot be created is said once on standard error.
 #pragma once
 
 #include <cstdint>
@@ -34,8 +35,10 @@ class TrafficLogs {
   void LogTransmitted(int sessionIndex, const void* bytes, int count);
   // Writes the bytes read from the host of session index 0 or 1 to its receive log.
   void AppendReceived(int sessionIndex, const void* bytes, int count);
-  // Every 2 s: writes the pending transmitted bytes of both sessions and replaces
-  // any log that has grown past the size limit (then purges).
+  // Every 2 s: writes the pending transmitted bytes of both sessions, hands both
+  // logs' buffered bytes to the system (so a reader of the files, or a copy of them,
+  // has everything logged so far) and replaces any log that has grown past the size
+  // limit (then purges).
   void FlushLogs();
   // Once a day: writes pending bytes, reopens all four logs, purges.
   void RotateLogsDaily();
@@ -80,6 +83,7 @@ class TrafficLogs {
   const RootFolder& root_;
   Clock& clock_;
   SessionLogs logs_[2];
+  bool failureSaid_ = false;  // a log that could not be created was said; reset by one that is
 };
 
 }  // namespace pxterm

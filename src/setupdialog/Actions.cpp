@@ -1,9 +1,10 @@
 // The actions that Enter runs on an action place: conceal the answerback, tab
 // stops every 8 columns, save and recall the operator's settings, load numbered
-// defaults, reset both sessions. Saved and recalled are the parameter sets, the
-// tab stops and the function keys. An action says "Done!!" only when every file
-// it needed was written or read; a recall or load whose file is missing changes
-// nothing at all, so a later "Y" cannot save cleared settings over good ones.
+// defaults, reset both sessions, the field update from USB storage. Saved and
+// recalled are the parameter sets, the tab stops and the function keys. An action
+// says "Done!!" only when every file it needed was written or read; a recall or
+// load whose file is missing changes nothing at all, so a later "Y" cannot save
+// cleared settings over good ones. The field update shows texts of its own.
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -13,6 +14,7 @@
 #include "setup/SettingsFiles.h"
 #include "setup/TabFile.h"
 #include "setupdialog/SetupDialog.h"
+#include "update/FieldUpdate.h"
 
 namespace pxterm {
 
@@ -64,7 +66,10 @@ void SetupDialog::RunAction(int code) {
     case SetupAction::RecallSession: done = Recall(false); break;
     case SetupAction::DefaultsAll: done = LoadDefaults(true); break;
     case SetupAction::DefaultsSession: done = LoadDefaults(false); break;
-    default: return;  // the field update (109) is not in this build; other codes do nothing
+    case SetupAction::FieldUpdate:
+      RunFieldUpdateAction();
+      return;
+    default: return;  // other codes do nothing
   }
   DrawResultText(done ? kDoneText : kFailedText);
 }
@@ -132,6 +137,26 @@ bool SetupDialog::LoadDefaults(bool bothSessions) {
     CopyKeyGroup(links_.defaultKeys.entries[session], links_.functionKeys.entries[session]);
   }
   return true;
+}
+
+// The update replaces files; when they are the working settings, tab stops or
+// function keys, those are read again at once, or leaving setup with "Y" would
+// save the old values over the new files. The page is then drawn again, so that
+// reloaded values show and an earlier text goes, and the update's text drawn.
+void SetupDialog::RunFieldUpdateAction() {
+  const FieldUpdateResult result = RunFieldUpdate(links_.root);
+  bool reload = false;
+  for (const char* name : {kWorkingSettingsFiles[0], kWorkingSettingsFiles[1], kTabFileName,
+                           kFunctionKeyFileName}) {
+    reload = reload || UpdateChangedDataFile(links_.root, result, name);
+  }
+  if (reload) {
+    LoadWorkingSettings(links_.root, links_.parameters);
+    LoadTabFile(links_.root, links_.tabStops);
+    LoadFunctionKeys(links_.root, links_.functionKeys);
+  }
+  TidyAfterDone();
+  if (result.message != nullptr) DrawUpdateText(result.message);
 }
 
 // On the Exec page the next arrow release after an action draws the page again, so

@@ -138,6 +138,7 @@ class SetupDialog : public WindowHandler {
   void DrawSessionLine();
   void ClearSessionLine();
   void DrawResultText(const char* text);
+  void DrawUpdateText(const char* text);
   void Present();
 
   // --- Places and choices (Places.cpp, Choices.cpp) ---
@@ -165,6 +166,7 @@ class SetupDialog : public WindowHandler {
   bool Recall(bool bothSessions);
   bool LoadDefaults(bool bothSessions);
   void SetTabsEvery8(int session);
+  void RunFieldUpdateAction();
   void TidyAfterDone();
 
   // --- Tab ruler (TabRuler.cpp) ---

@@ -30,8 +30,8 @@ struct OperatorParameter {
 };
 
 constexpr OperatorParameter kOperatorParameters[] = {
-    {Param::Port1Speed, 7}, {Param::Port1Format, 10}, {Param::Port1BreakLength, 4},
-    {Param::Port1Handshake, 4}, {Param::Port1ReceiveFlow, 3}, {Param::Port2Speed, 7},
+    {Param::Port1Speed, 10}, {Param::Port1Format, 10}, {Param::Port1BreakLength, 4},
+    {Param::Port1Handshake, 4}, {Param::Port1ReceiveFlow, 3}, {Param::Port2Speed, 10},
     {Param::Port2Format, 10}, {Param::Port2BreakLength, 4}, {Param::Port2Handshake, 4},
     {Param::Port2ReceiveFlow, 3}, {Param::ConformanceLevel, 5}, {Param::CommMode, 4},
     {Param::PortRoute, 5}, {Param::SecondSession, 2}, {Param::PageMode, 2},

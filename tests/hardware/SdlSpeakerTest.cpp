@@ -1,7 +1,7 @@
 // Tests of the SDL speaker through SDL's own file-writing audio driver: a tone is
 // played for as long as it was on, even when that is shorter than an audio buffer,
 // give or take the audio rendered ahead while it sounded, and a machine without
-// audio leaves the speaker silent without failing.
+// audio leaves the speaker silent without failing, saying so in one line.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -38,15 +38,28 @@ int Sounding(const std::vector<std::int16_t>& samples) {
   return count;
 }
 
-TEST(SdlSpeaker, NoAudioDeviceMeansSilenceAndNoFailure) {
-  AudioDriver driver("no-such-driver");
-  SdlSpeaker speaker;
-  speaker.Start(1000.0);
-  speaker.Stop();
-  EXPECT_FALSE(speaker.Audible());
-  speaker.Start(1000.0);  // no second attempt, no failure
-  speaker.Stop();
-  EXPECT_FALSE(speaker.Audible());
+// With no driver, and with ALSA asked for a device it does not have (it then writes
+// its own lines on standard error): one line of ours, once.
+TEST(SdlSpeaker, NoAudioDeviceMeansSilenceSaidInOneLine) {
+  ::setenv("AUDIODEV", "pxterm-no-such-device", 1);
+  for (const char* name : {"no-such-driver", "alsa"}) {
+    SCOPED_TRACE(name);
+    AudioDriver driver(name);
+    ::testing::internal::CaptureStderr();
+    {
+      SdlSpeaker speaker;
+      speaker.Start(1000.0);
+      speaker.Stop();
+      EXPECT_FALSE(speaker.Audible());
+      speaker.Start(1000.0);  // no second attempt, no failure
+      speaker.Stop();
+      EXPECT_FALSE(speaker.Audible());
+    }
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(said.find("pxterm: no sound device ("), 0u) << said;
+    EXPECT_EQ(said.find("): the bell and the key click are silent\n"), said.size() - 41) << said;
+  }
+  ::unsetenv("AUDIODEV");
 }
 
 TEST(SdlSpeaker, ToneLastsAsLongAsItWasOnEvenWhenShorterThanABuffer) {

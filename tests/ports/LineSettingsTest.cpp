@@ -44,9 +44,11 @@ TEST(OpenDevices, FirstFailureLeavesItAndTheLaterDevicesNone) {
 
 TEST(ApplyLineSettings, SpeedCodesAndWriteTimeouts) {
   struct Case { int code; std::uint32_t speed, perByte; };
-  const Case cases[] = {{0, 300, 35},  {1, 1200, 10}, {2, 1200, 10}, {3, 2400, 5},
-                        {4, 4800, 3},  {5, 9600, 1},  {6, 19200, 1}, {7, 9600, 1},
-                        {-1, 9600, 1}, {99, 9600, 1}};
+  // Codes 7-9 extend the table for today's adapters; every other code stays 9600.
+  const Case cases[] = {{0, 300, 35},   {1, 1200, 10},  {2, 1200, 10},   {3, 2400, 5},
+                        {4, 4800, 3},   {5, 9600, 1},   {6, 19200, 1},   {7, 38400, 1},
+                        {8, 57600, 1},  {9, 115200, 1}, {10, 9600, 1},   {-1, 9600, 1},
+                        {99, 9600, 1}};
   for (const Case& c : cases) {
     PortsFixture f;
     f.Param(0, Param::Port2Speed) = c.code;

@@ -1,10 +1,11 @@
 // Tests of the traffic logs in a temporary root folder with a virtual clock: names,
-// content and permissions, the transmit buffer, rotation by size and by day, and
-// the purge of old files.
+// content and permissions, the transmit buffer, rotation by size and by day, the
+// purge of old files, and logs that cannot be created.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <memory>
@@ -52,6 +53,29 @@ class TrafficLogsTest : public ::testing::Test {
   std::unique_ptr<TrafficLogs> logs;
 };
 
+// Said once on standard error, naming the file and the reason; after a log could be
+// created again, the next failure is said again.
+TEST_F(TrafficLogsTest, ALogThatCannotBeCreatedIsSaidOnce) {
+  fs::remove(temp.Path("Hard Disk/PXTERM/logs"));
+  const std::string said = "pxterm: cannot create the traffic log " +
+                           temp.Path("Hard Disk/PXTERM/logs/R03140905.txt").string() +
+                           ": no such file or directory; what is received and sent is not "
+                           "logged until a log can be created\n";
+  ::testing::internal::CaptureStderr();
+  logs->OpenAtStartup();
+  logs->AppendReceived(0, "lost", 4);
+  logs->RotateLogsDaily();
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), said);
+  fs::create_directories(temp.Path("Hard Disk/PXTERM/logs"));
+  ::testing::internal::CaptureStderr();
+  logs->RotateLogsDaily();
+  fs::remove_all(temp.Path("Hard Disk/PXTERM/logs"));
+  logs->RotateLogsDaily();
+  const std::string again = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(again.find("pxterm: cannot create the traffic log "), 0u) << again;
+  EXPECT_EQ(std::count(again.begin(), again.end(), '\n'), 1) << again;
+}
+
 TEST_F(TrafficLogsTest, LogsAreNamedByDateAndTimeAndReadableByTheOwnerOnly) {
   logs->OpenAtStartup();
   EXPECT_EQ(temp.Names("Hard Disk/PXTERM/logs"), "R03140905.txt|R203140905.txt|W03140905.txt|W203140905.txt");
@@ -75,6 +99,15 @@ TEST_F(TrafficLogsTest, BytesGoToTheirSessionsLogsRawAndInOrder) {
   EXPECT_EQ(Log("R203140905.txt"), std::string("\0\xff", 2));
   EXPECT_EQ(Log("W03140905.txt"), "ls\rq");
   EXPECT_EQ(Log("W203140905.txt"), "\x13");
+}
+
+TEST_F(TrafficLogsTest, FlushLeavesEveryLoggedByteInTheFilesForOtherReaders) {
+  logs->OpenAtStartup();
+  logs->AppendReceived(0, "received", 8);
+  logs->LogTransmitted(0, "typed", 5);
+  logs->FlushLogs();
+  EXPECT_EQ(Log("R03140905.txt"), "received");  // read while the logs are still open
+  EXPECT_EQ(Log("W03140905.txt"), "typed");
 }
 
 TEST_F(TrafficLogsTest, TransmittedBytesBeyondTheBufferAreKeptInOrder) {

@@ -47,13 +47,15 @@ class CountingDevice : public ForwardingDevice {
 
 class CountingOpener : public DeviceOpener {
  public:
-  Device* Open(DeviceName name) override {
-    Device* device = map.Open(name);
+  Device* Open(DeviceName name) override { return Counted(name, map.Open(name)); }
+  bool LeftOut(DeviceName name) const override { return map.LeftOut(name); }
+  Device* OpenAgain(DeviceName name) override { return Counted(name, map.OpenAgain(name)); }
+  void Tell(DeviceName name, DeviceEvent event) override { map.Tell(name, event); }
+  Device* Counted(DeviceName name, Device* device) {
     if (name != DeviceName::Com1 || device == nullptr) return device;
     if (!com1) com1 = std::make_unique<CountingDevice>(device);
     return com1.get();
   }
-  bool LeftOut(DeviceName name) const override { return map.LeftOut(name); }
   DeviceMap map;
   std::unique_ptr<CountingDevice> com1;
 };

@@ -42,28 +42,46 @@ class RecordingServices : public PortsServices {
   bool printerReady = true;
 };
 
-// Opens the fixture's loop-backs; a name listed in failing does not open, one in
-// leftOut was given as "none".
+// Opens the fixture's loop-backs; a name listed in failing does not open (nor open
+// again: a line unplugged), one in leftOut was given as "none". What the ports tell
+// is recorded ("COM1 lost").
 class LoopbackOpener : public DeviceOpener {
  public:
   LoopbackDevice com1, com2, lpt1;
   std::vector<DeviceName> failing;
   std::vector<DeviceName> leftOut;
   std::vector<DeviceName> opened;
-  bool LeftOut(DeviceName name) const override {
-    for (DeviceName n : leftOut) {
+  std::vector<DeviceName> openedAgain;
+  std::vector<std::string> told;
+  bool LeftOut(DeviceName name) const override { return Listed(leftOut, name); }
+  Device* Open(DeviceName name) override {
+    opened.push_back(name);
+    return Listed(failing, name) ? nullptr : &Loopback(name);
+  }
+  // A line plugged in again is open and no longer lost.
+  Device* OpenAgain(DeviceName name) override {
+    openedAgain.push_back(name);
+    if (Listed(failing, name)) return nullptr;
+    Loopback(name).open = true;
+    Loopback(name).lost = false;
+    return &Loopback(name);
+  }
+  void Tell(DeviceName name, DeviceEvent event) override {
+    static const char* const kEvents[] = {"lost", "held back", "refused settings"};
+    static const char* const kNames[] = {"COM1", "COM2", "LPT1"};
+    told.push_back(std::string(kNames[static_cast<int>(name)]) + " " +
+                   kEvents[static_cast<int>(event)]);
+  }
+  LoopbackDevice& Loopback(DeviceName name) {
+    return name == DeviceName::Com1 ? com1 : (name == DeviceName::Com2 ? com2 : lpt1);
+  }
+
+ private:
+  static bool Listed(const std::vector<DeviceName>& names, DeviceName name) {
+    for (DeviceName n : names) {
       if (n == name) return true;
     }
     return false;
-  }
-  Device* Open(DeviceName name) override {
-    opened.push_back(name);
-    for (DeviceName f : failing) {
-      if (f == name) return nullptr;
-    }
-    if (name == DeviceName::Com1) return &com1;
-    if (name == DeviceName::Com2) return &com2;
-    return &lpt1;
   }
 };
 
