@@ -58,12 +58,12 @@ int Run(int argc, char** argv) {
   // Fill the page with text in several renditions.
   for (int r = 0; r < 24; ++r) {
     for (int c = 0; c < 80; ++c) {
-      const int i = Session::CellIndex(r, c);
-      s.cellChar[i] = static_cast<std::uint8_t>(0x21 + (r * 80 + c) % 94);
-      s.cellAttr[i].bold = static_cast<std::uint8_t>(c % 3 == 0);
-      s.cellAttr[i].underline = static_cast<std::uint8_t>(c % 7 == 0);
-      s.cellAttr[i].foreground = static_cast<std::uint8_t>(c % 5 == 0 ? 33 : 0);
-      s.cellAttr[i].background = static_cast<std::uint8_t>(r % 4 == 0 ? 44 : 0);
+      Cell& cell = s.CellAt(r, c);
+      cell.character = static_cast<std::uint8_t>(0x21 + (r * 80 + c) % 94);
+      cell.attributes.bold = static_cast<std::uint8_t>(c % 3 == 0);
+      cell.attributes.underline = static_cast<std::uint8_t>(c % 7 == 0);
+      cell.attributes.foreground = static_cast<std::uint8_t>(c % 5 == 0 ? 33 : 0);
+      cell.attributes.background = static_cast<std::uint8_t>(r % 4 == 0 ? 44 : 0);
     }
   }
   auto markAll = [&] {

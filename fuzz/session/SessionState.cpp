@@ -57,11 +57,8 @@ std::string Scalars(const Session& a, const Session& b) {
 }
 
 std::string Arrays(const Session& a, const Session& b) {
-  if (!SameArray(a.cellChar, b.cellChar)) return "cellChar";
-  if (!SameArray(a.cellMark, b.cellMark)) return "cellMark";
-  if (!SameArray(a.cellSet, b.cellSet)) return "cellSet";
-  if (!SameArray(a.cellAttr, b.cellAttr)) return "cellAttr";
-  if (!SameArray(a.cellSelected, b.cellSelected)) return "cellSelected";
+  const char* store = a.StoreDifference(b);
+  if (store[0] != '\0') return store;
   if (!SameArray(a.topMargin, b.topMargin)) return "topMargin";
   if (!SameArray(a.bottomMargin, b.bottomMargin)) return "bottomMargin";
   if (!SameArray(a.gSet, b.gSet)) return "gSet";

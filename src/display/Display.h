@@ -166,7 +166,7 @@ class Display {
   void ClampViewTop(Session& s, int sessionIndex);
   void FollowCursor(Session& s, int sessionIndex);
   void ClearForFullRedraw(int sessionIndex);
-  bool SkipOnFullRedraw(const Session& s, int index) const;
+  bool SkipOnFullRedraw(const Session& s, const Cell& cell) const;
   void PaintStoredCell(Session& s, int sessionIndex, int pageRow, int column, bool asCursor);
   void PaintCellAs(Session& s, int x0, int y0, int x1, int y1, int line, int column, int h,
                    int w, int style, bool allowCursor);

@@ -82,7 +82,7 @@ void Display::FollowCursor(Session& s, int sessionIndex) {
   const PagePosition painted = paintedCursor[sessionIndex];
   if (painted.row >= 0 && painted.row < kPageLines && painted.col >= 0 &&
       painted.col < kStoreColumns) {
-    s.cellMark[Session::CellIndex(page * kPageLines + painted.row, painted.col)] = kMarkChanged;
+    s.SetMark(page * kPageLines + painted.row, painted.col, kMarkChanged);
   }
   s.viewTop = newTop;
   ScrollView(newTop - oldTop, areaTop[sessionIndex], areaLast[sessionIndex]);
@@ -92,8 +92,8 @@ void Display::FollowCursor(Session& s, int sessionIndex) {
   for (int row = firstRow; row < firstRow + uncovered; ++row) {
     if (row < 0 || row >= kPageLines) continue;
     for (int c = 0; c < cols; ++c) {
-      const int i = Session::CellIndex(page * kPageLines + row, c);
-      if (!SkipOnFullRedraw(s, i)) s.cellMark[i] = kMarkChanged;
+      const int line = page * kPageLines + row;
+      if (!SkipOnFullRedraw(s, s.CellAt(line, c))) s.SetMark(line, c, kMarkChanged);
     }
   }
 }
@@ -112,10 +112,10 @@ void Display::ClearForFullRedraw(int sessionIndex) {
 // A blank cell in the default background looks exactly like the fill of a full
 // redraw, so painting it again is skipped. A blinking one does not in the reversed
 // phase, and incremental repaints paint it that way: it is painted too.
-bool Display::SkipOnFullRedraw(const Session& s, int index) const {
-  const CellAttributes& a = s.cellAttr[index];
+bool Display::SkipOnFullRedraw(const Session& s, const Cell& cell) const {
+  const CellAttributes& a = cell.attributes;
   const int defaultBackground = SchemeColours(s.sessionIndex).bgi;
-  return s.cellChar[index] == ' ' &&
+  return cell.character == ' ' &&
          (a.background == 0 || a.background - 40 == defaultBackground) && a.bold == 0 &&
          a.reverse == 0 && a.underline == 0 && a.blink == 0;
 }
@@ -137,19 +137,19 @@ void Display::RenderSession(int sessionIndex) {
     const int y0 = originY + (areaTop[index] + d) * cellHeight;
     const bool forcedRow = pageRow >= forced.first && pageRow <= forced.last;
     for (int c = 0; c < cols; ++c) {
-      const int i = Session::CellIndex(line, c);
+      const Cell& cell = s.CellAt(line, c);
       const bool cursorCell = pageRow == s.cursorRow && c == s.cursorCol;
       const bool paintedCell = pageRow == painted.row && c == painted.col;
-      if (!cursorCell && !paintedCell && s.cellMark[i] != kMarkChanged && !fullRedraw &&
-          s.cellAttr[i].blink != 1 && !forcedRow) {
+      if (!cursorCell && !paintedCell && s.MarkAt(line, c) != kMarkChanged && !fullRedraw &&
+          cell.attributes.blink != 1 && !forcedRow) {
         continue;
       }
-      if (fullRedraw && !cursorCell && !paintedCell && SkipOnFullRedraw(s, i)) {
-        s.cellMark[i] = kMarkPainted;
+      if (fullRedraw && !cursorCell && !paintedCell && SkipOnFullRedraw(s, cell)) {
+        s.SetMark(line, c, kMarkPainted);
         continue;
       }
       const int x0 = originX + c * cellWidth;
-      const CellAttributes& a = s.cellAttr[i];
+      const CellAttributes& a = cell.attributes;
       PaintCell(s, x0, y0, x0 + cellWidth, y0 + cellHeight, line, c, cellHeight, cellWidth,
                 (a.bold ? 1 : 0) + 2 * (a.underline ? 1 : 0));
     }
@@ -167,8 +167,8 @@ void Display::PaintCell(Session& s, int x0, int y0, int x1, int y1, int line, in
 void Display::PaintCellAs(Session& s, int x0, int y0, int x1, int y1, int line, int column,
                           int h, int w, int style, bool allowCursor) {
   if (line < 0 || line >= kStoreLines || column < 0 || column >= kStoreColumns) return;
-  const int i = Session::CellIndex(line, column);
-  const CellAttributes& a = s.cellAttr[i];
+  const Cell& cell = s.CellAt(line, column);
+  const CellAttributes& a = cell.attributes;
   const SchemeColourSet scheme = SchemeColours(s.sessionIndex);
   SchemeColourSet c = scheme;
   if (a.background >= 40 && a.background <= 47) c.bgi = a.background - 40;
@@ -203,16 +203,16 @@ void Display::PaintCellAs(Session& s, int x0, int y0, int x1, int y1, int line, 
     rv = a.reverse ? 1 : 0;
     if (a.blink == 1 && blinkPhase == 1) rv ^= 1;
   }
-  const std::uint8_t ch = s.cellChar[i];
-  if (s.cellSet[i] == kSetSpecial && ((ch >= 'j' && ch <= 'x') || IsBlankLineDrawing(ch))) {
+  const std::uint8_t ch = cell.character;
+  if (cell.set == kSetSpecial && ((ch >= 'j' && ch <= 'x') || IsBlankLineDrawing(ch))) {
     // Concealed line-drawing cells show their background only, like concealed text.
     const std::uint8_t shown = a.invisible ? ' ' : ch;
     PaintLineDrawing(x0, y0, x1, y1, h, w, shown, c.fg, c.bg);
-    s.cellMark[i] = kMarkPainted;
+    s.SetMark(line, column, kMarkPainted);
     return;
   }
   CopyGlyph(x0, y0, x1, y1, ch, style, c.fgi, c.bgi, rv != 0, a.invisible != 0);
-  s.cellMark[i] = kMarkPainted;
+  s.SetMark(line, column, kMarkPainted);
 }
 
 // One cell's glyph image out of the atlases. Concealed text, and text in its own

@@ -24,7 +24,7 @@ void Display::PaintStoredCell(Session& s, int sessionIndex, int pageRow, int col
   const int line = page * kPageLines + pageRow;
   const int x0 = originX + column * cellWidth;
   const int y0 = originY + (areaTop[sessionIndex] + pageRow - s.viewTop) * cellHeight;
-  const CellAttributes& a = s.cellAttr[Session::CellIndex(line, column)];
+  const CellAttributes& a = s.CellAt(line, column).attributes;
   PaintCellAs(s, x0, y0, x0 + cellWidth, y0 + cellHeight, line, column, cellHeight, cellWidth,
               (a.bold ? 1 : 0) + 2 * (a.underline ? 1 : 0), asCursor);
 }
@@ -91,8 +91,7 @@ void Display::FastBlank(int sessionIndex, int firstRow, int rowCount) {
   FillRows(screenTop + first, screenTop + last, SchemeColours(index).bg);
   const int page = s.page < 0 || s.page >= kPageCount ? 0 : s.page;
   for (int row = first; row <= last; ++row) {
-    std::uint8_t* marks = s.cellMark + Session::CellIndex(page * kPageLines + row, 0);
-    for (int c = 0; c < kStoreColumns; ++c) marks[c] = kMarkPainted;
+    for (int c = 0; c < kStoreColumns; ++c) s.SetMark(page * kPageLines + row, c, kMarkPainted);
   }
 }
 

@@ -117,9 +117,9 @@ void Display::PaintHostStatusLine(int sessionIndex) {
   const int y0 = originY + row * cellHeight;
   const int cols = s.cols > kUsedColumns ? kUsedColumns : s.cols;
   for (int c = 0; c < cols; ++c) {
-    const int i = Session::CellIndex(kStatusLine, c);
-    if (fullRedraw ? SkipOnFullRedraw(s, i) : s.cellMark[i] != kMarkChanged) continue;
-    const CellAttributes& a = s.cellAttr[i];
+    const Cell& cell = s.CellAt(kStatusLine, c);
+    if (fullRedraw ? SkipOnFullRedraw(s, cell) : s.MarkAt(kStatusLine, c) != kMarkChanged) continue;
+    const CellAttributes& a = cell.attributes;
     const int x0 = originX + c * cellWidth;
     PaintCell(s, x0, y0, x0 + cellWidth, y0 + cellHeight, kStatusLine, c, cellHeight, cellWidth,
               (a.bold ? 1 : 0) + 2 * (a.underline ? 1 : 0));

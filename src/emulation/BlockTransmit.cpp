@@ -30,7 +30,7 @@ void Session::EndSelectedArea() {
   for (int row = firstRow; row <= lastRow; ++row) {
     const int fromColumn = row == firstRow ? Clamp(selectStartCol, 0, cols) : 0;
     for (int column = fromColumn; column < cols; ++column) {
-      cellSelected[CellIndex(PageLine(row), column)] = 1;
+      store_.SetSelected(PageLine(row), column, 1);
     }
   }
 }
@@ -47,7 +47,7 @@ void Session::TransmitCursorCharacter() {
   if (rows <= 0) return;
   const int row = Clamp(cursorRow, 0, rows - 1);
   const int column = Clamp(cursorCol, 0, cols - 1);
-  std::uint8_t c = cellChar[CellIndex(PageLine(row), column)];
+  std::uint8_t c = CellAt(PageLine(row), column).character;
   if (c < 0x20) c = ' ';
   const char byte = static_cast<char>(c);
   SendToHost(&byte, 1);
@@ -69,10 +69,10 @@ void Session::SendUnlogged(const char* bytes, int length) {
 
 // Whether a cell's own character goes out under the transfer modes; otherwise a
 // space stands in for it.
-bool Session::TransfersCell(int cell) const {
-  const bool unprotected = cellAttr[cell].protected_ == 0;
+bool Session::TransfersCell(int line, int column) const {
+  const bool unprotected = CellAt(line, column).attributes.protected_ == 0;
   if (selectedAreaTransfer) return guardedAreaTransfer || unprotected;
-  return cellSelected[cell] != 0 && (guardedAreaTransfer || unprotected);
+  return SelectedAt(line, column) != 0 && (guardedAreaTransfer || unprotected);
 }
 
 // Writes columns fromColumn..toColumn-1 of one storage line, then CR. Characters not
@@ -83,11 +83,11 @@ void Session::TransmitLine(int line, int fromColumn, int toColumn, bool blockRul
   int length = 0;
   int kept = 0;
   for (int column = fromColumn; column < toColumn && length < kStoreColumns; ++column) {
-    const int cell = CellIndex(line, column);
+    const Cell& cell = CellAt(line, column);
     bool send;
-    if (blockRules) send = TransfersCell(cell);
-    else send = guardedAreaTransfer || cellAttr[cell].protected_ == 0;
-    char c = send ? static_cast<char>(cellChar[cell]) : ' ';
+    if (blockRules) send = TransfersCell(line, column);
+    else send = guardedAreaTransfer || cell.attributes.protected_ == 0;
+    char c = send ? static_cast<char>(cell.character) : ' ';
     if (static_cast<std::uint8_t>(c) < 0x20) c = ' ';
     text[length++] = c;
     if (c != ' ') kept = length;

@@ -144,7 +144,7 @@ static void ClearUnprotected(Session& s, int line, ColumnRange range) {
   const int first = range.first < 0 ? 0 : range.first;
   const int last = range.last > s.cols - 1 ? s.cols - 1 : range.last;
   for (int column = first; column <= last; ++column) {
-    if (s.cellAttr[Session::CellIndex(line, column)].protected_ == 0) s.ClearCell(line, column);
+    if (s.CellAt(line, column).attributes.protected_ == 0) s.ClearCell(line, column);
   }
 }
 

@@ -26,7 +26,7 @@ void Session::ScreenAlignment() {
     const int line = PageLine(row);
     for (int column = 0; column < cols; ++column) {
       ClearCell(line, column);
-      cellChar[CellIndex(line, column)] = 'E';
+      CellAt(line, column).character = 'E';
     }
   }
 }

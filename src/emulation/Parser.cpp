@@ -12,7 +12,6 @@ constexpr std::uint8_t kEsc = 0x1B;
 
 bool IsDigit(std::uint8_t byte) { return byte >= '0' && byte <= '9'; }
 bool IsC1(std::uint8_t byte) { return byte >= 0x80 && byte <= 0x9F; }
-bool IsSpecialDesignation(std::uint8_t set) { return set == '0' || set == '<'; }
 
 }  // namespace
 
@@ -21,16 +20,8 @@ inline void Session::CancelMovedWrap() {
   if (wrapPending && (cursorCol < cols - 1 || cursorRow != wrapRow)) wrapPending = 0;
 }
 
-void Session::ProcessChar(std::uint8_t byte) {
+void Session::ProcessByte(std::uint8_t byte) {
   if (!IsBound() || rows <= 0) return;
-  // Printable characters in the ground state are most of what a host sends:
-  // they take the same steps as below without the dispatch.
-  if (parserState == ParserState::Ground && byte >= 0x20 && byte <= 0x7E) {
-    CancelMovedWrap();
-    CompletePendingWrap();
-    WriteChar(byte);
-    return;
-  }
   // CAN and SUB cancel whatever is in progress, control strings included.
   if (byte == 0x18 || byte == 0x1A) {
     parserState = ParserState::Ground;
@@ -128,30 +119,8 @@ void Session::WriteChar(std::uint8_t byte) {
   if (byte < 0x20 || byte >= 0x80) return;
   if (rows <= 0 || cols <= 0) return;
   if (insertMode) InsertChars(1);
-  const int i = CellIndex(ActiveLine(), cursorCol);
-  cellChar[i] = byte;
-  cellMark[i] = kMarkChanged;
-  cellAttr[i] = rendition;
-  if (singleShift > 0) {
-    cellSet[i] = kSetSpecial;
-    singleShift = 0;
-  } else {
-    cellSet[i] = IsSpecialDesignation(gSet[glIndex & 3]) ? kSetSpecial : kSetNormal;
-  }
+  StoreCharacter(byte);
   AdvanceCursor();
-}
-
-void Session::AdvanceCursor() {
-  if (ParamValue(Param::AutoWrap) != 0 && !statusLineActive) {
-    if (cursorCol >= cols - 1) {
-      wrapPending = 1;
-      wrapRow = cursorRow;
-    } else {
-      ++cursorCol;
-    }
-  } else if (cursorCol < cols - 1) {
-    ++cursorCol;
-  }
 }
 
 void Session::LocalAction(LocalActionCode code) {

@@ -12,7 +12,7 @@ std::string LineText(const Session& session, int line) {
   std::string text;
   if (line < 0 || line >= kStoreLines) return text;
   for (int column = 0; column < session.cols; ++column) {
-    const std::uint8_t c = session.cellChar[Session::CellIndex(line, column)];
+    const std::uint8_t c = session.CellAt(line, column).character;
     text.push_back(c < 0x20 ? ' ' : static_cast<char>(c));
   }
   while (!text.empty() && text.back() == ' ') text.pop_back();

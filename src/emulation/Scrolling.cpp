@@ -16,17 +16,26 @@ constexpr int kSplitVisibleRows = 22;
 
 void Session::MarkRowPainted(int row) { MarkLine(PageLine(row), kMarkPainted); }
 
+// Rows firstRow..lastRow of the current page take the cells of the rows n below
+// them (n > 0) or above them (n < 0); the rows that come in hold stale cells until
+// the caller clears them. Only rows inside the page move.
+void Session::RotateRows(int firstRow, int lastRow, int n) {
+  const int first = Clamp(firstRow, 0, kPageLines - 1);
+  const int last = Clamp(lastRow, first, kPageLines - 1);
+  store_.RotateLines(PageLine(first), PageLine(last), n);
+}
+
 void Session::MarkMovedRow(int row, bool painted) {
   MarkLine(PageLine(row), painted ? kMarkPainted : kMarkChanged);
 }
 
-// Rows move as one block; afterwards the destination rows whose pixels the
-// display moved are marked painted.
+// The rows of the region turn up by one and the row that comes in at the bottom is
+// cleared; then the rows whose pixels the display moved are marked painted.
 void Session::ScrollRegionUp() {
   const int top = topMargin[page];
   const int bottom = bottomMargin[page];
   const bool allPainted = callouts->ScrollPaint(sessionIndex, 1, top, bottom);
-  MoveLines(PageLine(top + 1), PageLine(top), bottom - top);
+  RotateRows(top, bottom, 1);
   for (int row = top + 1; row <= bottom; ++row) {
     MarkMovedRow(row - 1, allPainted || row < kSplitVisibleRows);
   }
@@ -35,11 +44,12 @@ void Session::ScrollRegionUp() {
   MarkRowPainted(bottom);
 }
 
-// Reverse scrolling is left to the cell marks: the copied rows are repainted.
+// Reverse scrolling is left to the cell marks: the moved rows are repainted.
 void Session::ScrollRegionDown() {
   const int top = topMargin[page];
   const int bottom = bottomMargin[page];
-  CopyLines(PageLine(top), PageLine(top + 1), bottom - top);
+  RotateRows(top, bottom, -1);
+  for (int row = top + 1; row <= bottom; ++row) MarkLine(PageLine(row), kMarkChanged);
   ClearLine(PageLine(top), 0, cols - 1);
 }
 
@@ -115,7 +125,7 @@ void Session::InsertLines(int n) {
   // below the cursor, so its band cannot reach past the bottom margin.
   const int count = Clamp(n, 1, bottom - cursorRow + 1);
   callouts->ScrollPaint(sessionIndex, -count, cursorRow, bottom - 1);
-  MoveLines(PageLine(cursorRow), PageLine(cursorRow + count), bottom - cursorRow - count + 1);
+  RotateRows(cursorRow, bottom, -count);
   for (int row = cursorRow + count; row <= bottom; ++row) MarkRowPainted(row);
   for (int row = cursorRow; row <= cursorRow + count - 1; ++row) {
     ClearLine(PageLine(row), 0, cols - 1);
@@ -129,7 +139,7 @@ void Session::DeleteLines(int n) {
   if (statusLineActive || cursorRow < top || cursorRow > bottom) return;
   const int count = Clamp(n, 1, bottom - cursorRow + 1);
   const bool allPainted = callouts->ScrollPaint(sessionIndex, count, cursorRow, bottom);
-  MoveLines(PageLine(cursorRow + count), PageLine(cursorRow), bottom - cursorRow - count + 1);
+  RotateRows(cursorRow, bottom, count);
   for (int row = cursorRow; row <= bottom - count; ++row) {
     MarkMovedRow(row, allPainted || row + count < kSplitVisibleRows);
   }

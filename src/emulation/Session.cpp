@@ -3,16 +3,10 @@
 // helpers, the reply path to the host and the invariant check.
 #include "emulation/Session.h"
 
-#include <cstring>
-#include <type_traits>
 
 namespace pxterm {
 
 namespace {
-
-// Cells are cleared and moved as raw bytes: a zero byte is a zero field.
-static_assert(std::is_trivially_copyable<CellAttributes>::value, "cells move as bytes");
-static_assert(sizeof(CellAttributes) == 8, "eight one-byte fields, no padding");
 
 // Page heights selected by PageRows; any other value gives 50.
 int RowsForPageSetting(int setting) {
@@ -141,51 +135,25 @@ void Session::ResetModes() {
   savedCursor = SavedCursor{};
 }
 
+// Every cell primitive checks its line and columns: the store is never indexed
+// outside itself, whatever a caller computed.
+namespace {
+
+bool InStore(int line, int column) {
+  return line >= 0 && line < kStoreLines && column >= 0 && column < kStoreColumns;
+}
+
+}  // namespace
+
 void Session::ClearCell(int line, int column) {
-  if (line < 0 || line >= kStoreLines || column < 0 || column >= kStoreColumns) return;
-  const int i = CellIndex(line, column);
-  cellChar[i] = ' ';
-  cellAttr[i] = CellAttributes{};
-  cellSet[i] = kSetNormal;
-  cellMark[i] = kMarkChanged;
+  if (InStore(line, column)) store_.Blank(line, column, 1);
 }
 
 void Session::CopyCell(int fromLine, int fromColumn, int toLine, int toColumn) {
-  if (fromLine < 0 || fromLine >= kStoreLines || fromColumn < 0 || fromColumn >= kStoreColumns)
-    return;
-  if (toLine < 0 || toLine >= kStoreLines || toColumn < 0 || toColumn >= kStoreColumns) return;
-  const int from = CellIndex(fromLine, fromColumn);
-  const int to = CellIndex(toLine, toColumn);
-  cellChar[to] = cellChar[from];
-  cellSet[to] = cellSet[from];
-  cellAttr[to] = cellAttr[from];
-  cellMark[to] = kMarkChanged;
-}
-
-void Session::CopyLines(int fromLine, int toLine, int count) {
-  if (!MoveLines(fromLine, toLine, count)) return;
-  for (int k = 0; k < count; ++k) MarkLine(toLine + k, kMarkChanged);
-}
-
-// One copy per array and line, marks untouched. The lines are taken in the
-// order that never overwrites a line still to be read, so the result is that
-// of CopyCell run over the lines in that order.
-bool Session::MoveLines(int fromLine, int toLine, int count) {
-  if (count <= 0 || fromLine == toLine) return false;
-  if (fromLine < 0 || toLine < 0 || fromLine + count > kStoreLines || toLine + count > kStoreLines)
-    return false;
-  // Left to the library's copy, which outruns inlined moves at these sizes.
-  const int width = cols;
-  const int step = toLine < fromLine ? 1 : -1;
-  const int first = step > 0 ? 0 : count - 1;
-  for (int k = 0, offset = first; k < count; ++k, offset += step) {
-    const int from = CellIndex(fromLine + offset, 0);
-    const int to = CellIndex(toLine + offset, 0);
-    std::memcpy(cellChar + to, cellChar + from, width);
-    std::memcpy(cellSet + to, cellSet + from, width);
-    std::memcpy(cellAttr + to, cellAttr + from, width * sizeof(CellAttributes));
-  }
-  return true;
+  if (!InStore(fromLine, fromColumn) || !InStore(toLine, toColumn)) return;
+  Cell& to = store_.At(toLine, toColumn);
+  to = store_.At(fromLine, fromColumn);
+  store_.SetMark(toLine, toColumn, kMarkChanged);
 }
 
 void Session::CopyCells(int line, int fromColumn, int toColumn, int count) {
@@ -193,12 +161,7 @@ void Session::CopyCells(int line, int fromColumn, int toColumn, int count) {
   if (fromColumn < 0 || toColumn < 0 || fromColumn + count > kStoreColumns ||
       toColumn + count > kStoreColumns)
     return;
-  const int from = CellIndex(line, fromColumn);
-  const int to = CellIndex(line, toColumn);
-  std::memmove(cellChar + to, cellChar + from, count);
-  std::memmove(cellSet + to, cellSet + from, count);
-  std::memmove(cellAttr + to, cellAttr + from, count * sizeof(CellAttributes));
-  std::memset(cellMark + to, kMarkChanged, count);
+  store_.MoveCells(line, fromColumn, toColumn, count);
 }
 
 void Session::MoveCursorTo(int row, int column) {
@@ -210,23 +173,19 @@ void Session::SetCursorColumn(int column) {
   cursorCol = Clamp(column, 0, cols > 0 ? cols - 1 : 0);
 }
 
+// cols is 0 before the first Initialise and 80 after it.
 void Session::MarkLine(int line, std::uint8_t mark) {
-  if (line < 0 || line >= kStoreLines) return;
-  if (cols > 0) std::memset(cellMark + CellIndex(line, 0), mark, cols);
+  if (line < 0 || line >= kStoreLines || cols <= 0) return;
+  store_.MarkUsedColumns(line, mark);
 }
 
-// ClearCell over a column range in one pass per array.
+// ClearCell over a column range at once.
 void Session::ClearLine(int line, int fromColumn, int toColumn) {
   if (line < 0 || line >= kStoreLines) return;
   const int first = Clamp(fromColumn, 0, cols);
   const int last = Clamp(toColumn, -1, cols - 1);
   if (first > last) return;
-  const int i = CellIndex(line, first);
-  const int count = last - first + 1;
-  std::memset(cellChar + i, ' ', count);
-  std::memset(cellSet + i, kSetNormal, count);
-  std::memset(static_cast<void*>(cellAttr + i), 0, count * sizeof(CellAttributes));
-  std::memset(cellMark + i, kMarkChanged, count);
+  store_.Blank(line, first, last - first + 1);
 }
 
 void Session::ClearRows(int firstRow, int lastRow) {
@@ -277,46 +236,9 @@ const char* Session::CheckInvariants() const {
   return "";
 }
 
-namespace {
-
-constexpr std::uint64_t kEveryByte = 0x0101010101010101ULL;
-
-// The top bit of each byte of the result is set where the byte of x is 0.
-std::uint64_t ZeroBytes(std::uint64_t x) {
-  constexpr std::uint64_t low7 = kEveryByte * 0x7F;
-  return ~(((x & low7) + low7) | x | low7);
-}
-
-// Eight marks at a time: each must be 'x', ' ' or 0 (a line never written).
-bool MarksValid(std::uint64_t marks) {
-  const std::uint64_t valid =
-      ZeroBytes(marks) | ZeroBytes(marks ^ (kEveryByte * kMarkChanged)) |
-      ZeroBytes(marks ^ (kEveryByte * kMarkPainted));
-  return valid == kEveryByte * 0x80;
-}
-
-}  // namespace
-
-// Reads the store eight bytes at a time: the fuzzer runs this after every input
-// in an unoptimised build, where a byte-by-byte scan costs more than the input.
 const char* Session::CheckStoreInvariants() const {
   const char* broken = CheckInvariants();
-  if (broken[0] != '\0') return broken;
-  static_assert(kStoreCells % 4 == 0, "the tail below is at most one half word");
-  int i = 0;
-  for (; i + 8 <= kStoreCells; i += 8) {
-    std::uint64_t marks, selected;
-    std::memcpy(&marks, cellMark + i, 8);
-    std::memcpy(&selected, cellSelected + i, 8);
-    if (!MarksValid(marks)) return "a mark other than 'x' or ' '";
-    if ((selected & ~kEveryByte) != 0) return "a selected mark other than 0 or 1";
-  }
-  for (; i < kStoreCells; ++i) {
-    const std::uint8_t m = cellMark[i];
-    if (m != kMarkChanged && m != kMarkPainted && m != 0) return "a mark other than 'x' or ' '";
-    if (cellSelected[i] > 1) return "a selected mark other than 0 or 1";
-  }
-  return "";
+  return broken[0] != '\0' ? broken : store_.CheckMarks();
 }
 
 }  // namespace pxterm

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "emulation/CellStore.h"
 #include "emulation/LocalAction.h"
 #include "emulation/SessionCallouts.h"
 #include "setup/ParameterSet.h"
@@ -20,37 +21,8 @@ inline int Clamp(int value, int low, int high) {
   return value;
 }
 
-constexpr int kStoreColumns = 140;   // columns of storage per line
-constexpr int kUsedColumns = 80;     // columns the terminal uses
-constexpr int kPageLines = 52;       // lines of storage per page
-constexpr int kPageCount = 5;
-constexpr int kStatusLine = 260;     // storage line of the status line
-constexpr int kStoreLines = 261;
-constexpr int kStoreCells = kStoreLines * kStoreColumns;
-
 constexpr int kDigitBufferSize = 5;
 constexpr int kParamListSize = 17;
-
-constexpr std::uint8_t kMarkChanged = 'x';
-constexpr std::uint8_t kMarkPainted = ' ';
-constexpr std::uint8_t kSetSpecial = '0';
-constexpr std::uint8_t kSetNormal = 'B';
-
-// The rendition of one cell, and the session's current rendition that each written
-// character takes. "protected" is a keyword, hence protected_. The selected-area
-// mark is not here but in Session::cellSelected: it belongs to the position, not to
-// the character, so it must stay behind when cells move, and keeping it out lets
-// every move copy these eight bytes in blocks.
-struct CellAttributes {
-  std::uint8_t underline = 0;
-  std::uint8_t reverse = 0;
-  std::uint8_t bold = 0;
-  std::uint8_t blink = 0;
-  std::uint8_t invisible = 0;
-  std::uint8_t foreground = 0;  // 0 or the SGR code 30..37 that set it
-  std::uint8_t background = 0;  // 0 or the SGR code 40..47
-  std::uint8_t protected_ = 0;  // DECSCA
-};
 
 // What DECSC saves: the position and the rendition, but not the protection (its
 // protected_ stays 0), the page, the character sets, origin mode or a pending wrap.
@@ -59,6 +31,10 @@ struct SavedCursor {
   int col = 0;
   CellAttributes rendition;
 };
+
+// Designations '0' (DEC special graphics) and '<' (DEC supplemental) draw from the
+// line-drawing set; every other one from the normal set.
+inline bool IsSpecialDesignation(std::uint8_t set) { return set == '0' || set == '<'; }
 
 enum class ParserState : std::uint8_t {
   Ground,
@@ -115,12 +91,15 @@ class Session {
   // --- Geometry and cell store ---
   int cols = 0;
   int rows = 0;
-  std::uint8_t cellChar[kStoreCells] = {};
-  std::uint8_t cellMark[kStoreCells] = {};
-  std::uint8_t cellSet[kStoreCells] = {};
-  CellAttributes cellAttr[kStoreCells] = {};
-  std::uint8_t cellSelected[kStoreCells] = {};  // 1 inside a selected area (SSA .. ESA)
   std::uint8_t redrawAll = 0;
+  // The store is read and marked through these; lines 0..260 (page × 52 + row, or
+  // the status line) and columns 0..139, held inside by the caller.
+  const Cell& CellAt(int line, int column) const { return store_.At(line, column); }
+  Cell& CellAt(int line, int column) { return store_.At(line, column); }
+  std::uint8_t MarkAt(int line, int column) const { return store_.Mark(line, column); }
+  void SetMark(int line, int column, std::uint8_t mark) { store_.SetMark(line, column, mark); }
+  // 1 inside a selected area (SSA .. ESA).
+  std::uint8_t SelectedAt(int line, int column) const { return store_.Selected(line, column); }
 
   // --- Cursor and page ---
   int cursorCol = 0;
@@ -186,7 +165,18 @@ class Session {
   int lastTransmitCol = 0;
 
   // --- What the rest of the terminal calls ---
-  void ProcessChar(std::uint8_t byte);
+  // One received byte. Printable characters in the ground state are most of what a
+  // host sends: with no wrap, insertion or single shift pending they are written
+  // here, without the state machine, exactly as its character path would.
+  void ProcessChar(std::uint8_t byte) {
+    if (parserState == ParserState::Ground && byte >= 0x20 && byte <= 0x7E && wrapPending == 0 &&
+        insertMode == 0 && singleShift == 0 && IsBound() && rows > 0) {
+      StoreCharacter(byte);
+      AdvanceCursor();
+      return;
+    }
+    ProcessByte(byte);
+  }
   void Initialise();
   void Reset();
   void WriteChar(std::uint8_t byte);      // local echo
@@ -199,12 +189,9 @@ class Session {
   // --- Cell primitives ---
   void ClearCell(int line, int column);
   void CopyCell(int fromLine, int fromColumn, int toLine, int toColumn);
-  // Block forms of CopyCell with the same effect, ranges allowed to overlap: the
-  // used columns of count whole lines, and count cells within one line.
-  void CopyLines(int fromLine, int toLine, int count);
+  // The block form of CopyCell: count cells within one line, ranges allowed to overlap.
   void CopyCells(int line, int fromColumn, int toColumn, int count);
   void MarkLine(int line, std::uint8_t mark);  // the used columns of one storage line
-  static int CellIndex(int line, int column) { return line * kStoreColumns + column; }
   int PageLine(int row) const { return page * kPageLines + row; }
 
   bool IsBound() const { return params != nullptr && tabStops != nullptr && callouts != nullptr; }
@@ -218,8 +205,38 @@ class Session {
   // CheckStoreInvariants also scans every repaint mark of the store.
   const char* CheckInvariants() const;
   const char* CheckStoreInvariants() const;
+  // Empty when both stores hold the same cells and marks; else what differs first.
+  const char* StoreDifference(const Session& other) const { return store_.Difference(other.store_); }
 
  private:
+  CellStore store_;
+
+  // The character path's store: the character with the current rendition and the
+  // set of GL, or of a single shift, at the cursor of the active line.
+  void StoreCharacter(std::uint8_t byte) {
+    const int line = ActiveLine();
+    Cell& cell = store_.At(line, cursorCol);
+    cell.character = byte;
+    cell.attributes = rendition;
+    if (singleShift > 0) {
+      cell.set = kSetSpecial;
+      singleShift = 0;
+    } else {
+      cell.set = IsSpecialDesignation(gSet[glIndex & 3]) ? kSetSpecial : kSetNormal;
+    }
+    store_.SetMark(line, cursorCol, kMarkChanged);
+  }
+  // The column step after a stored character: with auto wrap (not on the status
+  // line) the last column arms a wrap, else the cursor stops there.
+  void AdvanceCursor() {
+    if (cursorCol < cols - 1) {
+      ++cursorCol;
+    } else if (ParamValue(Param::AutoWrap) != 0 && !statusLineActive) {
+      wrapPending = 1;
+      wrapRow = cursorRow;
+    }
+  }
+  void ProcessByte(std::uint8_t byte);  // ProcessChar for everything else
   // --- Helpers shared by the control functions (Session.cpp) ---
   void ResetModes();
   void ResetCharacterSets();  // G0 to G3 B 0 B B, G0 in GL, G1 in GR, no single shift
@@ -272,7 +289,6 @@ class Session {
   int CompleteParameterList(int first);
   void CompletePendingWrap();
   void CancelMovedWrap();
-  void AdvanceCursor();
 
   // --- Line movement and editing (Scrolling.cpp) ---
   void Index(bool scroll);         // IND
@@ -287,11 +303,10 @@ class Session {
   void PagePositionBackward(int n);  // PPB
   void SelectActiveStatusDisplay(int n);  // DECSASD
   void SelectStatusDisplayType(int n);    // DECSSDT
-  // CopyLines without the marks; false when there was nothing to move.
-  bool MoveLines(int fromLine, int toLine, int count);
   // Marks a moved row painted when the display moved its pixels, else changed.
   void MarkMovedRow(int row, bool painted);
   void MarkRowPainted(int row);
+  void RotateRows(int firstRow, int lastRow, int n);
   void ScrollRegionUp();
   void ScrollRegionDown();
 
@@ -362,7 +377,7 @@ class Session {
   void TransmitLines(bool cursorLineOnly);
   void SendUnlogged(const char* bytes, int length);  // screen transmissions
   void WriteTransmitTerminator();
-  bool TransfersCell(int cell) const;
+  bool TransfersCell(int line, int column) const;
   void TransmitLine(int line, int fromColumn, int toColumn, bool blockRules, bool trim);
   bool ChooseBlockRange(BlockRange& range) const;
 

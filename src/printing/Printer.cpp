@@ -57,7 +57,7 @@ void Printer::PrintRows(int sessionIndex, int first, int last) {
     std::uint8_t text[kStoreColumns];
     int length = 0;
     for (int col = 0; col < cols; ++col) {
-      text[col] = PrintableChar(session.cellChar[line * kStoreColumns + col]);
+      text[col] = PrintableChar(session.CellAt(line, col).character);
       if (text[col] != ' ') length = col + 1;  // trailing spaces are never printed
     }
     if (parallel_) {

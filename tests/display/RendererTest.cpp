@@ -16,11 +16,8 @@ class RendererTest : public DisplayTest {
   }
   // Puts one character with a rendition at page row r, column c, marked changed.
   void Put(int r, int c, char ch, CellAttributes a = {}, std::uint8_t set = kSetNormal) {
-    const int i = Session::CellIndex(r, c);
-    S().cellChar[i] = static_cast<std::uint8_t>(ch);
-    S().cellAttr[i] = a;
-    S().cellSet[i] = set;
-    S().cellMark[i] = kMarkChanged;
+    S().CellAt(r, c) = Cell{static_cast<std::uint8_t>(ch), set, a};
+    S().SetMark(r, c, kMarkChanged);
   }
 };
 
@@ -65,7 +62,7 @@ TEST_F(RendererTest, CellColoursFromRenditionReverseBlinkAndConcealment) {
     Put(3, 20, c.ch, c.attr);
     Repaint();
     EXPECT_TRUE(CellIs(4, 20, ExpectedGlyph(c.style, c.fg, c.bg, c.glyph))) << c.what;
-    EXPECT_EQ(S().cellMark[Session::CellIndex(3, 20)], kMarkPainted) << c.what;
+    EXPECT_EQ(S().MarkAt(3, 20), kMarkPainted) << c.what;
   }
 }
 
@@ -115,9 +112,8 @@ TEST_F(RendererTest, HiddenCursorAndTheInactiveSessionPaintPlainCells) {
   display->LayoutSessionAreas();
   FillSyntheticAtlases();
   Session& second = S(1);
-  const int i = Session::CellIndex(2, 3);
-  second.cellChar[i] = 'B';
-  second.cellMark[i] = kMarkChanged;
+  second.CellAt(2, 3).character = 'B';
+  second.SetMark(2, 3, kMarkChanged);
   second.cursorRow = 2;
   second.cursorCol = 3;
   display->RenderSession(1);
@@ -183,9 +179,8 @@ TEST_F(RendererTest, LineDrawingAtTheSurfaceEdgeStaysInside) {
   for (char ch : {'j', 'k', 'l', 'm'}) {
     Put(0, 0, ch, {}, kSetSpecial);
     display->PaintCell(S(), 0, 0, 10, 23, 0, 0, 23, 10, 0);
-    const int i = Session::CellIndex(kStatusLine, 79);
-    S().cellChar[i] = static_cast<std::uint8_t>(ch);
-    S().cellSet[i] = kSetSpecial;
+    S().CellAt(kStatusLine, 79).character = static_cast<std::uint8_t>(ch);
+    S().CellAt(kStatusLine, 79).set = kSetSpecial;
     display->PaintCell(S(), 790, 575, 800, 598, kStatusLine, 79, 23, 10, 0);
     const bool up = ch == 'j' || ch == 'm';
     const bool right = ch == 'l' || ch == 'm';
@@ -205,7 +200,7 @@ TEST_F(RendererTest, FullRedrawFillsOnceAndSkipsBlankDefaultCells) {
   EXPECT_TRUE(CellIs(2, 0, ExpectedGlyph(0, 7, 0, 'A' - 32)));
   EXPECT_TRUE(CellIs(2, 1, ExpectedGlyph(0, 7, 4, 0)));  // a blue space is painted
   EXPECT_TRUE(CellIs(5, 5, kBlack));                     // a blank cell is not
-  EXPECT_EQ(S().cellMark[Session::CellIndex(4, 5)], kMarkPainted);
+  EXPECT_EQ(S().MarkAt(4, 5), kMarkPainted);
   EXPECT_EQ(display->statusRefresh[0], 1);
   EXPECT_EQ(display->statusRefresh[1], 1);
   EXPECT_EQ(S().redrawAll, 0);

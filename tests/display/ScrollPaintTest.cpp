@@ -97,7 +97,7 @@ TEST_F(ScrollPaintTest, ScrollPastTheViewMarksTheRowsThatComeIntoView) {
   for (int r = 0; r < 48; ++r) S().MarkLine(r, kMarkPainted);
   EXPECT_TRUE(display->ScrollPaint(0, 1, 0, 47));
   for (int r = 0; r < 48; ++r) {
-    const bool marked = S().cellMark[Session::CellIndex(r, 0)] == kMarkChanged;
+    const bool marked = S().MarkAt(r, 0) == kMarkChanged;
     EXPECT_EQ(marked, r >= 22 && r <= 46) << r;
   }
 }
@@ -135,9 +135,9 @@ TEST_F(ScrollPaintTest, FastBlankFillsOnlyTheVisibleRowsAndClearsTheirMarks) {
   display->FastBlank(0, 0, 48);
   for (int screenRow = 1; screenRow <= 24; ++screenRow) EXPECT_TRUE(RowIs(screenRow, kBlack)) << screenRow;
   EXPECT_TRUE(RowIs(25, kMarker));
-  EXPECT_EQ(S().cellMark[Session::CellIndex(23, 79)], kMarkPainted);
-  EXPECT_EQ(S().cellMark[Session::CellIndex(23, 139)], kMarkPainted);
-  EXPECT_EQ(S().cellMark[Session::CellIndex(24, 0)], kMarkChanged);
+  EXPECT_EQ(S().MarkAt(23, 79), kMarkPainted);
+  EXPECT_EQ(S().MarkAt(23, 139), kMarkPainted);
+  EXPECT_EQ(S().MarkAt(24, 0), kMarkChanged);
 
   // Rows wholly outside the view draw nothing at all.
   window.Fill(kMarker);
@@ -145,7 +145,7 @@ TEST_F(ScrollPaintTest, FastBlankFillsOnlyTheVisibleRowsAndClearsTheirMarks) {
   display->FastBlank(0, -10, 5);
   EXPECT_TRUE(RowIs(1, kMarker));
   EXPECT_TRUE(RowIs(0, kMarker));
-  EXPECT_EQ(S().cellMark[Session::CellIndex(30, 0)], kMarkChanged);
+  EXPECT_EQ(S().MarkAt(30, 0), kMarkChanged);
 }
 
 TEST_F(ScrollPaintTest, APendingFullRedrawIsKeptAndNotPaintedOver) {

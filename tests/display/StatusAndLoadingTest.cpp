@@ -112,7 +112,7 @@ TEST_F(DisplayTest, HostWritableLineBelowTheArea) {
   // A full redraw paints the cells never written (zeros) as spaces, not glyph 0x00.
   display->fullRedraw = true;
   window.Fill(kMarker);
-  S(0).cellAttr[Session::CellIndex(kStatusLine, 2)].background = 44;
+  S(0).CellAt(kStatusLine, 2).attributes.background = 44;
   display->PaintStatusLines();
   EXPECT_TRUE(CellIs(25, 2, ExpectedGlyph(0, 7, 4, 0)));
 }
@@ -133,7 +133,7 @@ TEST_F(DisplayTest, OnlyTheActiveSessionsHostLineIsPaintedInSplitScreen) {
   // Session 2 (active) rows 19 to 42, its line on row 43; session 1's would be row 18.
   EXPECT_TRUE(CellIs(43, 0, ExpectedGlyph(0, 7, 0, 'B' - 32)));
   EXPECT_FALSE(CellIs(18, 0, ExpectedGlyph(0, 7, 0, 'A' - 32)));
-  EXPECT_EQ(S(0).cellMark[Session::CellIndex(kStatusLine, 0)], kMarkChanged);
+  EXPECT_EQ(S(0).MarkAt(kStatusLine, 0), kMarkChanged);
 }
 
 TEST_F(DisplayTest, LoadingLayoutAndProgress) {

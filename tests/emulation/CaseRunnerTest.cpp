@@ -29,8 +29,9 @@ std::string TrimRight(std::string s) {
 }
 
 // One character of the attribute strings the replay tool's JSON shows.
-char AttrChar(const Session& s, int index, const std::string& name, bool& known) {
-  const CellAttributes& a = s.cellAttr[index];
+char AttrChar(const Session& s, int line, int column, const std::string& name, bool& known) {
+  const Cell& cell = s.CellAt(line, column);
+  const CellAttributes& a = cell.attributes;
   known = true;
   auto flag = [](std::uint8_t v) { return v ? '1' : '0'; };
   if (name == "bold") return flag(a.bold);
@@ -39,11 +40,11 @@ char AttrChar(const Session& s, int index, const std::string& name, bool& known)
   if (name == "blink") return flag(a.blink);
   if (name == "invisible") return flag(a.invisible);
   if (name == "protected") return flag(a.protected_);
-  if (name == "selected") return flag(s.cellSelected[index]);
-  if (name == "set") return s.cellSet[index] == '0' ? '0' : 'B';
+  if (name == "selected") return flag(s.SelectedAt(line, column));
+  if (name == "set") return cell.set == '0' ? '0' : 'B';
   if (name == "fg") return a.foreground == 0 ? '-' : static_cast<char>('0' + a.foreground - 30);
   if (name == "bg") return a.background == 0 ? '-' : static_cast<char>('0' + a.background - 40);
-  if (name == "mark") return s.cellMark[index] == 'x' ? 'x' : '.';
+  if (name == "mark") return s.MarkAt(line, column) == 'x' ? 'x' : '.';
   known = false;
   return '?';
 }
@@ -162,7 +163,7 @@ std::string Check(const Harness& h, const CaseLine& e) {
     std::string got;
     for (size_t c = 0; c < mask.size() && c < kUsedColumns; ++c) {
       bool known = false;
-      got += AttrChar(s, Session::CellIndex(s.PageLine(r - 1), static_cast<int>(c)), name, known);
+      got += AttrChar(s, s.PageLine(r - 1), static_cast<int>(c), name, known);
       if (!known) return "unknown attribute " + name;
     }
     return got == mask ? "" : mismatch(got);
@@ -260,8 +261,11 @@ TEST_P(CaseRunner, Holds) {
         for (char b : step.bytes) s.ProcessChar(static_cast<std::uint8_t>(b));
         break;
       case CaseStep::Repaint:
-        for (int i = 0; i < kStoreCells; ++i)
-          if (s.cellMark[i] == kMarkChanged) s.cellMark[i] = kMarkPainted;
+        for (int line = 0; line < kStoreLines; ++line) {
+          for (int column = 0; column < kStoreColumns; ++column) {
+            if (s.MarkAt(line, column) == kMarkChanged) s.SetMark(line, column, kMarkPainted);
+          }
+        }
         s.redrawAll = 0;
         break;
       case CaseStep::Keyboard: {

@@ -71,9 +71,9 @@ TEST(Session, InterleavedPartialSequencesStayWithTheirSession) {
   EXPECT_EQ(0, s1.cursorRow);
   EXPECT_EQ(2, s1.topMargin[0]);
   EXPECT_EQ(3, s1.bottomMargin[0]);
-  EXPECT_EQ('a', s1.cellChar[Session::CellIndex(4, 9)]);
-  EXPECT_EQ('q', s1.cellChar[Session::CellIndex(4, 10)]);
-  EXPECT_EQ('0', s1.cellSet[Session::CellIndex(4, 10)]);
+  EXPECT_EQ('a', s1.CellAt(4, 9).character);
+  EXPECT_EQ('q', s1.CellAt(4, 10).character);
+  EXPECT_EQ('0', s1.CellAt(4, 10).set);
   EXPECT_EQ(1, s1.rendition.bold);
   EXPECT_EQ(0, s1.rendition.reverse);
   // Session 2 kept its own cursor, rendition, sets and margins.
@@ -81,16 +81,16 @@ TEST(Session, InterleavedPartialSequencesStayWithTheirSession) {
   EXPECT_EQ(11, s2.cursorRow);
   EXPECT_EQ(41, s2.cursorCol);
   EXPECT_EQ(11, s2.savedCursor.row);
-  EXPECT_EQ('b', s2.cellChar[Session::CellIndex(11, 39)]);
-  EXPECT_EQ('0', s2.cellSet[Session::CellIndex(11, 40)]);
+  EXPECT_EQ('b', s2.CellAt(11, 39).character);
+  EXPECT_EQ('0', s2.CellAt(11, 40).set);
   EXPECT_EQ(1, s2.rendition.reverse);
   EXPECT_EQ(0, s2.rendition.bold);
   EXPECT_EQ(0, s2.topMargin[0]);
   EXPECT_EQ(23, s2.bottomMargin[0]);
   EXPECT_EQ('B', s2.gSet[0]);
   // Nothing of either landed in the other's store.
-  EXPECT_EQ(' ', s2.cellChar[Session::CellIndex(4, 9)]);
-  EXPECT_EQ(' ', s1.cellChar[Session::CellIndex(11, 39)]);
+  EXPECT_EQ(' ', s2.CellAt(4, 9).character);
+  EXPECT_EQ(' ', s1.CellAt(11, 39).character);
   EXPECT_STREQ("", s1.CheckStoreInvariants());
   EXPECT_STREQ("", s2.CheckStoreInvariants());
 }
@@ -148,9 +148,9 @@ TEST(Session, ResetClearsAllFivePagesButNotTheStatusLineOrTheModes) {
   Session& s = *b.session;
   s.Reset();
   for (int p = 0; p < kPageCount; ++p) {
-    EXPECT_EQ(' ', s.cellChar[Session::CellIndex(p * kPageLines, 0)]) << "page " << p;
+    EXPECT_EQ(' ', s.CellAt(p * kPageLines, 0).character) << "page " << p;
   }
-  EXPECT_EQ('s', s.cellChar[Session::CellIndex(kStatusLine, 0)]);
+  EXPECT_EQ('s', s.CellAt(kStatusLine, 0).character);
   EXPECT_EQ(1, s.insertMode);
   EXPECT_EQ(0, s.page);
   EXPECT_EQ(1, s.redrawAll);
@@ -160,53 +160,55 @@ TEST(Session, ClearCellKeepsTheSelectedMarkAndCopyCellDoesNotCopyIt) {
   QuietCallouts quiet;
   Bound b(0, &quiet);
   Session& s = *b.session;
-  const int a = Session::CellIndex(3, 4);
-  const int c = Session::CellIndex(3, 5);
-  s.cellSelected[a] = 1;
-  s.cellAttr[a].bold = 1;
-  s.cellChar[a] = 'q';
-  s.cellSet[a] = '0';
-  s.CopyCell(3, 4, 3, 5);
-  EXPECT_EQ('q', s.cellChar[c]);
-  EXPECT_EQ('0', s.cellSet[c]);
-  EXPECT_EQ(1, s.cellAttr[c].bold);
-  EXPECT_EQ(0, s.cellSelected[c]);
-  s.cellMark[a] = ' ';
+  // A bold line-drawing 'q' at row 3, column 4, selected from there to the row's end.
+  b.Feed("\x1b[4;5H\x1b[1m\x1b(0q\x1b[4;5H\x1b" "F\x1b" "G");
+  ASSERT_EQ(1, s.SelectedAt(3, 4));
+  s.CopyCell(3, 4, 5, 5);
+  EXPECT_EQ('q', s.CellAt(5, 5).character);
+  EXPECT_EQ('0', s.CellAt(5, 5).set);
+  EXPECT_EQ(1, s.CellAt(5, 5).attributes.bold);
+  EXPECT_EQ(0, s.SelectedAt(5, 5));
+  s.SetMark(3, 4, kMarkPainted);
   s.ClearCell(3, 4);
-  EXPECT_EQ(' ', s.cellChar[a]);
-  EXPECT_EQ('B', s.cellSet[a]);
-  EXPECT_EQ(0, s.cellAttr[a].bold);
-  EXPECT_EQ(1, s.cellSelected[a]);
-  EXPECT_EQ('x', s.cellMark[a]);
+  EXPECT_EQ(' ', s.CellAt(3, 4).character);
+  EXPECT_EQ('B', s.CellAt(3, 4).set);
+  EXPECT_EQ(0, s.CellAt(3, 4).attributes.bold);
+  EXPECT_EQ(1, s.SelectedAt(3, 4));
+  EXPECT_EQ('x', s.MarkAt(3, 4));
 }
 
 // The store check reads the marks eight at a time; a bad byte must be found in
 // every position of a word and in the tail, and the values next to the valid
 // ones must not slip through.
-TEST(Session, StoreCheckFindsEveryBadMark) {
+TEST(CellStore, MarkCheckFindsEveryBadMark) {
+  auto store = std::make_unique<CellStore>();
+  ASSERT_STREQ("", store->CheckMarks());
+  const int cells[] = {0, 1, 7, 8, 12345, kStoreCells - 9, kStoreCells - 5, kStoreCells - 1};
+  const std::uint8_t badMarks[] = {'q', 'y', '!', 0x01, 0x80, 0xA0, 0xF8, 0xFF};
+  for (int cell : cells) {
+    const int line = cell / kStoreColumns;
+    const int column = cell % kStoreColumns;
+    for (std::uint8_t bad : badMarks) {
+      store->SetMark(line, column, bad);
+      EXPECT_STRNE("", store->CheckMarks()) << "cell " << cell << " mark " << int{bad};
+    }
+    for (std::uint8_t good : {kMarkChanged, kMarkPainted, std::uint8_t{0}}) {
+      store->SetMark(line, column, good);
+      EXPECT_STREQ("", store->CheckMarks()) << "cell " << cell << " mark " << int{good};
+    }
+    store->SetSelected(line, column, 2);
+    EXPECT_STRNE("", store->CheckMarks()) << "cell " << cell << " selected 2";
+    store->SetSelected(line, column, 1);
+    EXPECT_STREQ("", store->CheckMarks()) << "cell " << cell << " selected 1";
+    store->SetSelected(line, column, 0);
+  }
+}
+
+TEST(Session, StoreCheckFindsABrokenCursor) {
   QuietCallouts quiet;
   Bound b(0, &quiet);
   Session& s = *b.session;
   ASSERT_STREQ("", s.CheckStoreInvariants());
-  const int cells[] = {0, 1, 7, 8, 12345, kStoreCells - 9, kStoreCells - 5, kStoreCells - 1};
-  const std::uint8_t badMarks[] = {'q', 'y', '!', 0x01, 0x80, 0xA0, 0xF8, 0xFF};
-  for (int cell : cells) {
-    const std::uint8_t mark = s.cellMark[cell];
-    for (std::uint8_t bad : badMarks) {
-      s.cellMark[cell] = bad;
-      EXPECT_STRNE("", s.CheckStoreInvariants()) << "cell " << cell << " mark " << int{bad};
-    }
-    for (std::uint8_t good : {kMarkChanged, kMarkPainted, std::uint8_t{0}}) {
-      s.cellMark[cell] = good;
-      EXPECT_STREQ("", s.CheckStoreInvariants()) << "cell " << cell << " mark " << int{good};
-    }
-    s.cellMark[cell] = mark;
-    s.cellSelected[cell] = 2;
-    EXPECT_STRNE("", s.CheckStoreInvariants()) << "cell " << cell << " selected 2";
-    s.cellSelected[cell] = 1;
-    EXPECT_STREQ("", s.CheckStoreInvariants()) << "cell " << cell << " selected 1";
-    s.cellSelected[cell] = 0;
-  }
   s.cursorRow = s.rows;
   EXPECT_STRNE("", s.CheckInvariants());
   EXPECT_STRNE("", s.CheckStoreInvariants());
@@ -217,10 +219,19 @@ TEST(Session, StatusLineWritesTouchOnlyLine260) {
   Bound b(0, &quiet);
   b.Feed("\x1b[10;10H\x1b[1$}");
   Session& s = *b.session;
-  std::vector<std::uint8_t> before(s.cellChar, s.cellChar + kStatusLine * kStoreColumns);
+  auto pageCharacters = [&s] {
+    std::vector<std::uint8_t> characters;
+    for (int line = 0; line < kStatusLine; ++line) {
+      for (int column = 0; column < kStoreColumns; ++column) {
+        characters.push_back(s.CellAt(line, column).character);
+      }
+    }
+    return characters;
+  };
+  const std::vector<std::uint8_t> before = pageCharacters();
   b.Feed("written\x1b[K\x1b[2@\x1b[P\x1b[3X");
-  EXPECT_TRUE(std::equal(before.begin(), before.end(), s.cellChar));
-  EXPECT_EQ('w', s.cellChar[Session::CellIndex(kStatusLine, 9)]);
+  EXPECT_EQ(before, pageCharacters());
+  EXPECT_EQ('w', s.CellAt(kStatusLine, 9).character);
 }
 
 TEST(Session, LocalActions) {
@@ -251,7 +262,7 @@ TEST(Session, LocalActions) {
     EXPECT_EQ(r.wantRow, s.cursorRow) << "code " << code;
     EXPECT_EQ(r.wantCol, s.cursorCol) << "code " << code;
     if (r.written != 0) {
-      EXPECT_EQ(r.written, s.cellChar[Session::CellIndex(r.row, r.col)]) << "code " << code;
+      EXPECT_EQ(r.written, s.CellAt(r.row, r.col).character) << "code " << code;
     }
   }
 }

@@ -134,7 +134,7 @@ TEST(ProgramHost, TheEndIsSaidOnTheScreenOnceAndReturnStartsItAgain) {
     EXPECT_EQ(f.Row(0, 2), "");  // said once
     EXPECT_EQ(f.Row(1, 0), c.notice);
     const Session& one = f.sessions[0];
-    EXPECT_EQ(one.cellAttr[Session::CellIndex(one.PageLine(1), 0)].reverse, 0);
+    EXPECT_EQ(one.CellAt(one.PageLine(1), 0).attributes.reverse, 0);
     EXPECT_EQ(f.services.received[0], std::vector<std::string>{"bye\x1b[7m\x1b"});
 
     f.Keys("ls");  // goes nowhere

@@ -3,7 +3,6 @@
 // ends the job, and the paper-out and DSR rules of readiness.
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -52,13 +51,17 @@ class PrinterTest : public testing::Test {
         printer(*sessions[0], *sessions[1], *parameters, board, clock) {
     for (auto& session : sessions) {
       session->cols = 80;
-      std::memset(session->cellChar, ' ', sizeof session->cellChar);
+      for (int line = 0; line < kStoreLines; ++line) {
+        for (int column = 0; column < kStoreColumns; ++column) session->CellAt(line, column).character = ' ';
+      }
     }
     board.SetPaperSensor(&paper);
   }
 
   void Put(int sessionIndex, int line, int column, const char* text) {
-    std::memcpy(&sessions[sessionIndex]->cellChar[line * kStoreColumns + column], text, std::strlen(text));
+    for (int i = 0; text[i] != '\0'; ++i) {
+      sessions[sessionIndex]->CellAt(line, column + i).character = static_cast<std::uint8_t>(text[i]);
+    }
   }
   void UseParallel(Device& device) {
     printer.SetPrinterPort(&device, true);
@@ -77,7 +80,7 @@ class PrinterTest : public testing::Test {
 TEST_F(PrinterTest, SerialPrinterGetsEachLineInOneWriteWithoutTrailingSpaces) {
   Put(1, 52, 2, "A  B");    // page 1, row 0: leading and inner spaces kept
   Put(1, 54, 79, "Z");      // a character in the last column
-  sessions[1]->cellChar[53 * kStoreColumns + 5] = 0;  // a never-written cell is a space
+  sessions[1]->CellAt(53, 5).character = 0;  // a never-written cell is a space
   printer.SetPrinterPort(&device, false);
   printer.PrintRows(1, 52, 54);
   std::string lastLine = std::string(79, ' ') + "Z\r\n";

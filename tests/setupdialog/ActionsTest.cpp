@@ -119,7 +119,7 @@ TEST_F(ActionsTest, TabsConcealResetAndTheActionsWithoutDone) {
   EXPECT_EQ(Value(0, Param::AnswerbackConcealed), 1);
   for (char c : std::string("host text")) t->sessions[1].ProcessChar(static_cast<std::uint8_t>(c));
   EXPECT_EQ(RunAction(kResetTerminal), "Done!!");
-  EXPECT_EQ(t->sessions[1].cellChar[0], ' ');
+  EXPECT_EQ(t->sessions[1].CellAt(0, 0).character, ' ');
   EXPECT_EQ(RunAction(kFieldUpdate), "Upd Fail:NO UPD File");  // its own texts, never "Done!!"
   std::string version;
   Run({Key("PrtSc"), Key("Right"), Key("Right"), Key("Down"), Key("Down"),

@@ -39,25 +39,33 @@ char CodeDigit(int code, int base) {
 }
 
 // One character of a cell for a per-row string.
-using CellShow = char (*)(const Session&, int index);
+using CellShow = char (*)(const Session&, int line, int column);
 
-char ShowChar(const Session& s, int i) { return s.cellChar[i] == 0 ? ' ' : static_cast<char>(s.cellChar[i]); }
-char ShowSet(const Session& s, int i) { return s.cellSet[i] == kSetSpecial ? '0' : 'B'; }
-char ShowBold(const Session& s, int i) { return s.cellAttr[i].bold ? '1' : '0'; }
-char ShowUnderline(const Session& s, int i) { return s.cellAttr[i].underline ? '1' : '0'; }
-char ShowReverse(const Session& s, int i) { return s.cellAttr[i].reverse ? '1' : '0'; }
-char ShowBlink(const Session& s, int i) { return s.cellAttr[i].blink ? '1' : '0'; }
-char ShowInvisible(const Session& s, int i) { return s.cellAttr[i].invisible ? '1' : '0'; }
-char ShowProtected(const Session& s, int i) { return s.cellAttr[i].protected_ ? '1' : '0'; }
-char ShowSelected(const Session& s, int i) { return s.cellSelected[i] ? '1' : '0'; }
-char ShowForeground(const Session& s, int i) { return CodeDigit(s.cellAttr[i].foreground, 30); }
-char ShowBackground(const Session& s, int i) { return CodeDigit(s.cellAttr[i].background, 40); }
+char Flag(std::uint8_t value) { return value ? '1' : '0'; }
+const CellAttributes& Attr(const Session& s, int line, int column) {
+  return s.CellAt(line, column).attributes;
+}
+
+char ShowChar(const Session& s, int line, int column) {
+  const std::uint8_t c = s.CellAt(line, column).character;
+  return c == 0 ? ' ' : static_cast<char>(c);
+}
+char ShowSet(const Session& s, int line, int column) {
+  return s.CellAt(line, column).set == kSetSpecial ? '0' : 'B';
+}
+char ShowBold(const Session& s, int l, int c) { return Flag(Attr(s, l, c).bold); }
+char ShowUnderline(const Session& s, int l, int c) { return Flag(Attr(s, l, c).underline); }
+char ShowReverse(const Session& s, int l, int c) { return Flag(Attr(s, l, c).reverse); }
+char ShowBlink(const Session& s, int l, int c) { return Flag(Attr(s, l, c).blink); }
+char ShowInvisible(const Session& s, int l, int c) { return Flag(Attr(s, l, c).invisible); }
+char ShowProtected(const Session& s, int l, int c) { return Flag(Attr(s, l, c).protected_); }
+char ShowSelected(const Session& s, int l, int c) { return Flag(s.SelectedAt(l, c)); }
+char ShowForeground(const Session& s, int l, int c) { return CodeDigit(Attr(s, l, c).foreground, 30); }
+char ShowBackground(const Session& s, int l, int c) { return CodeDigit(Attr(s, l, c).background, 40); }
 
 std::string LineString(const Session& session, int line, CellShow show) {
   std::string text;
-  for (int column = 0; column < kUsedColumns; ++column) {
-    text.push_back(show(session, Session::CellIndex(line, column)));
-  }
+  for (int column = 0; column < kUsedColumns; ++column) text.push_back(show(session, line, column));
   return JsonString(text);
 }
 

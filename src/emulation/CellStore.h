@@ -1,0 +1,86 @@
+// The cell store of one session: 261 storage lines (five pages of 52 and the
+// status line) of 140 cells, each cell with its repaint mark and selected-area
+// mark. A storage line names one row of cells through a table, so moving lines
+// within a region (scrolling, line insertion and deletion) turns row references
+// round instead of copying cells. Marks belong to the line, not to the row.
+#pragma once
+
+#include <cstdint>
+
+namespace pxterm {
+
+constexpr int kStoreColumns = 140;   // columns of storage per line
+constexpr int kUsedColumns = 80;     // columns the terminal uses
+constexpr int kPageLines = 52;       // lines of storage per page
+constexpr int kPageCount = 5;
+constexpr int kStatusLine = 260;     // storage line of the status line
+constexpr int kStoreLines = 261;
+constexpr int kStoreCells = kStoreLines * kStoreColumns;
+
+constexpr std::uint8_t kMarkChanged = 'x';
+constexpr std::uint8_t kMarkPainted = ' ';
+constexpr std::uint8_t kSetSpecial = '0';
+constexpr std::uint8_t kSetNormal = 'B';
+
+// The rendition of one cell, and the session's current rendition that each written
+// character takes. "protected" is a keyword, hence protected_. Eight bytes, so a
+// cell's rendition is stored or compared as one word.
+struct CellAttributes {
+  std::uint8_t underline = 0;
+  std::uint8_t reverse = 0;
+  std::uint8_t bold = 0;
+  std::uint8_t blink = 0;
+  std::uint8_t invisible = 0;
+  std::uint8_t foreground = 0;  // 0 or the SGR code 30..37 that set it
+  std::uint8_t background = 0;  // 0 or the SGR code 40..47
+  std::uint8_t protected_ = 0;  // DECSCA
+};
+
+// What a cell shows. A cell never written (the status line until the host writes
+// it) holds zeros: character 0 is painted, printed and sent as a space.
+struct Cell {
+  std::uint8_t character = 0;  // 0x20..0x7F
+  std::uint8_t set = 0;        // kSetSpecial (line drawing) or kSetNormal
+  CellAttributes attributes;
+};
+
+class CellStore {
+ public:
+  CellStore();
+
+  // Lines 0..260 and columns 0..139; the callers hold their indexes inside.
+  const Cell& At(int line, int column) const { return rows_[rowOfLine_[line]][column]; }
+  Cell& At(int line, int column) { return rows_[rowOfLine_[line]][column]; }
+  std::uint8_t Mark(int line, int column) const { return marks_[line][column]; }
+  void SetMark(int line, int column, std::uint8_t mark) { marks_[line][column] = mark; }
+  // The used columns of one line: one fixed-size fill.
+  void MarkUsedColumns(int line, std::uint8_t mark);
+  // The selected-area mark belongs to the position: it stays when cells move.
+  std::uint8_t Selected(int line, int column) const { return selected_[line][column]; }
+  void SetSelected(int line, int column, std::uint8_t mark) { selected_[line][column] = mark; }
+
+  // count cells from column first made blank (space, normal set, plain rendition)
+  // and marked changed; their selected marks stay. Ranges are checked by the caller.
+  void Blank(int line, int first, int count);
+  // count cells of one line copied from column from to column to (the ranges may
+  // overlap), the destinations marked changed.
+  void MoveCells(int line, int from, int to, int count);
+  // Lines first..last take the rows of the lines shift below them (shift > 0: the
+  // region moves up) or above them (shift < 0: down); the rows pushed out of one
+  // end come back in at the other, still holding their old cells. Marks stay.
+  void RotateLines(int first, int last, int shift);
+
+  // Empty when every repaint mark is 'x', ' ' or 0 and every selected mark 0 or 1.
+  const char* CheckMarks() const;
+  // Empty when both stores show the same cells and marks on every line, whichever
+  // rows hold them; else what differs first.
+  const char* Difference(const CellStore& other) const;
+
+ private:
+  Cell rows_[kStoreLines][kStoreColumns];
+  std::uint8_t marks_[kStoreLines][kStoreColumns];
+  std::uint8_t selected_[kStoreLines][kStoreColumns];
+  std::uint16_t rowOfLine_[kStoreLines];
+};
+
+}  // namespace pxterm
