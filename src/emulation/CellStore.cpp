@@ -46,10 +46,6 @@ CellStore::CellStore() : rows_(), marks_(), selected_() {
   for (int line = 0; line < kStoreLines; ++line) rowOfLine_[line] = static_cast<std::uint16_t>(line);
 }
 
-void CellStore::MarkUsedColumns(int line, std::uint8_t mark) {
-  std::memset(marks_[line], mark, kUsedColumns);
-}
-
 void CellStore::Blank(int line, int first, int count) {
   std::memcpy(&At(line, first), kBlankRow.cells, count * sizeof(Cell));
   std::memset(&marks_[line][first], kMarkChanged, count);

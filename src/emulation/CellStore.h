@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 
 namespace pxterm {
 
@@ -53,8 +54,20 @@ class CellStore {
   Cell& At(int line, int column) { return rows_[rowOfLine_[line]][column]; }
   std::uint8_t Mark(int line, int column) const { return marks_[line][column]; }
   void SetMark(int line, int column, std::uint8_t mark) { marks_[line][column] = mark; }
-  // The used columns of one line: one fixed-size fill.
-  void MarkUsedColumns(int line, std::uint8_t mark);
+  // One written cell: its contents replaced at once and marked changed.
+  void Put(int line, int column, std::uint8_t character, std::uint8_t set,
+           const CellAttributes& attributes) {
+    Cell& cell = rows_[rowOfLine_[line]][column];
+    cell.character = character;
+    cell.set = set;
+    cell.attributes = attributes;
+    marks_[line][column] = kMarkChanged;
+  }
+  // The used columns of one line: one fixed-size fill, inlined where lines are marked
+  // by the dozen on every scroll.
+  void MarkUsedColumns(int line, std::uint8_t mark) {
+    std::memset(marks_[line], mark, kUsedColumns);
+  }
   // The selected-area mark belongs to the position: it stays when cells move.
   std::uint8_t Selected(int line, int column) const { return selected_[line][column]; }
   void SetSelected(int line, int column, std::uint8_t mark) { selected_[line][column] = mark; }

@@ -25,8 +25,19 @@ void Session::RotateRows(int firstRow, int lastRow, int n) {
   store_.RotateLines(PageLine(first), PageLine(last), n);
 }
 
-void Session::MarkMovedRow(int row, bool painted) {
-  MarkLine(PageLine(row), painted ? kMarkPainted : kMarkChanged);
+void Session::MarkRows(int firstRow, int lastRow, std::uint8_t mark) {
+  if (cols <= 0) return;
+  const int first = Clamp(firstRow, 0, kPageLines);
+  const int last = Clamp(lastRow, -1, kPageLines - 1);
+  for (int row = first; row <= last; ++row) store_.MarkUsedColumns(PageLine(row), mark);
+}
+
+// Rows at or above lastShown are painted in a split screen too; below it they were
+// not on screen to move.
+void Session::MarkMovedRows(int firstRow, int lastRow, bool allPainted, int lastShown) {
+  const int lastPainted = allPainted || lastRow < lastShown ? lastRow : lastShown;
+  MarkRows(firstRow, lastPainted, kMarkPainted);
+  MarkRows(firstRow > lastPainted ? firstRow : lastPainted + 1, lastRow, kMarkChanged);
 }
 
 // The rows of the region turn up by one and the row that comes in at the bottom is
@@ -36,9 +47,7 @@ void Session::ScrollRegionUp() {
   const int bottom = bottomMargin[page];
   const bool allPainted = callouts->ScrollPaint(sessionIndex, 1, top, bottom);
   RotateRows(top, bottom, 1);
-  for (int row = top + 1; row <= bottom; ++row) {
-    MarkMovedRow(row - 1, allPainted || row < kSplitVisibleRows);
-  }
+  MarkMovedRows(top, bottom - 1, allPainted, kSplitVisibleRows - 2);
   if (ParamValue(Param::ScrollPacing) != 0) lineScrolled = 1;
   ClearLine(PageLine(bottom), 0, cols - 1);
   MarkRowPainted(bottom);
@@ -49,7 +58,7 @@ void Session::ScrollRegionDown() {
   const int top = topMargin[page];
   const int bottom = bottomMargin[page];
   RotateRows(top, bottom, -1);
-  for (int row = top + 1; row <= bottom; ++row) MarkLine(PageLine(row), kMarkChanged);
+  MarkRows(top + 1, bottom, kMarkChanged);
   ClearLine(PageLine(top), 0, cols - 1);
 }
 
@@ -126,7 +135,7 @@ void Session::InsertLines(int n) {
   const int count = Clamp(n, 1, bottom - cursorRow + 1);
   callouts->ScrollPaint(sessionIndex, -count, cursorRow, bottom - 1);
   RotateRows(cursorRow, bottom, -count);
-  for (int row = cursorRow + count; row <= bottom; ++row) MarkRowPainted(row);
+  MarkRows(cursorRow + count, bottom, kMarkPainted);
   for (int row = cursorRow; row <= cursorRow + count - 1; ++row) {
     ClearLine(PageLine(row), 0, cols - 1);
     MarkRowPainted(row);
@@ -140,9 +149,7 @@ void Session::DeleteLines(int n) {
   const int count = Clamp(n, 1, bottom - cursorRow + 1);
   const bool allPainted = callouts->ScrollPaint(sessionIndex, count, cursorRow, bottom);
   RotateRows(cursorRow, bottom, count);
-  for (int row = cursorRow; row <= bottom - count; ++row) {
-    MarkMovedRow(row, allPainted || row + count < kSplitVisibleRows);
-  }
+  MarkMovedRows(cursorRow, bottom - count, allPainted, kSplitVisibleRows - 1 - count);
   for (int row = bottom - count + 1; row <= bottom; ++row) {
     ClearLine(PageLine(row), 0, cols - 1);
     MarkRowPainted(row);

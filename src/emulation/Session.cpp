@@ -57,6 +57,7 @@ void Session::Bind(int index, ParameterRecord* parameterSet, char* tabStopRow,
   params = parameterSet;
   tabStops = tabStopRow;
   callouts = calls;
+  bound_ = params != nullptr && tabStops != nullptr && callouts != nullptr;
 }
 
 void Session::SetParamValue(int number, int value) {
@@ -171,12 +172,6 @@ void Session::MoveCursorTo(int row, int column) {
 
 void Session::SetCursorColumn(int column) {
   cursorCol = Clamp(column, 0, cols > 0 ? cols - 1 : 0);
-}
-
-// cols is 0 before the first Initialise and 80 after it.
-void Session::MarkLine(int line, std::uint8_t mark) {
-  if (line < 0 || line >= kStoreLines || cols <= 0) return;
-  store_.MarkUsedColumns(line, mark);
 }
 
 // ClearCell over a column range at once.

@@ -34,7 +34,20 @@ struct SavedCursor {
 
 // Designations '0' (DEC special graphics) and '<' (DEC supplemental) draw from the
 // line-drawing set; every other one from the normal set.
-inline bool IsSpecialDesignation(std::uint8_t set) { return set == '0' || set == '<'; }
+constexpr bool IsSpecialDesignation(std::uint8_t set) { return set == '0' || set == '<'; }
+// The set a cell is drawn from, by designation: a table, as every stored character
+// looks it up.
+struct DrawingSetTable {
+  std::uint8_t of[256];
+  constexpr DrawingSetTable() : of() {
+    for (int designation = 0; designation < 256; ++designation) {
+      of[designation] = IsSpecialDesignation(static_cast<std::uint8_t>(designation)) ? kSetSpecial
+                                                                                     : kSetNormal;
+    }
+  }
+};
+inline constexpr DrawingSetTable kDrawingSets{};
+inline std::uint8_t DrawingSet(std::uint8_t designation) { return kDrawingSets.of[designation]; }
 
 enum class ParserState : std::uint8_t {
   Ground,
@@ -166,13 +179,14 @@ class Session {
 
   // --- What the rest of the terminal calls ---
   // One received byte. Printable characters in the ground state are most of what a
-  // host sends: with no wrap, insertion or single shift pending they are written
-  // here, without the state machine, exactly as its character path would.
+  // host sends: on a page line short of the last column, with no wrap, insertion or
+  // single shift pending, they are written here without the state machine, as its
+  // character path would write them. Everything else takes the state machine.
   void ProcessChar(std::uint8_t byte) {
-    if (parserState == ParserState::Ground && byte >= 0x20 && byte <= 0x7E && wrapPending == 0 &&
-        insertMode == 0 && singleShift == 0 && IsBound() && rows > 0) {
-      StoreCharacter(byte);
-      AdvanceCursor();
+    if (parserState == ParserState::Ground && static_cast<std::uint8_t>(byte - 0x20) < 0x5F &&
+        WritesPlainly()) {
+      store_.Put(PageLine(cursorRow), cursorCol, byte, DrawingSet(gSet[glIndex & 3]), rendition);
+      ++cursorCol;
       return;
     }
     ProcessByte(byte);
@@ -191,10 +205,13 @@ class Session {
   void CopyCell(int fromLine, int fromColumn, int toLine, int toColumn);
   // The block form of CopyCell: count cells within one line, ranges allowed to overlap.
   void CopyCells(int line, int fromColumn, int toColumn, int count);
-  void MarkLine(int line, std::uint8_t mark);  // the used columns of one storage line
+  // The used columns of one storage line; cols is 0 before the first Initialise.
+  void MarkLine(int line, std::uint8_t mark) {
+    if (line >= 0 && line < kStoreLines && cols > 0) store_.MarkUsedColumns(line, mark);
+  }
   int PageLine(int row) const { return page * kPageLines + row; }
 
-  bool IsBound() const { return params != nullptr && tabStops != nullptr && callouts != nullptr; }
+  bool IsBound() const { return bound_; }
   int ParamValue(int number) const {
     if (params == nullptr || number < 0 || number >= kParameterCount) return 0;
     return params[number].value;
@@ -210,21 +227,19 @@ class Session {
 
  private:
   CellStore store_;
+  bool bound_ = false;  // Bind gave a parameter set, a tab row and callouts
 
   // The character path's store: the character with the current rendition and the
   // set of GL, or of a single shift, at the cursor of the active line.
   void StoreCharacter(std::uint8_t byte) {
-    const int line = ActiveLine();
-    Cell& cell = store_.At(line, cursorCol);
-    cell.character = byte;
-    cell.attributes = rendition;
+    std::uint8_t set;
     if (singleShift > 0) {
-      cell.set = kSetSpecial;
+      set = kSetSpecial;
       singleShift = 0;
     } else {
-      cell.set = IsSpecialDesignation(gSet[glIndex & 3]) ? kSetSpecial : kSetNormal;
+      set = DrawingSet(gSet[glIndex & 3]);
     }
-    store_.SetMark(line, cursorCol, kMarkChanged);
+    store_.Put(ActiveLine(), cursorCol, byte, set, rendition);
   }
   // The column step after a stored character: with auto wrap (not on the status
   // line) the last column arms a wrap, else the cursor stops there.
@@ -237,6 +252,13 @@ class Session {
     }
   }
   void ProcessByte(std::uint8_t byte);  // ProcessChar for everything else
+  // Whether a printable character needs nothing but its store and one column step:
+  // the cursor inside the page and short of the last column, nothing pending.
+  bool WritesPlainly() const {
+    return wrapPending == 0 && insertMode == 0 && singleShift == 0 && statusLineActive == 0 &&
+           static_cast<unsigned>(cursorRow) < static_cast<unsigned>(rows) &&
+           static_cast<unsigned>(cursorCol) < static_cast<unsigned>(cols - 1) && IsBound();
+  }
   // --- Helpers shared by the control functions (Session.cpp) ---
   void ResetModes();
   void ResetCharacterSets();  // G0 to G3 B 0 B B, G0 in GL, G1 in GR, no single shift
@@ -303,8 +325,10 @@ class Session {
   void PagePositionBackward(int n);  // PPB
   void SelectActiveStatusDisplay(int n);  // DECSASD
   void SelectStatusDisplayType(int n);    // DECSSDT
-  // Marks a moved row painted when the display moved its pixels, else changed.
-  void MarkMovedRow(int row, bool painted);
+  void MarkRows(int firstRow, int lastRow, std::uint8_t mark);  // page rows, clamped
+  // Moved rows: painted where the display moved their pixels (all, or those up to
+  // lastShown), else changed.
+  void MarkMovedRows(int firstRow, int lastRow, bool allPainted, int lastShown);
   void MarkRowPainted(int row);
   void RotateRows(int firstRow, int lastRow, int n);
   void ScrollRegionUp();
