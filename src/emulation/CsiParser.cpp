@@ -1,15 +1,12 @@
 // The control-sequence states of the parser (everything after CSI) and the
 // dispatch of each final byte to its named operation. Every final returns the
 // parser to the ground state; unlisted bytes abandon the sequence.
+#include "emulation/ParserBytes.h"
 #include "emulation/Session.h"
 
 namespace pxterm {
 
 namespace {
-
-constexpr std::uint8_t kEsc = 0x1B;
-
-bool IsDigit(std::uint8_t byte) { return byte >= '0' && byte <= '9'; }
 
 // A count where 0 or a missing value means 1.
 int CountOf(int n) { return n < 1 ? 1 : n; }

@@ -2,15 +2,13 @@
 // hold in every state, then hands the byte to the handler of the current state.
 // Also the ground-state controls, the character path that stores printable
 // characters, and the two operations the keyboard calls for local echo.
+#include "emulation/ParserBytes.h"
 #include "emulation/Session.h"
 
 namespace pxterm {
 
 namespace {
 
-constexpr std::uint8_t kEsc = 0x1B;
-
-bool IsDigit(std::uint8_t byte) { return byte >= '0' && byte <= '9'; }
 bool IsC1(std::uint8_t byte) { return byte >= 0x80 && byte <= 0x9F; }
 
 }  // namespace

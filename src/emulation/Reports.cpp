@@ -2,14 +2,13 @@
 // status reports, mode reports, the cursor information and tab stop reports, the
 // user-preferred supplemental set and the answerback message. Every reply is built
 // whole and leaves in one write, always with 7-bit introducers (ESC [, ESC P, ESC \).
+#include "emulation/ParserBytes.h"
 #include "emulation/Session.h"
 #include "setup/TabStopTable.h"
 
 namespace pxterm {
 
 namespace {
-
-constexpr char kEsc = 0x1B;
 
 // State characters of a mode report.
 constexpr char kModeUnknown = '0';
