@@ -40,20 +40,25 @@ bool MarksValid(std::uint64_t marks) {
   return valid == kEveryByte * 0x80;
 }
 
+constexpr const char* kBadMark = "a mark other than 'x' or ' '";
+constexpr const char* kBadSelected = "a selected mark other than 0 or 1";
+
 }  // namespace
 
-CellStore::CellStore() : rows_(), marks_(), selected_() {
+CellStore::CellStore() : rows_(), selected_() {
   for (int line = 0; line < kStoreLines; ++line) rowOfLine_[line] = static_cast<std::uint16_t>(line);
 }
 
 void CellStore::Blank(int line, int first, int count) {
-  std::memcpy(&At(line, first), kBlankRow.cells, count * sizeof(Cell));
-  std::memset(&marks_[line][first], kMarkChanged, count);
+  Row& row = RowOf(line);
+  std::memcpy(&row.cells[first], kBlankRow.cells, count * sizeof(Cell));
+  std::memset(&row.marks[first], kMarkChanged, count);
 }
 
 void CellStore::MoveCells(int line, int from, int to, int count) {
-  std::memmove(&At(line, to), &At(line, from), count * sizeof(Cell));
-  std::memset(&marks_[line][to], kMarkChanged, count);
+  Row& row = RowOf(line);
+  std::memmove(&row.cells[to], &row.cells[from], count * sizeof(Cell));
+  std::memset(&row.marks[to], kMarkChanged, count);
 }
 
 void CellStore::RotateLines(int first, int last, int shift) {
@@ -66,31 +71,40 @@ void CellStore::RotateLines(int first, int last, int shift) {
 
 // Reads the marks eight bytes at a time: the fuzzer runs this after every input.
 const char* CellStore::CheckMarks() const {
-  static_assert(sizeof marks_ % 4 == 0, "the tail below is at most one half word");
-  const std::uint8_t* marks = &marks_[0][0];
+  static_assert(kStoreColumns % 4 == 0, "the tail of a row is at most one half word");
+  static_assert(sizeof selected_ % 4 == 0, "the tail below is at most one half word");
+  for (const Row& row : rows_) {
+    int i = 0;
+    for (; i + 8 <= kStoreColumns; i += 8) {
+      std::uint64_t word;
+      std::memcpy(&word, row.marks + i, 8);
+      if (!MarksValid(word)) return kBadMark;
+    }
+    for (; i < kStoreColumns; ++i) {
+      const std::uint8_t m = row.marks[i];
+      if (m != kMarkChanged && m != kMarkPainted && m != 0) return kBadMark;
+    }
+  }
   const std::uint8_t* selected = &selected_[0][0];
   int i = 0;
   for (; i + 8 <= kStoreCells; i += 8) {
-    std::uint64_t markWord, selectedWord;
-    std::memcpy(&markWord, marks + i, 8);
-    std::memcpy(&selectedWord, selected + i, 8);
-    if (!MarksValid(markWord)) return "a mark other than 'x' or ' '";
-    if ((selectedWord & ~kEveryByte) != 0) return "a selected mark other than 0 or 1";
+    std::uint64_t word;
+    std::memcpy(&word, selected + i, 8);
+    if ((word & ~kEveryByte) != 0) return kBadSelected;
   }
   for (; i < kStoreCells; ++i) {
-    const std::uint8_t m = marks[i];
-    if (m != kMarkChanged && m != kMarkPainted && m != 0) return "a mark other than 'x' or ' '";
-    if (selected[i] > 1) return "a selected mark other than 0 or 1";
+    if (selected[i] > 1) return kBadSelected;
   }
   return "";
 }
 
 const char* CellStore::Difference(const CellStore& other) const {
   for (int line = 0; line < kStoreLines; ++line) {
-    if (std::memcmp(rows_[rowOfLine_[line]], other.rows_[other.rowOfLine_[line]], sizeof rows_[0]) != 0)
-      return "cells";
+    const Row& mine = RowOf(line);
+    const Row& theirs = other.RowOf(line);
+    if (std::memcmp(mine.cells, theirs.cells, sizeof mine.cells) != 0) return "cells";
+    if (std::memcmp(mine.marks, theirs.marks, sizeof mine.marks) != 0) return "marks";
   }
-  if (std::memcmp(marks_, other.marks_, sizeof marks_) != 0) return "marks";
   if (std::memcmp(selected_, other.selected_, sizeof selected_) != 0) return "selected marks";
   return "";
 }

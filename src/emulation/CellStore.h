@@ -1,8 +1,9 @@
 // The cell store of one session: 261 storage lines (five pages of 52 and the
 // status line) of 140 cells, each cell with its repaint mark and selected-area
-// mark. A storage line names one row of cells through a table, so moving lines
-// within a region (scrolling, line insertion and deletion) turns row references
-// round instead of copying cells. Marks belong to the line, not to the row.
+// mark. A storage line names one row of cells and marks through a table, so moving
+// lines within a region (scrolling, line insertion and deletion) turns row
+// references round instead of copying cells; the mover marks every line it turned.
+// Selected marks belong to the line, not to the row.
 #pragma once
 
 #include <cstdint>
@@ -50,23 +51,24 @@ class CellStore {
   CellStore();
 
   // Lines 0..260 and columns 0..139; the callers hold their indexes inside.
-  const Cell& At(int line, int column) const { return rows_[rowOfLine_[line]][column]; }
-  Cell& At(int line, int column) { return rows_[rowOfLine_[line]][column]; }
-  std::uint8_t Mark(int line, int column) const { return marks_[line][column]; }
-  void SetMark(int line, int column, std::uint8_t mark) { marks_[line][column] = mark; }
+  const Cell& At(int line, int column) const { return RowOf(line).cells[column]; }
+  Cell& At(int line, int column) { return RowOf(line).cells[column]; }
+  std::uint8_t Mark(int line, int column) const { return RowOf(line).marks[column]; }
+  void SetMark(int line, int column, std::uint8_t mark) { RowOf(line).marks[column] = mark; }
   // One written cell: its contents replaced at once and marked changed.
   void Put(int line, int column, std::uint8_t character, std::uint8_t set,
            const CellAttributes& attributes) {
-    Cell& cell = rows_[rowOfLine_[line]][column];
+    Row& row = RowOf(line);
+    Cell& cell = row.cells[column];
     cell.character = character;
     cell.set = set;
     cell.attributes = attributes;
-    marks_[line][column] = kMarkChanged;
+    row.marks[column] = kMarkChanged;
   }
   // The used columns of one line: one fixed-size fill, inlined where lines are marked
   // by the dozen on every scroll.
   void MarkUsedColumns(int line, std::uint8_t mark) {
-    std::memset(marks_[line], mark, kUsedColumns);
+    std::memset(RowOf(line).marks, mark, kUsedColumns);
   }
   // The selected-area mark belongs to the position: it stays when cells move.
   std::uint8_t Selected(int line, int column) const { return selected_[line][column]; }
@@ -80,7 +82,7 @@ class CellStore {
   void MoveCells(int line, int from, int to, int count);
   // Lines first..last take the rows of the lines shift below them (shift > 0: the
   // region moves up) or above them (shift < 0: down); the rows pushed out of one
-  // end come back in at the other, still holding their old cells. Marks stay.
+  // end come back in at the other, still holding their old cells and marks.
   void RotateLines(int first, int last, int shift);
 
   // Empty when every repaint mark is 'x', ' ' or 0 and every selected mark 0 or 1.
@@ -90,8 +92,15 @@ class CellStore {
   const char* Difference(const CellStore& other) const;
 
  private:
-  Cell rows_[kStoreLines][kStoreColumns];
-  std::uint8_t marks_[kStoreLines][kStoreColumns];
+  // A row's cells with their repaint marks: one address for both on the byte path.
+  struct Row {
+    Cell cells[kStoreColumns];
+    std::uint8_t marks[kStoreColumns];
+  };
+  const Row& RowOf(int line) const { return rows_[rowOfLine_[line]]; }
+  Row& RowOf(int line) { return rows_[rowOfLine_[line]]; }
+
+  Row rows_[kStoreLines];
   std::uint8_t selected_[kStoreLines][kStoreColumns];
   std::uint16_t rowOfLine_[kStoreLines];
 };
