@@ -27,12 +27,10 @@ void SessionLinks::PrintRows(int sessionIndex, int firstLine, int lastLine) {
 }
 
 bool SessionLinks::ScrollPaint(int sessionIndex, int count, int firstRow, int lastRow) {
-  app_.drew = true;
   return app_.display.ScrollPaint(sessionIndex, count, firstRow, lastRow);
 }
 
 void SessionLinks::FastBlank(int sessionIndex, int firstRow, int rowCount) {
-  app_.drew = true;
   app_.display.FastBlank(sessionIndex, firstRow, rowCount);
 }
 

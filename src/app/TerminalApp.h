@@ -73,7 +73,6 @@ class TerminalApp {
   TerminalFrame frame;
   SetupMemory setupMemory;           // the setup editors' cursors, kept between openings
   SetupDialog* openSetup = nullptr;  // the setup dialog while it is open
-  bool drew = false;  // something was drawn since the window was last presented
 };
 
 }  // namespace pxterm

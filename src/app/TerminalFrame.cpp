@@ -49,10 +49,7 @@ void TerminalFrame::OnTimer(int id) {
     RegularTick();
   }
   app_.window.SetBacklight(app_.board.BacklightLit());
-  if (app_.drew) {
-    app_.drew = false;
-    app_.window.Present();
-  }
+  app_.window.Present();  // shows what the tick changed on the window, if anything
   if (app_.ports.exitRequested) app_.Leave();
 }
 
@@ -91,7 +88,6 @@ void TerminalFrame::ForceNumLock() {
 void TerminalFrame::GlyphPhase() {
   app_.window.StopTimer(kMainTimer);
   app_.display.LoadGlyphAtlases(app_.display.AtlasLetter(), [this] { AssignPorts(); });
-  app_.drew = true;
   app_.window.StartTimer(kMainTimer, kTickPeriodMs);
   glyphsLoaded = true;
 }
@@ -146,7 +142,6 @@ void TerminalFrame::Repaint() {
   // at the next scroll would clear the whole client area again.
   display.fullRedraw = false;
   repaintDue = DeadlineAfter(app_.clock.Now(), kRepaintPeriodMs);
-  app_.drew = true;
 }
 
 // What the indicator line shows of the ports and the printer.
