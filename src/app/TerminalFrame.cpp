@@ -18,6 +18,7 @@ constexpr int kNumLockScanCode = 0x77;
 bool TerminalFrame::WindowProc(const Message& message) {
   if (message.type != MessageType::KeyDown && message.type != MessageType::KeyUp) return false;
   if (startupPending) return false;  // the tables are not loaded yet
+  Stir();
   bool consumed = app_.keys.TranslateKey(message);
   if (app_.ports.exitRequested) app_.Leave();
   return consumed;
@@ -60,6 +61,13 @@ void TerminalFrame::OnChar(int character, std::uint32_t) {
 // A desktop window manager's close: leave as the exit code does.
 void TerminalFrame::OnClose() { app_.Leave(); }
 
+void TerminalFrame::Stir() {
+  restAfter = DeadlineAfter(app_.clock.Now(), kQuietBeforeRestMs);
+  if (!resting) return;
+  resting = false;
+  app_.window.StartTimer(kMainTimer, kTickPeriodMs);
+}
+
 void TerminalFrame::StartupTick() {
   app_.window.StopTimer(kStartupTimer);
   RunStartup();
@@ -90,17 +98,21 @@ void TerminalFrame::GlyphPhase() {
   app_.display.LoadGlyphAtlases(app_.display.AtlasLetter(), [this] { AssignPorts(); });
   app_.window.StartTimer(kMainTimer, kTickPeriodMs);
   glyphsLoaded = true;
+  resting = false;
+  restAfter = DeadlineAfter(app_.clock.Now(), kQuietBeforeRestMs);
 }
 
 void TerminalFrame::RegularTick() {
   Clock& clock = app_.clock;
   app_.window.StopTimer(kMainTimer);
+  resting = false;
   if (app_.sessions[0].resetRequested || app_.sessions[1].resetRequested) {
     ReloadSettings();
     app_.sessions[0].resetRequested = app_.sessions[1].resetRequested = 0;
   }
+  int received = 0;
   for (int s = 0; s < 2; ++s) {
-    if (app_.ports.sessionEnabled[s] && !app_.sessions[s].held) app_.ports.ReceiveStep(s);
+    if (app_.ports.sessionEnabled[s] && !app_.sessions[s].held) received += app_.ports.ReceiveStep(s);
   }
   if (DeadlinePassed(clock.Now(), repaintDue)) Repaint();
   if (DeadlinePassed(clock.Now(), blinkDue)) {
@@ -119,7 +131,11 @@ void TerminalFrame::RegularTick() {
   }
   app_.ports.RepeatXons();
   if (app_.ports.WatchDevices()) AssignPorts();  // a line went away or came back
-  app_.window.StartTimer(kMainTimer, kTickPeriodMs);
+  const bool busy = received > 0 || app_.board.ToneSounding() || app_.sessions[0].paceUntil != 0 ||
+                    app_.sessions[1].paceUntil != 0;
+  if (busy) restAfter = DeadlineAfter(clock.Now(), kQuietBeforeRestMs);
+  resting = DeadlinePassed(clock.Now(), restAfter);
+  app_.window.StartTimer(kMainTimer, resting ? kRestTickPeriodMs : kTickPeriodMs);
 }
 
 void TerminalFrame::Repaint() {

@@ -257,6 +257,8 @@ class Window {
   bool capsLock_ = false, numLock_ = false;
   bool keyDown_[0x200] = {};  // by key code: down as of the message being handled
   LoopSource* source_ = nullptr;
+  bool pumped_ = false;  // the system was asked for its events at lastPump_
+  Tick lastPump_ = 0;
 };
 
 }  // namespace pxterm

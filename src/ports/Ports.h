@@ -86,7 +86,8 @@ class Ports {
   SessionFlow flow[2];
   FlowMode FlowModeOf(int sessionIndex) const;
   // One receive step of a session: throttle, release, pace, read and hand on.
-  void ReceiveStep(int sessionIndex);
+  // Returns the bytes read.
+  int ReceiveStep(int sessionIndex);
   // Releases a throttled host with XON, arming the repeats.
   void SendXon(int sessionIndex);
   // The main loop's XON repeats: SendXon for each session whose repeat is due.

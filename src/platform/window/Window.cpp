@@ -184,12 +184,19 @@ bool Window::LoopPass(std::uint32_t maxWait) {
     const std::int32_t untilSource = TicksUntil(now, source_->Poll(now));
     wait = std::min<std::uint32_t>(wait, untilSource > 0 ? untilSource : 0);
   }
-  PumpEvents(0);
+  // Asking the system for events costs system calls; within the same millisecond
+  // as the last time it would find nothing new.
+  if (!pumped_ || now != lastPump_) PumpEvents(0);
+  pumped_ = true;
+  lastPump_ = now;
   if (DispatchOne()) return true;
   if (quit_ || modalEnded_) return false;
   now = clock_.Now();
   wait = MillisecondsToNextEvent(now, wait);
-  if (wait > 0) PumpEvents(wait);
+  if (wait > 0) {
+    PumpEvents(wait);
+    lastPump_ = clock_.Now();
+  }
   return false;
 }
 
