@@ -161,6 +161,7 @@ SdlWindow::SdlWindow(Clock& clock, const SdlWindowOptions& options, SDL_Window* 
   source_ = SDL_CreateRGBSurfaceWithFormatFrom(surface.Pixels(), surface.Width(),
                                                surface.Height(), 32, surface.Width() * 4,
                                                SDL_PIXELFORMAT_RGB888);
+  if (SDL_Surface* screen = SDL_GetWindowSurface(window_)) FitPicture(screen);
 }
 
 SdlWindow::~SdlWindow() {

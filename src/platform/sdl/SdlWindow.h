@@ -33,7 +33,7 @@ class SdlWindow : public Window {
 
   // The whole scale the picture is shown at, and what the choice of it has to say
   // (the scale asked for does not fit the screen; empty when it does).
-  int Scale() const { return scale_; }
+  int Scale() const { return shownScale_; }
   const std::string& ScaleNote() const { return scaleNote_; }
   // What the start found missing for a panel with no desktop (keyboards that
   // cannot be read); empty when nothing is.
@@ -60,7 +60,7 @@ class SdlWindow : public Window {
 
   SDL_Window* window_;
   SDL_Surface* source_ = nullptr;  // the window surface's pixels as SDL sees them
-  int scale_;                      // asked for and fitted to the screen
+  int scale_;                      // the largest allowed: asked for and fitted to the screen
   int shownScale_ = 1;             // the scale of the picture on the current screen surface
   int offsetX_ = 0, offsetY_ = 0;  // where the picture starts on it
   int screenWidth_ = 0, screenHeight_ = 0;
