@@ -53,6 +53,11 @@ void KeyboardLinks::SendRaw(const std::uint8_t* bytes, int count) {
 }
 void KeyboardLinks::SendBreak() { app_.ports.SendBreak(); }
 void KeyboardLinks::ArmExitCode() { app_.ports.ArmExitCode(); }
+void KeyboardLinks::SendPasted(const std::uint8_t* bytes, int count) {
+  app_.ports.SendKeys(bytes, count, false);
+}
+std::uint32_t KeyboardLinks::LineSpeed() { return app_.ports.LineSpeed(app_.activeSession); }
+int KeyboardLinks::TransmitQueued() { return app_.ports.TransmitQueued(app_.activeSession); }
 void KeyboardLinks::SendHoldXoff(int sessionIndex) { app_.ports.SendHoldXoff(sessionIndex); }
 void KeyboardLinks::SendXon(int sessionIndex) { app_.ports.SendXon(sessionIndex); }
 void KeyboardLinks::SetSessionDtr(int sessionIndex, bool on) {

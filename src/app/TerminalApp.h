@@ -7,11 +7,13 @@
 #include <string>
 
 #include "app/Links.h"
+#include "app/PasteAndCopy.h"
 #include "app/Terminal.h"
 #include "app/TerminalFrame.h"
 #include "display/Display.h"
 #include "hardware/BoardIo.h"
 #include "keyboard/KeyTranslation.h"
+#include "keyboard/Paste.h"
 #include "platform/Files.h"
 #include "platform/Window.h"
 #include "platform/devices/DeviceOpener.h"
@@ -70,6 +72,8 @@ class TerminalApp {
   SessionLinks sessionLinks;
   KeyboardLinks keyboardLinks;
   KeyTranslator keys;
+  PasteQueue paste;
+  PasteAndCopy pasteAndCopy;
   TerminalFrame frame;
   SetupMemory setupMemory;           // the setup editors' cursors, kept between openings
   SetupDialog* openSetup = nullptr;  // the setup dialog while it is open

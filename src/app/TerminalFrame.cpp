@@ -19,6 +19,7 @@ bool TerminalFrame::WindowProc(const Message& message) {
   if (message.type != MessageType::KeyDown && message.type != MessageType::KeyUp) return false;
   if (startupPending) return false;  // the tables are not loaded yet
   Stir();
+  if (app_.pasteAndCopy.OnKey(message)) return true;
   bool consumed = app_.keys.TranslateKey(message);
   if (app_.ports.exitRequested) app_.Leave();
   return consumed;
@@ -60,6 +61,22 @@ void TerminalFrame::OnChar(int character, std::uint32_t) {
 
 // A desktop window manager's close: leave as the exit code does.
 void TerminalFrame::OnClose() { app_.Leave(); }
+
+void TerminalFrame::OnMouseDown(MouseButton button, int x, int y) {
+  if (startupPending || !glyphsLoaded) return;
+  Stir();
+  app_.pasteAndCopy.OnMouseDown(button, x, y);
+}
+
+void TerminalFrame::OnMouseUp(MouseButton button, int x, int y) {
+  if (startupPending || !glyphsLoaded) return;
+  app_.pasteAndCopy.OnMouseUp(button, x, y);
+}
+
+void TerminalFrame::OnMouseMove(int x, int y) {
+  if (startupPending || !glyphsLoaded) return;
+  app_.pasteAndCopy.OnMouseMove(x, y);
+}
 
 void TerminalFrame::Stir() {
   restAfter = DeadlineAfter(app_.clock.Now(), kQuietBeforeRestMs);
@@ -114,6 +131,7 @@ void TerminalFrame::RegularTick() {
   for (int s = 0; s < 2; ++s) {
     if (app_.ports.sessionEnabled[s] && !app_.sessions[s].held) received += app_.ports.ReceiveStep(s);
   }
+  app_.paste.Step();
   if (DeadlinePassed(clock.Now(), repaintDue)) Repaint();
   if (DeadlinePassed(clock.Now(), blinkDue)) {
     app_.display.blinkPhase = 1 - app_.display.blinkPhase;
@@ -131,8 +149,8 @@ void TerminalFrame::RegularTick() {
   }
   app_.ports.RepeatXons();
   if (app_.ports.WatchDevices()) AssignPorts();  // a line went away or came back
-  const bool busy = received > 0 || app_.board.ToneSounding() || app_.sessions[0].paceUntil != 0 ||
-                    app_.sessions[1].paceUntil != 0;
+  const bool busy = received > 0 || app_.paste.Pending() || app_.board.ToneSounding() ||
+                    app_.sessions[0].paceUntil != 0 || app_.sessions[1].paceUntil != 0;
   if (busy) restAfter = DeadlineAfter(clock.Now(), kQuietBeforeRestMs);
   resting = DeadlinePassed(clock.Now(), restAfter);
   app_.window.StartTimer(kMainTimer, resting ? kRestTickPeriodMs : kTickPeriodMs);

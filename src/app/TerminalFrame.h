@@ -43,6 +43,9 @@ class TerminalFrame : public WindowHandler {
   void OnTimer(int id) override;
   void OnChar(int character, std::uint32_t keyData) override;
   void OnClose() override;
+  void OnMouseDown(MouseButton button, int x, int y) override;
+  void OnMouseUp(MouseButton button, int x, int y) override;
+  void OnMouseMove(int x, int y) override;
 
   // The operator did something (a key, the mouse): a resting loop ticks at the
   // full rate again at once.
