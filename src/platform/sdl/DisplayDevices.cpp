@@ -41,10 +41,10 @@ std::string AccessProblem(const std::string& path, int mode) {
 
 }  // namespace
 
-std::string DisplayDeviceProblems() {
-  const std::vector<std::string> cards = DeviceFiles("/dev/dri", "card");
+std::string DisplayDeviceProblems(const std::string& folder) {
+  const std::vector<std::string> cards = DeviceFiles(folder, "card");
   if (cards.empty()) {
-    return "no display device: /dev/dri has no card (the graphics have no kernel mode-setting driver)";
+    return "no display device: " + folder + " has no card (the graphics have no kernel mode-setting driver)";
   }
   std::string problems;
   for (const std::string& card : cards) {
@@ -56,9 +56,9 @@ std::string DisplayDeviceProblems() {
   return problems;
 }
 
-std::string InputDeviceProblems() {
-  const std::vector<std::string> events = DeviceFiles("/dev/input", "event");
-  if (events.empty()) return "no keyboard: /dev/input has no input devices";
+std::string InputDeviceProblems(const std::string& folder) {
+  const std::vector<std::string> events = DeviceFiles(folder, "event");
+  if (events.empty()) return "no keyboard: " + folder + " has no input devices";
   for (const std::string& device : events) {
     if (AccessProblem(device, R_OK).empty()) return "";
   }

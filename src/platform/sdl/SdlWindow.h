@@ -74,10 +74,11 @@ class SdlWindow : public Window {
 KeyDef KeyForSdlScancode(int scancode);
 
 // Why the panel's display or keyboards cannot be used with no desktop (the kmsdrm
-// video driver): each /dev/dri/card* that cannot be opened for reading and writing,
-// and the keyboards when no /dev/input/event* can be read, with the permission that
-// is missing and the group that grants it. Empty when nothing is in the way.
-std::string DisplayDeviceProblems();
-std::string InputDeviceProblems();
+// video driver): each card* of /dev/dri that cannot be opened for reading and
+// writing, and the keyboards when no event* of /dev/input can be read, with the
+// permission that is missing and the group that grants it. Empty when nothing is
+// in the way.
+std::string DisplayDeviceProblems(const std::string& folder = "/dev/dri");
+std::string InputDeviceProblems(const std::string& folder = "/dev/input");
 
 }  // namespace pxterm

@@ -5,6 +5,10 @@
 // when no display can be opened.
 #include <gtest/gtest.h>
 #include <SDL.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 
 #include "platform/drawing/Font.h"
 #include "platform/headless/HeadlessWindow.h"
@@ -124,6 +128,38 @@ TEST(SdlWindowTest, FullscreenShowsThePictureAtTheLargestWholeScaleCentred) {
   Surface frame;
   ASSERT_TRUE(shown->ReadPresentedFrame(frame));
   EXPECT_EQ(PixelsOf(frame), PixelsOf(shown->WindowSurface()));
+}
+
+// The devices a panel without a desktop needs, in folders standing for /dev/dri and
+// /dev/input. (Run as root, every file can be opened: the permission case is then
+// left out.)
+TEST(SdlWindowTest, DisplayAndKeyboardDevicesThatCannotBeOpenedAreNamed) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::temp_directory_path() / ("pxterm-devices-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir / "dri");
+  fs::create_directories(dir / "input");
+  const std::string dri = (dir / "dri").string(), input = (dir / "input").string();
+  EXPECT_EQ(DisplayDeviceProblems(dri), "no display device: " + dri +
+                                            " has no card (the graphics have no kernel mode-setting driver)");
+  EXPECT_EQ(InputDeviceProblems(input), "no keyboard: " + input + " has no input devices");
+  std::ofstream(dir / "dri" / "card0").put('x');
+  std::ofstream(dir / "input" / "event0").put('x');
+  std::ofstream(dir / "input" / "event1").put('x');
+  EXPECT_EQ(DisplayDeviceProblems(dri), "");
+  EXPECT_EQ(InputDeviceProblems(input), "");
+  if (::geteuid() != 0) {
+    fs::permissions(dir / "dri" / "card0", fs::perms::owner_read);
+    for (const char* name : {"event0", "event1"}) fs::permissions(dir / "input" / name, fs::perms::none);
+    EXPECT_NE(DisplayDeviceProblems(dri).find("the display device " + dri + "/card0 cannot be opened: permission denied"),
+              std::string::npos)
+        << DisplayDeviceProblems(dri);
+    EXPECT_NE(InputDeviceProblems(input).find("no keyboard can be read: the input devices " + input +
+                                              "/event0 … " + input + "/event1 cannot be opened: permission denied"),
+              std::string::npos)
+        << InputDeviceProblems(input);
+  }
+  fs::remove_all(dir);
 }
 
 TEST(SdlWindowTest, ScancodesMapOntoThePanelKeyboard) {
