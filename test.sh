@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds pxterm, runs every unit test, then runs the
-# fuzz targets briefly under AddressSanitizer and UndefinedBehaviorSanitizer.
+# Installs what is missing, builds pxterm, runs every unit test, builds the Debian
+# package and checks the installed copy, then runs the fuzz targets briefly under
+# AddressSanitizer and UndefinedBehaviorSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/deps.sh
@@ -14,6 +15,9 @@ cmake --build build -j "$jobs"
 
 echo "== unit tests"
 ctest --test-dir build --output-on-failure -j "$jobs"
+
+echo "== package"
+scripts/check-package.sh build
 
 echo "== fuzz targets (bounded runs)"
 cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=Debug -DPXTERM_FUZZ=ON \

@@ -40,7 +40,10 @@ void SayRootNotWritable(const CommandLine& options, const std::string& rootDir,
 // Prepares the root folder: always with --prepare, only when something is missing
 // (quiet) at a start. 0 when the terminal may go on.
 int Prepare(const CommandLine& options, const std::string& rootDir, bool quiet) {
-  std::string delivered = FindDeliveredData(options.programPath);
+  // The program file itself, not the name it was started by (a bare "pxterm"
+  // found through PATH says nothing of where it was installed).
+  const std::string program = OwnProgramPath();
+  std::string delivered = FindDeliveredData(program.empty() ? options.programPath : program);
   if (delivered.empty()) {
     std::fprintf(stderr, "pxterm: cannot find the delivered data folder (set PXTERM_DATA_DIR)\n");
     return 1;
@@ -60,7 +63,8 @@ int Prepare(const CommandLine& options, const std::string& rootDir, bool quiet) 
   if (quiet && complete) return 0;
   PrepareResult result =
       PrepareDataFolder(delivered, rootDir, options.clientWidth, options.clientHeight);
-  std::printf("pxterm: root folder %s\n", rootDir.c_str());
+  std::printf("pxterm: root folder %s (delivered data from %s)\n", rootDir.c_str(),
+              delivered.c_str());
   if (result.copied.empty() && result.ok) {
     std::printf("  everything was already there; nothing copied\n");
   }
