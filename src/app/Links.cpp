@@ -19,7 +19,7 @@ void SessionLinks::WriteToPort(int sessionIndex, const char* bytes, int length) 
 }
 
 void SessionLinks::LogTransmitted(int sessionIndex, const char* bytes, int length) {
-  app_.logs.LogTransmitted(bytes, length, sessionIndex);
+  app_.logs.LogTransmitted(sessionIndex, bytes, length);
 }
 
 void SessionLinks::PrintRows(int sessionIndex, int firstLine, int lastLine) {
@@ -37,6 +37,24 @@ void SessionLinks::FastBlank(int sessionIndex, int firstRow, int rowCount) {
 void SessionLinks::RingBell(int) { app_.board.RingBell(); }
 
 bool SessionLinks::PrinterReady(int) { return app_.printer.printerReady == 1; }
+
+// --- The ports' services ---
+
+void PortsLinks::AppendReceived(int sessionIndex, const std::uint8_t* bytes, int count) {
+  app_.logs.AppendReceived(sessionIndex, bytes, count);
+}
+
+void PortsLinks::LogTransmitted(int sessionIndex, const std::uint8_t* bytes, int count) {
+  app_.logs.LogTransmitted(sessionIndex, bytes, count);
+}
+
+bool PortsLinks::PrinterReady() { return app_.printer.printerReady != 0; }
+
+std::uint8_t PortsLinks::IOReadByte(int port) {
+  return app_.board.IOReadByte(static_cast<std::uint16_t>(port));
+}
+
+void PortsLinks::SoundKeyClick() { app_.board.SoundKeyClick(); }
 
 // --- The keyboard's services ---
 
@@ -56,8 +74,8 @@ void KeyboardLinks::ArmExitCode() { app_.ports.ArmExitCode(); }
 void KeyboardLinks::SendPasted(const std::uint8_t* bytes, int count) {
   app_.ports.SendKeys(bytes, count, false);
 }
-std::uint32_t KeyboardLinks::LineSpeed() { return app_.ports.LineSpeed(app_.activeSession); }
-int KeyboardLinks::TransmitQueued() { return app_.ports.TransmitQueued(app_.activeSession); }
+std::uint32_t KeyboardLinks::LineSpeed() { return app_.ports.LineSpeed(app_.activeSession.Index()); }
+int KeyboardLinks::TransmitQueued() { return app_.ports.TransmitQueued(app_.activeSession.Index()); }
 void KeyboardLinks::SendHoldXoff(int sessionIndex) { app_.ports.SendHoldXoff(sessionIndex); }
 void KeyboardLinks::SendXon(int sessionIndex) { app_.ports.SendXon(sessionIndex); }
 void KeyboardLinks::SetSessionDtr(int sessionIndex, bool on) {

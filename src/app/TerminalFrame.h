@@ -29,8 +29,6 @@ constexpr std::uint32_t kTickPeriodMs = 5;
 constexpr std::uint32_t kRestTickPeriodMs = 32;
 constexpr std::uint32_t kQuietBeforeRestMs = 250;
 constexpr std::uint32_t kRepaintPeriodMs = 60;
-constexpr std::uint32_t kBlinkPeriodMs = 450;
-constexpr std::uint32_t kRotatePeriodMs = 86400000;
 constexpr char kVersionSuffix[] = ".03.23";
 
 class TerminalFrame : public WindowHandler {
@@ -61,8 +59,6 @@ class TerminalFrame : public WindowHandler {
   bool glyphsLoaded = false;
   bool loadingLayoutPending = false;
   Tick repaintDue = 0;
-  Tick blinkDue = 0;
-  Tick rotateDue = 0;
   Tick restAfter = 0;    // quiet until this tick: the loop rests after it
   bool resting = false;  // timer 2 runs at the resting period
   char versionText[16] = {};
@@ -77,7 +73,7 @@ class TerminalFrame : public WindowHandler {
   void AssignPorts();
   void ApplyLineSettings();
   void SendXonToEnabledSessions();
-  void ReloadSettingsFiles();
+  void InitialiseSessions();
   void ReapplySettings(int active, bool sendXon);
   void ApplyPrinterModes();
   void UpdateStatusInputs();

@@ -42,7 +42,7 @@ ScreenSelection::Cell ScreenSelection::CellAt(int x, int y) const {
 
 // The session whose area on the screen holds the row; -1 for the status lines.
 int ScreenSelection::SessionAtRow(int row) const {
-  const int active = activeSession_ == 1 ? 1 : 0;
+  const int active = activeSession_.Index();
   for (int k : {active, 1 - active}) {
     if (k != active && !display_.BothSessionsShown()) continue;
     if (row >= display_.areaTop[k] && row < display_.areaTop[k] + display_.areaRows[k]) return k;

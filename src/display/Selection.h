@@ -14,7 +14,8 @@ class ScreenSelection {
  public:
   static constexpr int kMaxRects = 3;  // first line, whole lines between, last line
 
-  ScreenSelection(const Display& display, const Session (&sessions)[2], const int& activeSession)
+  ScreenSelection(const Display& display, const Session (&sessions)[2],
+                  const ActiveSession& activeSession)
       : display_(display), sessions_(sessions), activeSession_(activeSession) {}
 
   // The button went down at client pixel (x, y): a selection starts there when it
@@ -46,7 +47,7 @@ class ScreenSelection {
 
   const Display& display_;
   const Session (&sessions_)[2];
-  const int& activeSession_;
+  const ActiveSession& activeSession_;
   State state_ = State::None;
   int session_ = 0;
   Cell anchor_;

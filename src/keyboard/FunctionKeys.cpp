@@ -95,7 +95,7 @@ bool LoadFunctionKeys(const RootFolder& root, FunctionKeyTable& table) {
       for (FunctionKeyEntry& entry : key) ClearContents(entry);
     }
   }
-  File file = File::OpenRead(root, DataFile("fkeys.txt"));
+  File file = File::OpenRead(root, DataFile(kFunctionKeyFileName));
   if (!file.IsOpen()) return false;
   return ReadGroups(file, table.entries);
 }
@@ -114,7 +114,7 @@ bool LoadDefaultKeys(const RootFolder& root, int n, DefaultKeyTable& table) {
 }
 
 bool SaveFunctionKeys(const RootFolder& root, const FunctionKeyTable& table) {
-  ReplacingFile file(root, DataFile("fkeys.txt"));
+  ReplacingFile file(root, DataFile(kFunctionKeyFileName));
   if (!file.IsOpen()) return false;
   std::string lines;
   for (const auto& group : table.entries) {

@@ -65,7 +65,7 @@ std::string PastedBytes(const std::string& utf8) {
 }
 
 PasteQueue::PasteQueue(KeyTranslator& translator, KeyboardServices& services,
-                       const int& activeSession, Clock& clock)
+                       const ActiveSession& activeSession, Clock& clock)
     : translator_(translator), services_(services), activeSession_(activeSession), clock_(clock) {}
 
 bool PasteQueue::Paste(const std::string& utf8) {
@@ -73,7 +73,7 @@ bool PasteQueue::Paste(const std::string& utf8) {
   if (!Pending()) Cancel();
   if (pending_.size() - sent_ + bytes.size() > kLongestPaste) return false;
   if (!Pending()) {
-    session_ = activeSession_;
+    session_ = activeSession_.Index();
     lastStep_ = clock_.Now();
     credit_ = kBitsPerPastedCharacter * 1000;  // the first character goes at once
   }
@@ -90,7 +90,7 @@ void PasteQueue::Cancel() {
 
 void PasteQueue::Step() {
   if (!Pending()) return;
-  if (activeSession_ != session_) {
+  if (activeSession_.Index() != session_) {
     Cancel();
     return;
   }

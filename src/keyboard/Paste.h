@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "emulation/ActiveSession.h"
 #include "keyboard/KeyboardServices.h"
 #include "platform/Clock.h"
 
@@ -32,8 +33,8 @@ std::string PastedBytes(const std::string& utf8);
 
 class PasteQueue {
  public:
-  PasteQueue(KeyTranslator& translator, KeyboardServices& services, const int& activeSession,
-             Clock& clock);
+  PasteQueue(KeyTranslator& translator, KeyboardServices& services,
+             const ActiveSession& activeSession, Clock& clock);
 
   // Queues text for the active session's host, after any paste still going out.
   // False, with nothing queued, when the queue would grow past kLongestPaste.
@@ -47,7 +48,7 @@ class PasteQueue {
  private:
   KeyTranslator& translator_;
   KeyboardServices& services_;
-  const int& activeSession_;
+  const ActiveSession& activeSession_;
   Clock& clock_;
   std::string pending_;
   std::size_t sent_ = 0;

@@ -75,16 +75,16 @@ void SetNoWaitTimeouts(Device& device, std::uint32_t writeMultiplier) {
 
 std::uint32_t LineStateFromParameters(const ParameterSet& parameters, int block,
                                       LineState* state) {
-  const int k = block == 0 ? 0 : 9;
-  const SpeedCode speed = SpeedFor(parameters.Value(0, k));
+  const PortBlock& settings = kPortBlocks[block == 0 ? 0 : 1];
+  const SpeedCode speed = SpeedFor(parameters.Value(0, settings.speed));
   state->speed = speed.speed;
-  ApplyFormat(parameters.Value(0, k + 1), *state);
-  ApplyHandshake(parameters.Value(0, k + 3), *state);
+  ApplyFormat(parameters.Value(0, settings.format), *state);
+  ApplyHandshake(parameters.Value(0, settings.handshake), *state);
   return speed.writeMillisecondsPerByte;
 }
 
 Ports::Ports(ParameterSet& parameters, Session* sessions, Clock& clock, PortsServices& services,
-             int& activeSession)
+             const ActiveSession& activeSession)
     : parameters_(parameters),
       sessions_(sessions),
       clock_(clock),
@@ -156,7 +156,7 @@ void Ports::ReleaseDevice(Device*& device) {
   if (deviceLpt1 == gone) deviceLpt1 = nullptr;
   device = nullptr;
   for (int s = 0; s < 2; ++s) {
-    if (sessionPort[s] == nullptr) sessions_[s].portHandle = kPortSlotNone;
+    if (sessionPort[s] == nullptr) portHandle[s] = kPortSlotNone;
   }
 }
 
@@ -218,7 +218,7 @@ void Ports::AssignPorts() {
     int slot = kPortSlotNone;
     if (Open(port) && port == deviceCom1) slot = kPortSlotCom1;
     if (Open(port) && port == deviceCom2) slot = kPortSlotCom2;
-    sessions_[s].portHandle = slot;
+    portHandle[s] = slot;
     if (port != before[s]) programEndShown_[s] = false;  // another host now
   }
 }

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "emulation/ActiveSession.h"
 #include "platform/Clock.h"
 #include "platform/devices/DeviceOpener.h"
 #include "ports/PortsServices.h"
@@ -26,32 +27,39 @@ constexpr std::uint32_t kDeviceWatchMilliseconds = 1000;  // how often lost line
 // The devices in the order of opening; a slot is an index into it.
 constexpr DeviceName kDeviceSlots[] = {DeviceName::Com1, DeviceName::Com2, DeviceName::Lpt1};
 
-// Session portHandle values: which device the session is routed to.
+// portHandle values: which device a session is routed to.
 constexpr int kPortSlotNone = -1;
 constexpr int kPortSlotCom1 = 0;
 constexpr int kPortSlotCom2 = 1;
 
-// How a session throttles its host, from its receive flow-control code.
-enum class FlowMode { None, Software, Line };
+// Input-queue levels of the receive pump: passing each throttle level stops the
+// host once more (one XOFF, or a DTR drop, per level passed); at or below the
+// release level the host is let go again.
+constexpr int kThrottleLevel1 = 200;
+constexpr int kThrottleLevel2 = 300;
+constexpr int kThrottleLevel3 = 400;
+constexpr int kReleaseLevel = 100;
 
 // The line state that the port parameters of block 0 (COM1) or 1 (COM2) give, made
 // over the state the device reported; the write time-out per byte in milliseconds.
 std::uint32_t LineStateFromParameters(const ParameterSet& parameters, int block,
                                       LineState* state);
 
-// Flow-control state of one session.
+// Flow-control state of one session: which throttle levels the queue has passed
+// since the host was last released, the XON repeats and the line-pacing pause.
 struct SessionFlow {
-  bool mark200 = false;
-  bool mark300 = false;
-  bool mark400 = false;
+  bool mark200 = false;  // kThrottleLevel1
+  bool mark300 = false;  // kThrottleLevel2
+  bool mark400 = false;  // kThrottleLevel3
   int xonRepeatsLeft = 0;
   Tick xonRepeatDue = 0;
+  Tick paceUntil = 0;  // line pacing: the port is not read before this; 0 = no pause
 };
 
 class Ports {
  public:
   Ports(ParameterSet& parameters, Session* sessions, Clock& clock, PortsServices& services,
-        int& activeSession);
+        const ActiveSession& activeSession);
 
   // --- Devices and routing ---
   Device* deviceCom1 = nullptr;
@@ -60,6 +68,7 @@ class Ports {
   Device* sessionPort[2] = {nullptr, nullptr};
   Device* printerPort = nullptr;
   bool sessionEnabled[2] = {false, false};
+  int portHandle[2] = {kPortSlotNone, kPortSlotNone};
 
   // Reads port 0x3FD once, then opens COM1, COM2 and LPT1 in that order; the first
   // that fails leaves itself and the later ones none, until it opens (WatchDevices).
@@ -76,7 +85,7 @@ class Ports {
   bool WatchDevices();
   // Fixed line settings of the printer device.
   void SetupPrinterLine();
-  // Recomputes sessionEnabled, sessionPort, printerPort and the sessions' portHandle.
+  // Recomputes sessionEnabled, sessionPort, printerPort and portHandle.
   void AssignPorts();
   // Tells each host device the page rows of the session routed to it (a program on
   // a pseudo-terminal gets a window-size change when they differ from before).
@@ -84,10 +93,17 @@ class Ports {
 
   // --- Receive pump and flow control ---
   SessionFlow flow[2];
-  FlowMode FlowModeOf(int sessionIndex) const;
+  // Printer controller mode: how many bytes of the sequence that ends it have come
+  // in a row (held back from the printer until they turn out to be something else).
+  int printerMatchIndex[2] = {0, 0};
   // One receive step of a session: throttle, release, pace, read and hand on.
   // Returns the bytes read.
   int ReceiveStep(int sessionIndex);
+  // The session was initialised: any line-pacing pause ends.
+  void EndPacing(int sessionIndex) { flow[sessionIndex].paceUntil = 0; }
+  // Printer controller mode was switched on from outside the host's stream: the
+  // sequence that ends it is matched from its first byte.
+  void RestartPrinterMatch(int sessionIndex) { printerMatchIndex[sessionIndex] = 0; }
   // Releases a throttled host with XON, arming the repeats.
   void SendXon(int sessionIndex);
   // The main loop's XON repeats: SendXon for each session whose repeat is due.
@@ -131,14 +147,14 @@ class Ports {
   void RestartProgram(int sessionIndex);
   void Throttle(int sessionIndex, Device* port, int waiting, FlowMode mode);
   bool Paused(int sessionIndex, Tick now) const;
-  void PassToPrinter(Session& session, std::uint8_t byte);
+  void PassToPrinter(int sessionIndex, std::uint8_t byte);
   void MatchExitCode(const std::uint8_t* bytes, int count);
 
   ParameterSet& parameters_;
   Session* sessions_;
   Clock& clock_;
   PortsServices& services_;
-  int& activeSession_;
+  const ActiveSession& activeSession_;
   DeviceOpener* opener_ = nullptr;
   int awaitedSlot_ = kNoSlot;  // the device the opening stopped at
   bool gone_[3] = {false, false, false};  // lines that went away, by slot

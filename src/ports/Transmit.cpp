@@ -52,7 +52,7 @@ void Ports::MatchExitCode(const std::uint8_t* bytes, int count) {
 
 void Ports::SendKeys(const std::uint8_t* bytes, int count, bool keyClick) {
   if (bytes == nullptr || count <= 0) return;
-  const int s = activeSession_ == 1 ? 1 : 0;
+  const int s = activeSession_.Index();
   Session& session = sessions_[s];
   if (keyClick && parameters_.Value(s, Param::KeyClick) == 1) services_.SoundKeyClick();
   Device* port = sessionPort[s];
@@ -60,7 +60,7 @@ void Ports::SendKeys(const std::uint8_t* bytes, int count, bool keyClick) {
     // The host program ended: Return starts it again; other keys go nowhere.
     if (std::memchr(bytes, '\r', static_cast<std::size_t>(count)) != nullptr) RestartProgram(s);
   } else if (Open(port)) {
-    const bool blockMode = parameters_.Value(s, Param::CommMode) >= 2;
+    const bool blockMode = IsBlockMode(parameters_.Value(s, Param::CommMode));
     if (!session.keyboardLocked && !blockMode) port->Write(bytes, count);
     services_.LogTransmitted(s, bytes, count);
     if (blockMode) {
@@ -72,7 +72,7 @@ void Ports::SendKeys(const std::uint8_t* bytes, int count, bool keyClick) {
 
 void Ports::SendRaw(const std::uint8_t* bytes, int count) {
   if (bytes == nullptr || count <= 0) return;
-  const int s = activeSession_ == 1 ? 1 : 0;
+  const int s = activeSession_.Index();
   Device* port = sessionPort[s];
   if (!Open(port) || programEndShown_[s]) return;
   port->Write(bytes, count);
@@ -93,10 +93,9 @@ void Ports::RestartProgram(int sessionIndex) {
 // Holds the line in the break state for the configured time. The whole terminal
 // waits meanwhile (at most 500 ms), as the key handler that calls it does.
 void Ports::SendBreak() {
-  const int s = activeSession_ == 1 ? 1 : 0;
+  const int s = activeSession_.Index();
   Device* port = sessionPort[s];
-  const int code = parameters_.Value(
-      0, port == deviceCom1 ? Param::Port1BreakLength : Param::Port2BreakLength);
+  const int code = parameters_.Value(0, kPortBlocks[port == deviceCom1 ? 0 : 1].breakLength);
   const std::uint32_t duration = BreakMilliseconds(code);
   if (duration == 0 || !Open(port)) return;
   port->SetBreak(true);

@@ -22,8 +22,6 @@ namespace {
 
 constexpr char kDoneText[] = "Done!!";
 constexpr char kFailedText[] = "Failed";  // as long as "Done!!", so either covers the other
-constexpr const char* kSavedSettings[2] = {"eiaterm.txt", "auxterm.txt"};
-constexpr const char* kDefaultSettings[2] = {"eiadef%i.txt", "auxdef%i.txt"};
 constexpr int kTabPositions = 132;  // positions of a tab row the terminal uses
 constexpr int kSavedCopyOffset = 2;  // tab row and key group s + 2 hold session s's saved copy
 
@@ -89,7 +87,8 @@ bool SetupDialog::Save(bool bothSessions) {
   SessionRange(bothSessions, &first, &last);
   bool saved = true;
   for (int session = first; session <= last; ++session) {
-    saved = SaveSettings(links_.root, links_.parameters, kSavedSettings[session], session) && saved;
+    saved = SaveSettings(links_.root, links_.parameters, kSavedSettingsFiles[session], session) &&
+            saved;
     std::memcpy(links_.tabStops.Row(session + kSavedCopyOffset), links_.tabStops.Row(session),
                 kTabColumns);
     CopyKeyGroup(links_.functionKeys.entries[session],
@@ -105,10 +104,10 @@ bool SetupDialog::Recall(bool bothSessions) {
   int first = 0, last = 0;
   SessionRange(bothSessions, &first, &last);
   for (int session = first; session <= last; ++session) {
-    if (!DataFileOpens(links_.root, kSavedSettings[session])) return false;
+    if (!DataFileOpens(links_.root, kSavedSettingsFiles[session])) return false;
   }
   for (int session = first; session <= last; ++session) {
-    LoadSettings(links_.root, links_.parameters, kSavedSettings[session], session);
+    LoadSettings(links_.root, links_.parameters, kSavedSettingsFiles[session], session);
     std::memcpy(links_.tabStops.Row(session), links_.tabStops.Row(session + kSavedCopyOffset),
                 kTabColumns);
     CopyKeyGroup(links_.functionKeys.entries[session + kSavedCopyOffset],
@@ -117,7 +116,7 @@ bool SetupDialog::Recall(bool bothSessions) {
   return true;
 }
 
-// The defaults pair numbered by parameter 102 of set 0, plus one: settings of one
+// The defaults pair numbered by DefaultsNumber of set 0, plus one: settings of one
 // or both sessions, their function keys, and no tab stops at all.
 bool SetupDialog::LoadDefaults(bool bothSessions) {
   const std::int32_t number = links_.parameters.Value(0, Param::DefaultsNumber);
@@ -127,7 +126,7 @@ bool SetupDialog::LoadDefaults(bool bothSessions) {
   SessionRange(bothSessions, &first, &last);
   char names[2][32];
   for (int session = first; session <= last; ++session) {
-    std::snprintf(names[session], sizeof names[session], kDefaultSettings[session], n);
+    std::snprintf(names[session], sizeof names[session], kDefaultSettingsFiles[session], n);
     if (!DataFileOpens(links_.root, names[session])) return false;
   }
   // A key file that is missing or cut short leaves the live keys as they are.
@@ -147,12 +146,12 @@ bool SetupDialog::LoadDefaults(bool bothSessions) {
 void SetupDialog::RunFieldUpdateAction() {
   const FieldUpdateResult result = RunFieldUpdate(links_.root);
   bool reload = false;
-  for (const char* name : {"eiavals.txt", "auxvals.txt", kTabFileName, "fkeys.txt"}) {
+  for (const char* name : {kWorkingSettingsFiles[0], kWorkingSettingsFiles[1], kTabFileName,
+                           kFunctionKeyFileName}) {
     reload = reload || UpdateChangedDataFile(links_.root, result, name);
   }
   if (reload) {
-    LoadSettings(links_.root, links_.parameters, "eiavals.txt", 0);
-    LoadSettings(links_.root, links_.parameters, "auxvals.txt", 1);
+    LoadWorkingSettings(links_.root, links_.parameters);
     LoadTabFile(links_.root, links_.tabStops);
     LoadFunctionKeys(links_.root, links_.functionKeys);
   }

@@ -126,7 +126,7 @@ TEST_F(DesktopTest, PasteAndCopyWithTheRealClipboardInAWindowThatFits) {
   const std::string geometry = Output("xdotool getwindowgeometry " + window_);
   EXPECT_NE(geometry.find("Geometry: 1280x960"), std::string::npos) << geometry;
   EXPECT_NE(geometry.find("Position: 0,32"), std::string::npos) << geometry;
-  EXPECT_NE(ReadAll(dir_ / "stderr.txt").find("shown at scale 2 (1280 x 960)"), std::string::npos);
+  EXPECT_NE(ReadFile(dir_ / "stderr.txt").find("shown at scale 2 (1280 x 960)"), std::string::npos);
 
   PutOnClipboard("clipboard", "echo one\ntwo");
   Xdotool("key shift+Insert");

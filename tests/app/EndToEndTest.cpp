@@ -31,6 +31,7 @@
 #include "platform/devices/ForwardingDevice.h"
 #include "platform/devices/PtyDevice.h"
 #include "platform/headless/HeadlessWindow.h"
+#include "support/CountingOpener.h"
 
 namespace pxterm {
 namespace {
@@ -40,53 +41,8 @@ constexpr int kWidth = kTestClientWidth, kHeight = kTestClientHeight;
 constexpr std::size_t kDataSize = 1u << 20;
 constexpr int kRealSecondsLimit = 45;
 
-// Passes everything to the real device and counts what crosses it: bytes read,
-// XOFF and XON that went out, other bytes written, the largest input queue seen.
-class CountingDevice : public ForwardingDevice {
- public:
-  using ForwardingDevice::ForwardingDevice;
-
-  std::size_t bytesRead = 0;
-  int xoffs = 0, xons = 0, otherWritten = 0, largestQueue = 0;
-
- protected:
-  int ReadBytes(std::uint8_t* buffer, int capacity) override {
-    const int got = ForwardingDevice::ReadBytes(buffer, capacity);
-    bytesRead += static_cast<std::size_t>(got);
-    return got;
-  }
-  int WriteBytes(const std::uint8_t* bytes, int count) override {
-    otherWritten += count;
-    return ForwardingDevice::WriteBytes(bytes, count);
-  }
-  bool WriteFlowControl(std::uint8_t byte) override {
-    const bool sent = ForwardingDevice::WriteFlowControl(byte);
-    if (sent && byte == kXoff) ++xoffs;
-    if (sent && byte == kXon) ++xons;
-    return sent;
-  }
-  bool ClearErrorsAndCount(int* queued) override {
-    const bool ok = ForwardingDevice::ClearErrorsAndCount(queued);
-    if (*queued > largestQueue) largestQueue = *queued;
-    return ok;
-  }
-};
-
-// The command-line device map with session 1's line counted.
-class CountingOpener : public DeviceOpener {
- public:
-  Device* Open(DeviceName name) override { return Counted(name, map.Open(name)); }
-  bool LeftOut(DeviceName name) const override { return map.LeftOut(name); }
-  Device* OpenAgain(DeviceName name) override { return Counted(name, map.OpenAgain(name)); }
-  void Tell(DeviceName name, DeviceEvent event) override { map.Tell(name, event); }
-  Device* Counted(DeviceName name, Device* device) {
-    if (name != DeviceName::Com1 || device == nullptr) return device;
-    if (!com1) com1 = std::make_unique<CountingDevice>(device);
-    return com1.get();
-  }
-  DeviceMap map;
-  std::unique_ptr<CountingDevice> com1;
-};
+using testing::CountingDevice;
+using testing::CountingOpener;
 
 // Text lines of varied printable characters, each under 80 columns and ended by
 // CR LF, numbered so that no two are alike; exactly size bytes.
@@ -128,25 +84,20 @@ std::string SessionOneReceived(const fs::path& logDir) {
   }
   std::sort(logs.begin(), logs.end());
   std::string all;
-  for (const auto& log : logs) all += ReadAll(log.second);
+  for (const auto& log : logs) all += ReadFile(log.second);
   return all;
 }
 
 class EndToEndTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    std::replace(name.begin(), name.end(), '/', '-');  // a parameterised test's name
-    dir_ = fs::temp_directory_path() / ("pxterm-e2e-" + name + "-" + std::to_string(::getpid()));
-    fs::remove_all(dir_);
-    fs::copy(PreparedRootTemplate(), dir_, fs::copy_options::recursive);
+    dir_ = root_.Dir();
     lines_ = MakeLines(kDataSize);
     data_ = Joined(lines_, "\r\n");
   }
   void TearDown() override {
     app_.reset();
     window_.reset();
-    fs::remove_all(dir_);
   }
 
   void Start() {
@@ -203,6 +154,7 @@ class EndToEndTest : public ::testing::Test {
     EXPECT_TRUE(received == data_) << "the receive log differs from the bytes written";
   }
 
+  testing::PreparedRoot root_;
   fs::path dir_;
   std::vector<std::string> lines_;
   std::string data_;
@@ -249,7 +201,7 @@ TEST_F(EndToEndTest, RawModeHostOfTheRealProgramReadsOnlyTypedKeys) {
                               dir_.string() + "' --size 640x480 --com1 \"pty:" + host +
                               "\" --com2 none --script '" + script.string() + "'";
   ASSERT_EQ(std::system(command.c_str()), 0);
-  EXPECT_EQ(ReadAll(input), "123");
+  EXPECT_EQ(ReadFile(input), "123");
   const std::string received = SessionOneReceived(dir_ / "HARD DISK" / "PXTERM" / "logs");
   EXPECT_EQ(received.size(), burst.size());
   EXPECT_TRUE(received == burst) << "the receive log differs from the bytes written";
@@ -324,7 +276,7 @@ int OpenMaster(std::string* slavePath) {
 // Sets a parameter of session 1's working settings in the test's root.
 void SetWorkingSetting(const fs::path& root, const std::string& name, int value) {
   const fs::path file = root / "HARD DISK" / "PXTERM" / "eiavals.txt";
-  std::string text = ReadAll(file);
+  std::string text = ReadFile(file);
   const std::size_t at = text.find(name + ",");
   text.replace(at, text.find(',', at + name.size() + 1) - at, name + "," + std::to_string(value));
   std::ofstream(file, std::ios::binary) << text;

@@ -91,7 +91,7 @@ TEST_F(PasteAndCopyTest, ALongPasteIsPacedToTheLineAndLosesNothing) {
   std::string transmitLog;
   for (const auto& entry : std::filesystem::directory_iterator(dir_ / "HARD DISK" / "PXTERM" / "logs")) {
     const std::string name = entry.path().filename().string();
-    if (name[0] == 'W' && name[1] != '2') transmitLog += ReadAll(entry.path());
+    if (name[0] == 'W' && name[1] != '2') transmitLog += ReadFile(entry.path());
   }
   EXPECT_NE(transmitLog.find(expected), std::string::npos);
 }

@@ -14,16 +14,12 @@
 #include <sstream>
 #include <string>
 
+#include "support/TempRoot.h"
+
 namespace pxterm {
 namespace {
 namespace fs = std::filesystem;
-
-std::string ReadText(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+using testing::ReadFile;
 
 struct Outcome {
   int status = -1;
@@ -32,18 +28,11 @@ struct Outcome {
 
 class ProgramMessagesTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("pxterm-messages-" + std::string(
-                ::testing::UnitTest::GetInstance()->current_test_info()->name()) +
-            "-" + std::to_string(::getpid()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-    root_ = dir_ / "root";
-  }
+  // A test may take the root's write permission away; give it back so that the
+  // folder can go.
   void TearDown() override {
-    fs::permissions(root_, fs::perms::owner_all, fs::perm_options::add);
-    fs::remove_all(dir_);
+    std::error_code ignored;
+    fs::permissions(dir_ / "root", fs::perms::owner_all, fs::perm_options::add, ignored);
   }
 
   // The real program with arguments (already quoted for the shell).
@@ -51,18 +40,20 @@ class ProgramMessagesTest : public ::testing::Test {
     const std::string command = std::string(PXTERM_PROGRAM) + " " + arguments + " >'" +
                                 (dir_ / "out").string() + "' 2>'" + (dir_ / "err").string() + "'";
     const int status = std::system(command.c_str());
-    return Outcome{WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadText(dir_ / "out"),
-               ReadText(dir_ / "err")};
+    return Outcome{WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFile(dir_ / "out"),
+               ReadFile(dir_ / "err")};
   }
   std::string Root() const { return " --root '" + root_.string() + "' --size 640x480"; }
   void Prepare() { ASSERT_EQ(Pxterm("--prepare" + Root()).status, 0); }
 
-  fs::path dir_, root_;
+  testing::TempRoot temp_;
+  const fs::path dir_ = temp_.Dir();
+  fs::path root_ = dir_ / "root";
 };
 
 TEST_F(ProgramMessagesTest, CheckSaysTheStateOfEachDevice) {
   Prepare();
-  std::string settings = ReadText(root_ / "HARD DISK" / "PXTERM" / "eiavals.txt");
+  std::string settings = ReadFile(root_ / "HARD DISK" / "PXTERM" / "eiavals.txt");
   settings.replace(settings.find("Port1Speed,5,"), 13, "Port1Speed,9,");
   std::ofstream(root_ / "HARD DISK" / "PXTERM" / "eiavals.txt", std::ios::binary) << settings;
   const int master = ::posix_openpt(O_RDWR | O_NOCTTY);

@@ -28,13 +28,13 @@ TEST(PasteTest, ClipboardTextBecomesTheBytesTheTerminalSends) {
 
 TEST(PasteTest, APasteThatWouldBeTooLongIsRefusedWhole) {
   KeyboardFixture f;
-  PasteQueue queue(f.translator, f.services, f.activeSession, f.clock);
+  PasteQueue queue(f.translator, f.keyboard, f.activeSession, f.clock);
   EXPECT_TRUE(queue.Paste(std::string(kLongestPaste - 1, 'x')));
   EXPECT_FALSE(queue.Paste("yy"));
   EXPECT_TRUE(queue.Paste("y"));
   queue.Step();
   EXPECT_EQ(f.Sent(), "x");  // the first character at once, the rest paced
-  f.activeSession = 1;       // the session changed: the rest is dropped
+  f.activeSession.Set(1);    // the session changed: the rest is dropped
   f.clock.Advance(1000);
   queue.Step();
   EXPECT_FALSE(queue.Pending());

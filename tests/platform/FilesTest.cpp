@@ -6,7 +6,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
-#include "platform/TempRoot.h"
+#include "support/TempRoot.h"
 
 namespace pxterm {
 namespace {

@@ -4,10 +4,12 @@
 // start. An ended program is said on its session's screen; Return starts it again.
 #include <gtest/gtest.h>
 
-#include "PortsFixture.h"
+#include "support/PortsFixture.h"
 
 namespace pxterm {
 namespace {
+
+using testing::PortsFixture;
 
 // Runs the watch every 5 ms, as the loop's ticks do, for ms milliseconds; true when
 // any call reported a change.
@@ -44,7 +46,7 @@ TEST(DeviceWatch, ALostLineIsClosedAndOnceBackRoutedAndSetAsAtStart) {
   EXPECT_FALSE(f.Com1().open);
   EXPECT_EQ(f.ports.deviceCom1, nullptr);
   EXPECT_EQ(f.ports.sessionPort[0], nullptr);
-  EXPECT_EQ(f.sessions[0].portHandle, kPortSlotNone);
+  EXPECT_EQ(f.ports.portHandle[0], kPortSlotNone);
   EXPECT_EQ(f.ports.printerPort, f.ports.deviceCom2);  // COM2 is untouched
   EXPECT_FALSE(WatchFor(f, 3000));
   const int tries = Count(f.opener.openedAgain, DeviceName::Com1);
@@ -59,7 +61,7 @@ TEST(DeviceWatch, ALostLineIsClosedAndOnceBackRoutedAndSetAsAtStart) {
   EXPECT_EQ(f.ports.deviceCom1, &f.Com1());
   EXPECT_EQ(f.ports.sessionPort[0], &f.Com1());
   EXPECT_EQ(f.ports.sessionPort[1], &f.Com1());
-  EXPECT_EQ(f.sessions[0].portHandle, kPortSlotCom1);
+  EXPECT_EQ(f.ports.portHandle[0], kPortSlotCom1);
   EXPECT_EQ(f.Com1().lineState.speed, 115200u);
   EXPECT_EQ(f.Com1().timeouts.writeMultiplier, 1u);
   EXPECT_EQ(f.Com1().Written(), "\x11");  // one XON for session 1; session 2 is not XON/XOFF

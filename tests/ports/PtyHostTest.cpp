@@ -9,12 +9,14 @@
 #include <chrono>
 #include <thread>
 
-#include "PortsFixture.h"
-#include "platform/TempRoot.h"
+#include "support/PortsFixture.h"
+#include "support/TempRoot.h"
 #include "platform/devices/DeviceMap.h"
 
 namespace pxterm {
 namespace {
+
+using testing::PortsFixture;
 
 struct PtyHost {
   explicit PtyHost(const std::string& command) {

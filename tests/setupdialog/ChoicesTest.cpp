@@ -50,7 +50,7 @@ TEST_F(SetupDialogTest, AValueOutsideItsListShowsNoChoiceUntilStepped) {
 // A global parameter edited while session 2 is shown: the place shows set 0, and
 // the step goes into both sets.
 TEST_F(SetupDialogTest, GlobalParameterFromSessionTwoShowsAndChangesSetZero) {
-  active = 1;
+  active.Set(1);
   Value(0, Param::Port1Speed) = 5;
   Value(1, Param::Port1Speed) = 2;
   Run({[&] { EXPECT_EQ(PlaceText(0, 0), "P1 Speed=9600"); }, Key("Return"),

@@ -13,7 +13,7 @@
 
 #include "ScriptMaker.h"
 #include "platform/Files.h"
-#include "platform/TempRoot.h"
+#include "support/TempRoot.h"
 #include "update/UpdateScript.h"
 
 namespace pxterm {

@@ -1,9 +1,6 @@
 // The field update as the Exec page's action: its texts at row 3 (white on blue,
 // never "Done!!"), the page drawn again with the selection kept, and the working
 // settings read again at once when the update replaced them, and only then.
-#include <filesystem>
-#include <fstream>
-
 #include "ScriptMaker.h"
 #include "SetupDialogFixture.h"
 #include "update/FieldUpdate.h"
@@ -11,16 +8,13 @@
 namespace pxterm {
 namespace {
 
-namespace fs = std::filesystem;
 using testing::Balanced;
 using testing::HexSum;
 
 class UpdateActionTest : public SetupDialogTest {
  protected:
   void Stick(const std::string& name, const std::string& bytes) {
-    const fs::path folder = data.DataDir().parent_path().parent_path() / "USB Storage" / "PXTRMupd";
-    fs::create_directories(folder);
-    std::ofstream(folder / name, std::ios::binary) << bytes;
+    data.Write("USB Storage/PXTRMupd/" + name, bytes);
   }
   // A script installing one payload file in the data folder.
   void Install(const std::string& name, const std::string& bytes) {
@@ -69,17 +63,17 @@ TEST_F(UpdateActionTest, TextsAreDrawnWhiteOnBlueWhereDoneGoes) {
   EXPECT_EQ(rows[2].substr(56), "  Update Done");
   EXPECT_EQ(background, SetupColour::Background);
   EXPECT_EQ(CellBackground(3, 58), SetupColour::Background);
-  EXPECT_EQ(data.Read("new.txt"), "new\r\n");
+  EXPECT_EQ(data.ReadData("new.txt"), "new\r\n");
 }
 
 TEST_F(UpdateActionTest, InstalledWorkingSettingsAreReadAgainAtOnce) {
-  std::string settings = data.Read("eiavals.txt");
+  std::string settings = data.ReadData("eiavals.txt");
   const std::size_t at = settings.find("\r\nAutoWrap,1,");
   ASSERT_NE(at, std::string::npos);
   settings.replace(at, 13, "\r\nAutoWrap,0,");
   Value(1, Param::AutoWrap) = 0;  // an edit not saved yet: set 1 is read again too
   RunUpdates({[&] { Install("eiavals.txt", settings); }});
-  EXPECT_EQ(data.Read("eiavals.txt"), settings);
+  EXPECT_EQ(data.ReadData("eiavals.txt"), settings);
   EXPECT_EQ(Value(0, Param::AutoWrap), 0);
   EXPECT_EQ(Value(1, Param::AutoWrap), 1);
 }

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "ScriptMaker.h"
+#include "support/TempRoot.h"
 
 namespace pxterm {
 namespace {
@@ -19,17 +20,8 @@ namespace fs = std::filesystem;
 using testing::Balanced;
 using testing::HexSum;
 
-std::string ReadAll(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-void WriteAll(const fs::path& path, const std::string& bytes) {
-  fs::create_directories(path.parent_path());
-  std::ofstream(path, std::ios::binary) << bytes;
-}
+using testing::ReadFile;
+using testing::WriteFile;
 
 std::string Row(const std::string& screen, int row) {
   std::istringstream lines(screen);
@@ -39,19 +31,19 @@ std::string Row(const std::string& screen, int row) {
 }
 
 TEST(UpdateRun, TechnicianUpdatesThePanelFromTheExecPageAndYKeepsIt) {
-  const fs::path dir = fs::temp_directory_path() / ("pxterm-update-run-" + std::to_string(::getpid()));
+  const testing::TempRoot temp;
+  const fs::path dir = temp.Dir();
   const fs::path root = dir / "root", stick = dir / "stick";
-  fs::remove_all(dir);
   // The payload: the delivered working settings of session 1 with auto wrap off.
-  std::string settings = ReadAll(fs::path(PXTERM_DELIVERED_DATA) / "HARD DISK" / "PXTERM" / "eiavals.txt");
+  std::string settings = ReadFile(fs::path(PXTERM_DELIVERED_DATA) / "HARD DISK" / "PXTERM" / "eiavals.txt");
   const std::size_t at = settings.find("\r\nAutoWrap,1,");
   ASSERT_NE(at, std::string::npos);
   settings.replace(at, 13, "\r\nAutoWrap,0,");
-  WriteAll(stick / "PXTRMupd" / "eiavals.txt", settings);
-  WriteAll(stick / "PXTRMupd" / "PXTERM.upd",
+  WriteFile(stick / "PXTRMupd" / "eiavals.txt", settings);
+  WriteFile(stick / "PXTRMupd" / "PXTERM.upd",
            Balanced("C,\\HARD DISK\\PXTERM,0\r\nP,eiavals.txt," + HexSum(settings) +
                     "\r\nC,\\Hard Disk\\PXTERM\\logs,0\r\nG,,0\r\nE,,0\r\n"));
-  WriteAll(dir / "script.txt", "wait 700\n"
+  WriteFile(dir / "script.txt", "wait 700\n"
                                "key ScrollLock ctrl\n"
                                "wait 200\n"
                                "key PrtSc\n"
@@ -68,8 +60,8 @@ TEST(UpdateRun, TechnicianUpdatesThePanelFromTheExecPageAndYKeepsIt) {
                               "' --com1 none --com2 none --script '" + (dir / "script.txt").string() +
                               "' > /dev/null";
   ASSERT_EQ(std::system(command.c_str()), 0);
-  EXPECT_EQ(Row(ReadAll(dir / "exec.txt"), 3).substr(58), "Update Done") << ReadAll(dir / "exec.txt");
-  EXPECT_EQ(ReadAll(root / "HARD DISK" / "PXTERM" / "eiavals.txt"), settings);
+  EXPECT_EQ(Row(ReadFile(dir / "exec.txt"), 3).substr(58), "Update Done") << ReadFile(dir / "exec.txt");
+  EXPECT_EQ(ReadFile(root / "HARD DISK" / "PXTERM" / "eiavals.txt"), settings);
   int logs = 0;
   for (const auto& entry : fs::directory_iterator(root / "HARD DISK" / "PXTERM" / "logs")) {
     const fs::path copy = stick / "PXTRMupd" / entry.path().filename();
@@ -77,7 +69,6 @@ TEST(UpdateRun, TechnicianUpdatesThePanelFromTheExecPageAndYKeepsIt) {
     ++logs;
   }
   EXPECT_GE(logs, 1);
-  fs::remove_all(dir);
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/Files.h"
-#include "platform/TempRoot.h"
+#include "support/TempRoot.h"
 
 namespace pxterm {
 namespace {

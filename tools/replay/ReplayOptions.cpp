@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "Escapes.h"
+#include "emulation/ByteEscapes.h"
 
 namespace pxterm {
 namespace {

@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/TempRoot.h"
+#include "support/TempRoot.h"
 #include "platform/devices/DeviceMap.h"
 #include "platform/devices/OpenProblems.h"
 #include "platform/devices/SerialDevice.h"

@@ -1,5 +1,7 @@
-// A terminal's ports over loop-back devices: two bound sessions, the parameter set,
-// a virtual clock and recording services, for the ports' tests.
+// A terminal's ports over loop-back host devices: two sessions bound to the
+// parameter set and initialised, a virtual clock, and services that record what
+// the ports log, read and click. The ports' tests use it as it is; the keyboard's
+// tests put a key translator on top.
 #pragma once
 
 #include <cstdint>
@@ -7,14 +9,16 @@
 #include <string>
 #include <vector>
 
+#include "emulation/ActiveSession.h"
 #include "emulation/RecordingCallouts.h"
+#include "emulation/ScreenText.h"
 #include "emulation/Session.h"
 #include "platform/Clock.h"
 #include "platform/devices/LoopbackDevice.h"
 #include "ports/Ports.h"
 #include "setup/TabStopTable.h"
 
-namespace pxterm {
+namespace pxterm::testing {
 
 class RecordingServices : public PortsServices {
  public:
@@ -102,15 +106,8 @@ struct PortsFixture {
     ports.SendKeys(reinterpret_cast<const std::uint8_t*>(bytes.data()),
                    static_cast<int>(bytes.size()));
   }
-  std::string Row(int s, int row) const {
-    const Session& session = sessions[s];
-    std::string text;
-    for (int c = 0; c < kUsedColumns; ++c) {
-      text += static_cast<char>(session.cellChar[Session::CellIndex(session.PageLine(row), c)]);
-    }
-    while (!text.empty() && (text.back() == ' ' || text.back() == 0)) text.pop_back();
-    return text;
-  }
+  // Page row `row` of session s as text.
+  std::string Row(int s, int row) const { return LineText(sessions[s], sessions[s].PageLine(row)); }
 
   std::unique_ptr<ParameterSet> parameters = std::make_unique<ParameterSet>();
   char tabs[2][kTabColumns];
@@ -119,9 +116,9 @@ struct PortsFixture {
   Session* sessions = sessionStore.get();
   VirtualClock clock;
   RecordingServices services;
-  int activeSession = 0;
+  ActiveSession activeSession;
   LoopbackOpener opener;
   Ports ports{*parameters, sessions, clock, services, activeSession};
 };
 
-}  // namespace pxterm
+}  // namespace pxterm::testing
