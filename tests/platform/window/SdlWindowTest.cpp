@@ -102,13 +102,15 @@ TEST(SdlWindowTest, AWindowTakesTheLargestWholeScaleThatFitsTheScreen) {
       {room.w / 3, room.h / 4, 8, 3},      // 8 asked, 3 fits
   };
   for (const auto& c : cases) {
-    auto window = SdlWindow::Create(clock, SdlWindowOptions{c.width, c.height, c.scale, false, "pxterm test"});
-    ASSERT_NE(window, nullptr);
+    std::string problem;
+    auto window = SdlWindow::Create(clock, SdlWindowOptions{c.width, c.height, c.scale, false, "pxterm test"}, &problem);
+    ASSERT_NE(window, nullptr) << problem;
     EXPECT_EQ(window->Scale(), c.expected) << c.width << "x" << c.height << " at " << c.scale;
     EXPECT_EQ(window->ScaleNote().empty(), c.expected == c.scale) << window->ScaleNote();
   }
-  auto tooWide = SdlWindow::Create(clock, SdlWindowOptions{room.w / 2 + 1, 40, 2, false, "pxterm test"});
-  ASSERT_NE(tooWide, nullptr);
+  std::string problem;
+  auto tooWide = SdlWindow::Create(clock, SdlWindowOptions{room.w / 2 + 1, 40, 2, false, "pxterm test"}, &problem);
+  ASSERT_NE(tooWide, nullptr) << problem;
   EXPECT_NE(tooWide->ScaleNote().find("does not fit the screen's usable area (" +
                                       std::to_string(room.w) + " x " + std::to_string(room.h) +
                                       "): shown at scale 1"),
