@@ -91,6 +91,17 @@ void CentreInRoom(SDL_Window* window, int width, int height, const SDL_Rect& roo
   SDL_SetWindowPosition(window, x, y);
 }
 
+// Starts SDL's video. An X server may refuse a connection opened right after the
+// same program closed one (Xvfb does so now and then); the next attempt is taken.
+bool InitVideo() {
+  constexpr int kAttempts = 3;
+  for (int attempt = 1; attempt <= kAttempts; ++attempt) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
+    if (attempt < kAttempts) SDL_Delay(20);
+  }
+  return false;
+}
+
 }  // namespace
 
 std::unique_ptr<SdlWindow> SdlWindow::Create(Clock& clock, const SdlWindowOptions& options,
@@ -106,7 +117,7 @@ std::unique_ptr<SdlWindow> SdlWindow::Create(Clock& clock, const SdlWindowOption
     }
     return nullptr;
   };
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail(SDL_GetError());
+  if (!InitVideo()) return fail(SDL_GetError());
   if (!ShowsAnything()) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return fail("no video driver that shows anything");
