@@ -8,7 +8,9 @@
 #
 # Each target keeps its corpus in build-fuzz/corpus/<target> between runs and starts
 # from fuzz/seeds/<target>; a failing input lands in build-fuzz/artifacts/ and the
-# whole output in build-fuzz/<target>.log. Runs are niced so the machine stays usable.
+# whole output in build-fuzz/<target>.log. Runs are niced so the machine stays usable;
+# beside the rate over the wall clock each line gives the rate per second of CPU time
+# the target used, which other work on a shared machine does not lower.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -37,6 +39,10 @@ if [ ${#targets[@]} -eq 0 ]; then
     [ -x "$binary" ] && targets+=("$(basename "$binary")")
   done
 fi
+
+# CPU time used so far by this script's finished children, in clock ticks.
+children_cpu_ticks() { awk '{ print $16 + $17 }' "/proc/$$/stat"; }
+ticks_per_second=$(getconf CLK_TCK)
 
 # The outcome of a finished run from its exit status and log.
 outcome() {
@@ -71,9 +77,11 @@ for name in "${targets[@]}"; do
   log="$build/$name.log"
   echo "-- $name: ${seconds}s (load average $(cut -d' ' -f1-3 /proc/loadavg))"
   status=0
+  cpu_before=$(children_cpu_ticks)
   UBSAN_OPTIONS=print_stacktrace=1 nice "$binary" -max_total_time="$seconds" \
     -rss_limit_mb=2048 -timeout=10 -print_final_stats=1 \
     -artifact_prefix="$build/artifacts/$name-" "$corpus" "${seeds[@]}" >"$log" 2>&1 || status=$?
+  cpu_ticks=$(($(children_cpu_ticks) - cpu_before))
   result=$(outcome "$status" "$log")
   if [ "$status" -ne 0 ]; then
     failed=1
@@ -81,7 +89,10 @@ for name in "${targets[@]}"; do
   fi
   executions=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -n 1)
   rate=$(sed -n 's/^stat::average_exec_per_sec: *//p' "$log" | tail -n 1)
-  line=$(printf '%-24s %12s executions %8s/s  %s' "$name" "${executions:-?}" "${rate:-?}" "$result")
+  cpu_rate=$(awk -v n="${executions:-0}" -v t="$cpu_ticks" -v hz="$ticks_per_second" \
+    'BEGIN { if (t > 0) printf "%d", n * hz / t; else printf "?" }')
+  line=$(printf '%-24s %12s executions %8s/s  %8s per CPU second  %s' \
+    "$name" "${executions:-?}" "${rate:-?}" "$cpu_rate" "$result")
   echo "$line (load average $(cut -d' ' -f1-3 /proc/loadavg))"
   summary+=("$line")
 done

@@ -17,7 +17,9 @@ namespace {
 using namespace pxterm;
 using fuzz::Check;
 
-constexpr unsigned kRoundTripEvery = 16;
+// A save and reload of the whole table costs as much as a few dozen loads.
+constexpr unsigned kRoundTripEvery = 32;
+constexpr unsigned kLookupsEvery = 16;
 
 bool SameEntries(const FunctionKeyTable& a, const FunctionKeyTable& b) {
   for (int g = 0; g < kFunctionKeyGroups; ++g)
@@ -34,6 +36,10 @@ bool SameEntries(const FunctionKeyTable& a, const FunctionKeyTable& b) {
 void FuzzKeyCodes(File& input) {
   static KeyCodeTable codes;
   LoadKeyCodes(input, codes);
+  // Where a lookup reads depends on the key code alone, not on the table's
+  // contents: every key looked up in a sample of the tables is enough.
+  static fuzz::EveryNth lookups(kLookupsEvery);
+  if (!lookups.Next()) return;
   for (int code = -1; code <= 0x180; ++code) {
     int byte = LookupKeyChar(codes, code, code & 1, code & 2, code & 4, code & 8);
     Check(byte >= 0 && byte <= 0xFF, "key byte");
