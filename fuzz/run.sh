@@ -7,7 +7,8 @@
 #   fuzz/run.sh --seconds N [TARGET...]
 #
 # Each target keeps its corpus in build-fuzz/corpus/<target> between runs and starts
-# from fuzz/seeds/<target>; a failing input lands in build-fuzz/artifacts/ and the
+# from fuzz/seeds/<target> (one process per target, so the corpus is never reread
+# for inputs found by others); a failing input lands in build-fuzz/artifacts/ and the
 # whole output in build-fuzz/<target>.log. Runs are niced so the machine stays usable;
 # beside the rate over the wall clock each line gives the rate per second of CPU time
 # the target used, which other work on a shared machine does not lower.
@@ -79,7 +80,7 @@ for name in "${targets[@]}"; do
   status=0
   cpu_before=$(children_cpu_ticks)
   UBSAN_OPTIONS=print_stacktrace=1 nice "$binary" -max_total_time="$seconds" \
-    -rss_limit_mb=2048 -timeout=10 -print_final_stats=1 \
+    -rss_limit_mb=2048 -timeout=10 -print_final_stats=1 -reload=0 \
     -artifact_prefix="$build/artifacts/$name-" "$corpus" "${seeds[@]}" >"$log" 2>&1 || status=$?
   cpu_ticks=$(($(children_cpu_ticks) - cpu_before))
   result=$(outcome "$status" "$log")
