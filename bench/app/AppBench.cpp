@@ -29,10 +29,9 @@
 #include "app/TerminalApp.h"
 #include "emulation/ScreenText.h"
 #include "platform/Clock.h"
-#include "platform/devices/DeviceMap.h"
-#include "platform/devices/ForwardingDevice.h"
 #include "platform/headless/HeadlessWindow.h"
 #include "platform/sdl/SdlWindow.h"
+#include "support/CountingOpener.h"
 
 namespace pxterm {
 namespace {
@@ -110,39 +109,8 @@ int Idle(const char* program, const char* root) {
   return steady < 2.0 ? 0 : 3;
 }
 
-// The real host line, counting the bytes read and the receive steps that found
-// something waiting.
-class CountingDevice : public ForwardingDevice {
- public:
-  using ForwardingDevice::ForwardingDevice;
-  long long bytesRead = 0;
-  long long steps = 0;
-
- protected:
-  int ReadBytes(std::uint8_t* b, int n) override {
-    const int got = ForwardingDevice::ReadBytes(b, n);
-    bytesRead += got;
-    return got;
-  }
-  int WriteBytes(const std::uint8_t* b, int n) override { return ForwardingDevice::WriteBytes(b, n); }
-  bool ClearErrorsAndCount(int* queued) override {
-    ++steps;
-    return ForwardingDevice::ClearErrorsAndCount(queued);
-  }
-};
-
-class CountingOpener : public DeviceOpener {
- public:
-  Device* Open(DeviceName name) override {
-    Device* device = map.Open(name);
-    if (name != DeviceName::Com1 || device == nullptr) return device;
-    if (!com1) com1 = std::make_unique<CountingDevice>(device);
-    return com1.get();
-  }
-  bool LeftOut(DeviceName name) const override { return map.LeftOut(name); }
-  DeviceMap map;
-  std::unique_ptr<CountingDevice> com1;
-};
+using testing::CountingDevice;
+using testing::CountingOpener;
 
 constexpr const char* kLine = "The quick brown fox jumps over the lazy dog 0123456789 <>[]{}";
 
@@ -181,14 +149,15 @@ int Throughput(const char* root, double seconds, bool scrolling, bool sdl) {
     return 1;
   }
   CountingDevice& line = *opener.com1;
-  const long long bytes0 = line.bytesRead, steps0 = line.steps;
+  const std::size_t bytes0 = line.bytesRead;
+  const long long steps0 = line.steps;
   const int frames0 = window.PresentCount();
   const double cpu0 = SelfCpuSeconds();
   const auto start = std::chrono::steady_clock::now();
   window.RunFor(static_cast<std::uint32_t>(seconds * 1000));
   const double wall = Elapsed(start);
   const double cpuMs = 1000.0 * (SelfCpuSeconds() - cpu0);
-  const double rate = (line.bytesRead - bytes0) / wall;
+  const double rate = static_cast<double>(line.bytesRead - bytes0) / wall;
   const double steps = static_cast<double>(line.steps - steps0);
   const double stepMs = 1000.0 * wall / steps;
   const bool drawn = ScreenText(app.sessions[0]).find(kLine) != std::string::npos;

@@ -44,7 +44,7 @@ int Run(int argc, char** argv) {
   Surface window(width, height);
   VirtualClock clock;
   StatusInputs status;
-  int active = 0;
+  ActiveSession active;
   PaintingCallouts callouts;
   Display display(window, m->sessions, m->parameters, active, clock, status);
   callouts.display = &display;
@@ -73,21 +73,21 @@ int Run(int argc, char** argv) {
   auto start = std::chrono::steady_clock::now();
   for (int f = 0; f < frames; ++f) {
     markAll();
-    display.RenderSession(1);
+    display.RenderSession(0);
   }
   const double changed = Microseconds(std::chrono::steady_clock::now() - start) / frames;
 
   start = std::chrono::steady_clock::now();
   for (int f = 0; f < frames; ++f) {
     display.fullRedraw = true;
-    display.RenderSession(1);
+    display.RenderSession(0);
   }
   display.fullRedraw = false;
   const double full = Microseconds(std::chrono::steady_clock::now() - start) / frames;
 
   s.cursorRow = 23;
   s.cursorCol = 0;
-  display.RenderSession(1);
+  display.RenderSession(0);
   start = std::chrono::steady_clock::now();
   for (int f = 0; f < frames; ++f) s.ProcessChar('\n');
   const double scroll = Microseconds(std::chrono::steady_clock::now() - start) / frames;

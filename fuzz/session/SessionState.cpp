@@ -38,24 +38,13 @@ std::string Scalars(const Session& a, const Session& b) {
       {"transmitRequested", a.transmitRequested, b.transmitRequested},
       {"glIndex", a.glIndex, b.glIndex}, {"grIndex", a.grIndex, b.grIndex},
       {"singleShift", a.singleShift, b.singleShift},
-      {"attrUnderline", a.attrUnderline, b.attrUnderline}, {"attrReverse", a.attrReverse, b.attrReverse},
-      {"attrBold", a.attrBold, b.attrBold}, {"attrBlink", a.attrBlink, b.attrBlink},
-      {"attrInvisible", a.attrInvisible, b.attrInvisible},
-      {"attrForeground", a.attrForeground, b.attrForeground},
-      {"attrBackground", a.attrBackground, b.attrBackground},
-      {"attrProtected", a.attrProtected, b.attrProtected},
-      {"savedRow", a.savedRow, b.savedRow}, {"savedCol", a.savedCol, b.savedCol},
-      {"savedUnderline", a.savedUnderline, b.savedUnderline},
-      {"savedReverse", a.savedReverse, b.savedReverse}, {"savedBold", a.savedBold, b.savedBold},
-      {"savedBlink", a.savedBlink, b.savedBlink}, {"savedInvisible", a.savedInvisible, b.savedInvisible},
-      {"savedForeground", a.savedForeground, b.savedForeground},
-      {"savedBackground", a.savedBackground, b.savedBackground},
+      {"savedCursor.row", a.savedCursor.row, b.savedCursor.row},
+      {"savedCursor.col", a.savedCursor.col, b.savedCursor.col},
       {"selectStartRow", a.selectStartRow, b.selectStartRow},
       {"selectStartCol", a.selectStartCol, b.selectStartCol},
       {"parserState", static_cast<int>(a.parserState), static_cast<int>(b.parserState)},
       {"resetRequested", a.resetRequested, b.resetRequested},
       {"lineScrolled", a.lineScrolled, b.lineScrolled},
-      {"printerMatchIndex", a.printerMatchIndex, b.printerMatchIndex},
       {"lastTransmitRow", a.lastTransmitRow, b.lastTransmitRow},
       {"lastTransmitCol", a.lastTransmitCol, b.lastTransmitCol},
   };
@@ -76,6 +65,8 @@ std::string Arrays(const Session& a, const Session& b) {
   if (!SameArray(a.topMargin, b.topMargin)) return "topMargin";
   if (!SameArray(a.bottomMargin, b.bottomMargin)) return "bottomMargin";
   if (!SameArray(a.gSet, b.gSet)) return "gSet";
+  if (!SameArray(a.rendition, b.rendition)) return "rendition";
+  if (!SameArray(a.savedCursor.rendition, b.savedCursor.rendition)) return "saved rendition";
   if (std::memcmp(a.tabStops, b.tabStops, kTabColumns) != 0) return "tab stops";
   for (int number = 0; number < kParameterCount; ++number) {
     if (a.params[number].value != b.params[number].value ||

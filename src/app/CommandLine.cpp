@@ -9,15 +9,30 @@ namespace pxterm {
 
 namespace {
 
-// "800x600" -> 800, 600; sizes from 160x120 up to 7680x4320.
-bool ParseSize(const char* text, int* width, int* height) {
+// "800x600" -> 800, 600, within the smallest and largest sizes; otherwise false
+// with the reason in *error.
+bool ParseSize(const char* text, int* width, int* height, std::string* error) {
   int w = 0, h = 0;
   char extra = 0;
-  if (std::sscanf(text, "%5dx%5d%c", &w, &h, &extra) != 2) return false;
-  if (w < 160 || h < 120 || w > 7680 || h > 4320) return false;
-  *width = w;
-  *height = h;
-  return true;
+  if (std::sscanf(text, "%5dx%5d%c", &w, &h, &extra) != 2 || w <= 0 || h <= 0) {
+    *error = std::string("--size wants WIDTHxHEIGHT such as 800x600, not ") + text;
+    return false;
+  }
+  char limits[160];
+  if (w < kSmallestWidth || h < kSmallestHeight) {
+    std::snprintf(limits, sizeof limits,
+                  "--size %dx%d is below the smallest usable size, %dx%d (80 columns of 6 "
+                  "pixels, 49 lines of 8)", w, h, kSmallestWidth, kSmallestHeight);
+  } else if (w > kLargestWidth || h > kLargestHeight) {
+    std::snprintf(limits, sizeof limits, "--size %dx%d is above the largest size, %dx%d", w, h,
+                  kLargestWidth, kLargestHeight);
+  } else {
+    *width = w;
+    *height = h;
+    return true;
+  }
+  *error = limits;
+  return false;
 }
 
 // A whole decimal number from low to high.
@@ -49,13 +64,17 @@ bool ParseCommandLine(int argc, char** argv, CommandLine* options, std::string* 
       options->help = true;
     } else if (arg == "--prepare") {
       options->prepare = true;
+    } else if (arg == "--check") {
+      options->check = true;
+    } else if (arg == "--version") {
+      options->version = true;
     } else if (arg == "--fullscreen") {
       options->fullscreen = true;
     } else if (arg == "--headless") {
       options->headless = true;
     } else if (arg == "--root" || arg == "--script" || arg == "--screenshot" ||
                arg == "--com1" || arg == "--com2" || arg == "--lpt1" ||
-               arg == "--shell-on-exit") {
+               arg == "--shell-on-exit" || arg == "--usb") {
       if (!takeValue()) return false;
       if (*value == '\0') {
         *error = arg + " needs a non-empty value";
@@ -67,14 +86,12 @@ bool ParseCommandLine(int argc, char** argv, CommandLine* options, std::string* 
                             : arg == "--com1"       ? &options->com1
                             : arg == "--com2"       ? &options->com2
                             : arg == "--lpt1"       ? &options->lpt1
+                            : arg == "--usb"        ? &options->usbDir
                                                     : &options->shellOnExit;
       *target = value;
     } else if (arg == "--size") {
       if (!takeValue()) return false;
-      if (!ParseSize(value, &options->clientWidth, &options->clientHeight)) {
-        *error = std::string("--size wants WIDTHxHEIGHT such as 800x600, not ") + value;
-        return false;
-      }
+      if (!ParseSize(value, &options->clientWidth, &options->clientHeight, error)) return false;
     } else if (arg == "--scale") {
       if (!takeValue()) return false;
       if (!ParseNumber(value, 1, 8, &number)) {
@@ -108,26 +125,38 @@ std::string UsageText() {
          "                       that is ~/.local/share/pxterm)\n"
          "  --prepare            prepare the root folder and exit: copy the delivered files\n"
          "                       that are missing, the font, the glyph atlases for the\n"
-         "                       client size and the logs folder\n"
-         "  --size WxH           the window's client size (default 800x600)\n"
-         "  --fullscreen         cover the whole screen (a panel)\n"
-         "  --scale N            show each pixel N times on a desktop (1 to 8)\n"
-         "  --headless           run with no display at all\n"
+         "                       client size and the logs folder (default: a start does\n"
+         "                       it first when something is missing)\n"
+         "  --check              open the devices as a start would, print one line per\n"
+         "                       device with its state, and exit: 0 when every device\n"
+         "                       opened (default: start the terminal)\n"
+         "  --version            print the program's version and exit\n"
+         "  --size WxH           the window's client size (default 800x600; from 480x392\n"
+         "                       to 7680x4320)\n"
+         "  --fullscreen         cover the whole screen, for a panel (default: a window)\n"
+         "  --scale N            show each pixel N times on a desktop, 1 to 8 (default 1)\n"
+         "  --headless           run with no display at all (default: an SDL window)\n"
          "  --script FILE        with --headless: take the operator from FILE (wait MS,\n"
          "                       key NAME [shift] [ctrl], type TEXT, screenshot FILE,\n"
-         "                       dump FILE, quit)\n"
-         "  --exit-after MS      end the program after MS milliseconds\n"
-         "  --screenshot FILE    write the window as PNG when the program ends\n"
+         "                       dump FILE, quit) (default: none)\n"
+         "  --exit-after MS      end the program after MS milliseconds (default: never)\n"
+         "  --screenshot FILE    write the window as PNG when the program ends (default:\n"
+         "                       none)\n"
          "  --com1 SPEC          the host of session 1 (default pty: your login shell)\n"
          "  --com2 SPEC          the host of session 2 (default pty)\n"
          "  --lpt1 SPEC          the printer (default file:ROOT/printer.txt)\n"
-         "                       SPEC: a serial device path such as /dev/ttyS0, pty,\n"
-         "                       pty:COMMAND, file:PATH (printer only: a file, a spooler's\n"
-         "                       FIFO or a printer device such as /dev/usb/lp0) or none\n"
-         "  --shell-on-exit CMD  when the terminal is left, start CMD after its window is\n"
+         "                       SPEC: a serial device path such as /dev/ttyUSB0 or\n"
+         "                       /dev/serial/by-id/..., pty, pty:COMMAND, file:PATH\n"
+         "                       (printer only: a file, a spooler's FIFO or a printer\n"
+         "                       device such as /dev/usb/lp0) or none\n"
+         "  --shell-on-exit CMD  (default none) when left, start CMD after its window is\n"
          "                       gone, unless CMD's program runs already (the name of\n"
          "                       its first word); CMD is run by /bin/sh -c, so it may\n"
          "                       carry arguments quoted as for the shell\n"
+         "  --usb DIR            the folder where a USB stick is mounted (such as\n"
+         "                       /media/stick): the field update reads its script\n"
+         "                       from DIR/PXTRMupd/PXTERM.upd (default: the folder\n"
+         "                       \"USB Storage\" in the root folder)\n"
          "  --help               this text\n";
 }
 

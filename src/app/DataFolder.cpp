@@ -3,6 +3,7 @@
 #include "app/DataFolder.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
@@ -34,6 +35,19 @@ std::string PanelPath(const fs::path& relative) {
     panel += part.string();
   }
   return panel;
+}
+
+// Each of the atlas files, A0 to C11: one deleted is made again.
+bool AtlasFilesPresent(const RootFolder& root) {
+  std::error_code error;
+  for (char letter : {'A', 'B', 'C'}) {
+    for (int k = 0; k < 12; ++k) {
+      const std::string name =
+          std::string("\\hard disk\\TTFONTS\\bit") + letter + std::to_string(k) + ".bmp";
+      if (!fs::is_regular_file(root.Resolve(name), error)) return false;
+    }
+  }
+  return true;
 }
 
 // Files of the delivered data, relative to its folder; placeholders that only keep
@@ -115,10 +129,28 @@ std::string DefaultRootFolder() {
   return (fs::path(home && *home ? home : ".") / ".local" / "share" / "pxterm").string();
 }
 
+bool FolderWritable(const std::string& folder, std::string* reason) {
+  std::error_code error;
+  fs::create_directories(folder, error);
+  errno = 0;
+  const std::string probe = (fs::path(folder) / ".pxterm-write-test").string();
+  File file = error ? File() : File::CreatePath(probe);
+  if (!file.IsOpen()) {
+    *reason = ErrorText(error ? error.value() : (errno != 0 ? errno : EACCES));
+    return false;
+  }
+  file.Close();
+  fs::remove(probe, error);
+  return true;
+}
+
 bool DataFolderComplete(const std::string& deliveredData, const std::string& rootDir,
                         int clientWidth, int clientHeight) {
   RootFolder root(rootDir);
-  if (clientWidth > 0 && !AtlasesMadeFor(root, clientWidth, clientHeight)) return false;
+  if (clientWidth > 0 &&
+      (!AtlasesMadeFor(root, clientWidth, clientHeight) || !AtlasFilesPresent(root))) {
+    return false;
+  }
   std::error_code error;
   for (const fs::path& relative : DeliveredFiles(deliveredData)) {
     if (!fs::exists(root.Resolve(PanelPath(relative)), error)) return false;
@@ -165,7 +197,8 @@ PrepareResult PrepareDataFolder(const std::string& deliveredData, const std::str
       result.problems.push_back("cannot copy the font: " + error.message());
     }
   }
-  if (result.ok && clientWidth > 0 && !AtlasesMadeFor(root, clientWidth, clientHeight)) {
+  if (result.ok && clientWidth > 0 &&
+      (!AtlasesMadeFor(root, clientWidth, clientHeight) || !AtlasFilesPresent(root))) {
     std::string problem;
     if (WriteAtlases(root, clientWidth, clientHeight, &problem)) {
       result.copied.push_back("hard disk/TTFONTS/bitA0.bmp … bitC11.bmp for " +

@@ -23,6 +23,10 @@ std::string FindDeliveredData(const std::string& programPath);
 // ~/.local/share/pxterm.
 std::string DefaultRootFolder();
 
+// True when files can be made in folder (one is made and removed to find out),
+// which is created first when missing; false with the reason in *reason.
+bool FolderWritable(const std::string& folder, std::string* reason);
+
 // True when every delivered file, the font file and the glyph atlases for the
 // client size, drawn by the current rule, are present under the root (a client
 // size of 0: atlases not asked).

@@ -19,7 +19,7 @@ void SessionLinks::WriteToPort(int sessionIndex, const char* bytes, int length) 
 }
 
 void SessionLinks::LogTransmitted(int sessionIndex, const char* bytes, int length) {
-  app_.logs.LogTransmitted(bytes, length, sessionIndex);
+  app_.logs.LogTransmitted(sessionIndex, bytes, length);
 }
 
 void SessionLinks::PrintRows(int sessionIndex, int firstLine, int lastLine) {
@@ -39,6 +39,24 @@ void SessionLinks::FastBlank(int sessionIndex, int firstRow, int rowCount) {
 void SessionLinks::RingBell(int) { app_.board.RingBell(); }
 
 bool SessionLinks::PrinterReady(int) { return app_.printer.printerReady == 1; }
+
+// --- The ports' services ---
+
+void PortsLinks::AppendReceived(int sessionIndex, const std::uint8_t* bytes, int count) {
+  app_.logs.AppendReceived(sessionIndex, bytes, count);
+}
+
+void PortsLinks::LogTransmitted(int sessionIndex, const std::uint8_t* bytes, int count) {
+  app_.logs.LogTransmitted(sessionIndex, bytes, count);
+}
+
+bool PortsLinks::PrinterReady() { return app_.printer.printerReady != 0; }
+
+std::uint8_t PortsLinks::IOReadByte(int port) {
+  return app_.board.IOReadByte(static_cast<std::uint16_t>(port));
+}
+
+void PortsLinks::SoundKeyClick() { app_.board.SoundKeyClick(); }
 
 // --- The keyboard's services ---
 

@@ -1,10 +1,12 @@
 // How the subsystems reach each other at run time: the sessions' callouts (host
-// port, transmit log, printer, scroll painter, bell) and the keyboard's services
-// (ports, printer, display, backlight, setup), each forwarding to the real part.
+// port, transmit log, printer, scroll painter, bell), the ports' services (logs,
+// printer readiness, board I/O) and the keyboard's services (ports, printer,
+// display, backlight, setup), each forwarding to the real part.
 #pragma once
 
 #include "emulation/SessionCallouts.h"
 #include "keyboard/KeyboardServices.h"
+#include "ports/PortsServices.h"
 
 namespace pxterm {
 
@@ -20,6 +22,19 @@ class SessionLinks : public SessionCallouts {
   void FastBlank(int sessionIndex, int firstRow, int rowCount) override;
   void RingBell(int sessionIndex) override;
   bool PrinterReady(int sessionIndex) override;
+
+ private:
+  TerminalApp& app_;
+};
+
+class PortsLinks : public PortsServices {
+ public:
+  explicit PortsLinks(TerminalApp& app) : app_(app) {}
+  void AppendReceived(int sessionIndex, const std::uint8_t* bytes, int count) override;
+  void LogTransmitted(int sessionIndex, const std::uint8_t* bytes, int count) override;
+  bool PrinterReady() override;
+  std::uint8_t IOReadByte(int port) override;
+  void SoundKeyClick() override;
 
  private:
   TerminalApp& app_;

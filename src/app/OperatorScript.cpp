@@ -14,8 +14,8 @@ namespace pxterm {
 
 namespace {
 
-constexpr KeyDef kLeftShift{kVkShift, 0x12};
-constexpr KeyDef kLeftCtrl{kVkControl, 0x14};
+constexpr KeyDef kLeftShift{kVkShift, KeyCode::LeftShift};
+constexpr KeyDef kLeftCtrl{kVkControl, KeyCode::LeftCtrl};
 
 bool ParseKeyCommand(std::istringstream& words, ScriptCommand* command, std::string* error) {
   std::string name, modifier;
@@ -156,7 +156,7 @@ void OperatorScript::Carry(const ScriptCommand& command) {
       break;
     case ScriptCommand::Kind::Dump: {
       // While setup is open the screen is the setup dialog's.
-      const Session& session = app_.sessions[app_.activeSession == 1 ? 1 : 0];
+      const Session& session = app_.sessions[app_.activeSession.Index()];
       std::ofstream out(command.text, std::ios::binary);
       out << (app_.openSetup != nullptr ? app_.openSetup->ScreenText() : ScreenText(session));
       if (!out) problem_ = "cannot write the dump " + command.text;

@@ -14,7 +14,7 @@ namespace pxterm {
 void TerminalFrame::RunSetup() {
   TerminalApp& app = app_;
   Terminal& t = *app.terminal;
-  const int active = app.activeSession;
+  const int active = app.activeSession.Index();
   const int displayLines = t.parameters.Value(0, Param::DisplayLines);
   SetupDialog dialog(SetupLinks{app.window, app.fonts, app.board, app.root, t.parameters, t.menus,
                                 t.tabStops, t.functionKeys, t.defaultKeys,
@@ -22,43 +22,36 @@ void TerminalFrame::RunSetup() {
                                 versionText},
                      app.setupMemory);
   app.window.StopTimer(kMainTimer);  // no host is read and nothing repainted meanwhile
+  app.logs.FlushLogs();  // the logs on disk complete, for a field update that copies them
   app.openSetup = &dialog;
   const bool save = app.window.RunModal(dialog) == kSetupSave;
   app.openSetup = nullptr;
 
   if (save) {
-    SaveSettings(app.root, t.parameters, "eiavals.txt", 0);
-    SaveSettings(app.root, t.parameters, "auxvals.txt", 1);
+    SaveWorkingSettings(app.root, t.parameters);
     SaveFunctionKeys(app.root, t.functionKeys);
     SaveTabFile(app.root, t.tabStops);
   } else {
-    ReloadSettingsFiles();
+    LoadSettingsFiles(app.root, t);
   }
-  app.display.ComputeDisplayGeometry();
-  AssignPorts();
   if (save) ApplyPrinterModes();
   if (t.parameters.Value(0, Param::DisplayLines) != displayLines) {
     glyphsLoaded = false;
     // The sessions take the new page geometry after a save; a discard only draws
     // the glyphs of the lines the file holds.
-    if (save) {
-      for (Session& session : app.sessions) {
-        session.Initialise();
-        session.Reset();
-      }
-    }
+    if (save) InitialiseSessions();
   }
   ReapplySettings(active, save);
   app.board.BacklightOn();
 }
 
-// Saved settings take printer controller mode from parameter 73 at once.
+// Saved settings take printer controller mode from the printer mode at once.
 void TerminalFrame::ApplyPrinterModes() {
   for (int s = 0; s < 2; ++s) {
     Session& session = app_.sessions[s];
-    if (app_.parameters.Value(s, Param::PrinterMode) == 2) {
+    if (app_.parameters.Value(s, Param::PrinterMode) == kPrinterController) {
       session.printerControllerOn = 1;
-      session.printerMatchIndex = 0;
+      app_.ports.RestartPrinterMatch(s);
     } else {
       session.printerControllerOn = 0;
     }

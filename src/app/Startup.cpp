@@ -9,8 +9,6 @@
 #include "app/TerminalApp.h"
 #include "app/TerminalFrame.h"
 #include "setup/FieldReader.h"
-#include "setup/SettingsFiles.h"
-#include "setup/TabFile.h"
 
 namespace pxterm {
 
@@ -56,19 +54,11 @@ void TerminalFrame::RunStartup() {
   // Run-time state: the fields below start at zero in their owners, except the
   // deadlines of the loop, which are armed to now so that none waits on a zero
   // that a clock past 2^31 would take for the future.
-  app.activeSession = 0;
-  repaintDue = blinkDue = app.logs.flushDue = clock.Now();
+  app.activeSession.Set(0);
+  repaintDue = app.display.blinkDue = clock.Now();
 
   ShowProgress("05%  ");
   app.display.CreateSurfaces();
-  if (!LoadExitCode(app.root, t.exitCode)) {
-    // Said at start, so that nobody finds out in front of a locked panel.
-    std::fprintf(stderr,
-                 "pxterm: %s gives no exit code (exactly seven printable characters): the "
-                 "terminal cannot be left from the keyboard\n",
-                 app.root.Resolve(DataFile(kExitCodeFileName)).c_str());
-  }
-  app.ports.SetExitCode(t.exitCode);
   // Fonts 1-3, 4-7, 8-11 and 12-15: one font class each.
   static constexpr const char* kFontProgress[] = {"10%  ", "12%  ", "16%  ", "18%  "};
   app.display.CreateFonts(app.fonts,
@@ -76,31 +66,24 @@ void TerminalFrame::RunStartup() {
   ShowProgress("20% ");
   app.ports.OpenDevices(app.devices);
 
-  LoadDefinitions(app.root, t.menus);
-  ShowProgress("22% ");
-  LoadPageLayout(app.root, t.menus);
-  ShowProgress("24% ");
-  LoadChoiceLists(app.root, t.menus);
-  ShowProgress("25% ");
-  LoadSettings(app.root, t.parameters, "eiavals.txt", 0);
-  LoadSettings(app.root, t.parameters, "auxvals.txt", 1);
-  LoadTabFile(app.root, t.tabStops);
-  ShowProgress("26% ");
-  LoadFunctionKeys(app.root, t.functionKeys);
-  ShowProgress("28% ");
-  LoadKeyCodes(app.root, t.keyCodes);
-  ShowProgress("30% ");
+  LoadConfiguration(app.root, t, [this](const char* figure) { ShowProgress(figure); });
+  if (t.exitCode[0] == '\0') {
+    // Said at start, so that nobody finds out in front of a locked panel.
+    std::fprintf(stderr,
+                 "pxterm: %s gives no exit code (exactly seven printable characters): the "
+                 "terminal cannot be left from the keyboard\n",
+                 app.root.Resolve(DataFile(kExitCodeFileName)).c_str());
+  }
+  app.ports.SetExitCode(t.exitCode);
 
   ApplyLineSettings();
   app.ports.SetupPrinterLine();
-  app.ports.sessionEnabled[0] = app.ports.sessionEnabled[1] = false;
   AssignPorts();
 
   for (int s = 0; s < 2; ++s) {
     app.sessions[s].Bind(s, t.parameters.Set(s), t.tabStops.Row(s), &app.sessionLinks);
-    app.sessions[s].Initialise();
-    app.sessions[s].Reset();
   }
+  InitialiseSessions();
   app.ports.TellPageRows();  // before a program host starts, at its first receive step
   ShowProgress("40% ");
   BuildVersionText();
@@ -109,7 +92,6 @@ void TerminalFrame::RunStartup() {
   app.display.LayoutSessionAreas();
   SendXonToEnabledSessions();
   app.logs.OpenAtStartup();
-  rotateDue = DeadlineAfter(clock.Now(), kRotatePeriodMs);
   app.board.BacklightOn();
   app.display.statusRefresh[0] = app.display.statusRefresh[1] = 1;
   glyphsLoaded = false;
@@ -124,41 +106,37 @@ void TerminalFrame::ReloadSettings() {
   TerminalApp& app = app_;
   Terminal& t = *app.terminal;
   const int displayLines = t.parameters.Value(0, Param::DisplayLines);
-  const int active = app.activeSession;
+  const int active = app.activeSession.Index();
   app.window.StopTimer(kMainTimer);
 
-  ReloadSettingsFiles();
-  for (int s = 0; s < 2; ++s) {
-    app.sessions[s].Initialise();
-    app.sessions[s].Reset();
-  }
-  app.display.ComputeDisplayGeometry();
-  AssignPorts();
+  LoadSettingsFiles(app.root, t);
+  InitialiseSessions();
   if (t.parameters.Value(0, Param::DisplayLines) != displayLines) glyphsLoaded = false;
   ReapplySettings(active, true);
 }
 
-void TerminalFrame::ReloadSettingsFiles() {
-  Terminal& t = *app_.terminal;
-  LoadSettings(app_.root, t.parameters, "eiavals.txt", 0);
-  LoadSettings(app_.root, t.parameters, "auxvals.txt", 1);
-  LoadTabFile(app_.root, t.tabStops);
-  LoadFunctionKeys(app_.root, t.functionKeys);
+// Both sessions initialised from their settings and reset, with any pause of line
+// pacing that was running ended.
+void TerminalFrame::InitialiseSessions() {
+  for (int s = 0; s < 2; ++s) {
+    app_.sessions[s].Initialise();
+    app_.sessions[s].Reset();
+    app_.ports.EndPacing(s);
+  }
 }
 
 // After the settings changed (a host reset, setup): the screen redrawn whole in the
 // new geometry, line settings and routing applied again with the keyboard kept on
 // its session (session 1 when session 2 is no longer in use), XON to the hosts
-// when asked, and the loop restarted.
+// when asked, and the loop restarted. Geometry and routing are computed here once,
+// after the line settings: a device that refuses its settings is closed there and
+// must drop out of the routing, and nothing before needs either.
 void TerminalFrame::ReapplySettings(int active, bool sendXon) {
   TerminalApp& app = app_;
-  app.sessions[0].redrawAll = 1;
   app.display.ComputeDisplayGeometry();
   ApplyLineSettings();
-  app.ports.sessionEnabled[0] = app.ports.sessionEnabled[1] = false;
-  app.activeSession = 0;
   AssignPorts();
-  if (active == 1 && app.ports.sessionEnabled[1]) app.activeSession = 1;
+  app.activeSession.Set(active == 1 && app.ports.sessionEnabled[1] ? 1 : 0);
   app.ports.TellPageRows();
   if (sendXon) SendXonToEnabledSessions();
   app.display.LayoutSessionAreas();

@@ -26,15 +26,34 @@ bool LoadExitCode(const RootFolder& root, char (&exitCode)[kExitCodeLength + 1])
   return true;
 }
 
-void LoadConfiguration(const RootFolder& root, Terminal& terminal) {
-  LoadDefinitions(root, terminal.menus);
-  LoadPageLayout(root, terminal.menus);
-  LoadChoiceLists(root, terminal.menus);
-  LoadSettings(root, terminal.parameters, "eiavals.txt", 0);
-  LoadSettings(root, terminal.parameters, "auxvals.txt", 1);
+namespace {
+
+void Show(const LoadingProgress& progress, const char* figure) {
+  if (progress) progress(figure);
+}
+
+}  // namespace
+
+void LoadSettingsFiles(const RootFolder& root, Terminal& terminal,
+                       const LoadingProgress& progress) {
+  LoadWorkingSettings(root, terminal.parameters);
   LoadTabFile(root, terminal.tabStops);
+  Show(progress, "26% ");
   LoadFunctionKeys(root, terminal.functionKeys);
+  Show(progress, "28% ");
+}
+
+void LoadConfiguration(const RootFolder& root, Terminal& terminal,
+                       const LoadingProgress& progress) {
+  LoadDefinitions(root, terminal.menus);
+  Show(progress, "22% ");
+  LoadPageLayout(root, terminal.menus);
+  Show(progress, "24% ");
+  LoadChoiceLists(root, terminal.menus);
+  Show(progress, "25% ");
+  LoadSettingsFiles(root, terminal, progress);
   LoadKeyCodes(root, terminal.keyCodes);
+  Show(progress, "30% ");
   LoadExitCode(root, terminal.exitCode);
 }
 

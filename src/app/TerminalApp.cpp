@@ -2,6 +2,8 @@
 
 #include "app/TerminalApp.h"
 
+#include "update/UpdateScript.h"
+
 namespace pxterm {
 
 TerminalApp::TerminalApp(const AppSettings& appSettings, Window& appWindow,
@@ -14,11 +16,12 @@ TerminalApp::TerminalApp(const AppSettings& appSettings, Window& appWindow,
       terminal(std::make_unique<Terminal>()),
       sessions(terminal->sessions),
       parameters(terminal->parameters),
+      activeSession(terminal->activeSession),
       board(clock, terminal->parameters, speaker),
       logs(root, clock),
       printer(terminal->sessions[0], terminal->sessions[1], terminal->parameters, board, clock),
-      portsServices(logs, printer, board),
-      ports(terminal->parameters, terminal->sessions, clock, portsServices, activeSession),
+      portsLinks(*this),
+      ports(terminal->parameters, terminal->sessions, clock, portsLinks, activeSession),
       display(appWindow.WindowSurface(), terminal->sessions, terminal->parameters, activeSession,
               clock, statusInputs),
       sessionLinks(*this),
@@ -26,6 +29,7 @@ TerminalApp::TerminalApp(const AppSettings& appSettings, Window& appWindow,
       keys(terminal->sessions, terminal->parameters, activeSession, terminal->keyCodes,
            terminal->functionKeys, clock, keyboardLinks),
       frame(*this) {
+  if (!settings.usbDir.empty()) root.MapFolder(kUsbStorageFolder, settings.usbDir);
   display.root = &root;
   display.presentHook = [this] { window.Present(); };
 }

@@ -18,7 +18,6 @@
 #include "platform/drawing/Font.h"
 #include "platform/sound/Speaker.h"
 #include "ports/Ports.h"
-#include "ports/SubsystemServices.h"
 #include "printing/Printer.h"
 #include "printing/TrafficLogs.h"
 #include "setupdialog/SetupDialog.h"
@@ -27,6 +26,7 @@ namespace pxterm {
 
 struct AppSettings {
   std::string rootDir;
+  std::string usbDir;  // where the panel's "\USB Storage" is; empty = under the root
 };
 
 class TerminalApp {
@@ -56,13 +56,13 @@ class TerminalApp {
   std::unique_ptr<Terminal> terminal;
   Session (&sessions)[2];
   ParameterSet& parameters;
-  int activeSession = 0;
+  ActiveSession& activeSession;
 
   FontLibrary fonts;
   BoardIo board;
   TrafficLogs logs;
   Printer printer;
-  SubsystemServices portsServices;
+  PortsLinks portsLinks;
   Ports ports;
   StatusInputs statusInputs;
   Display display;

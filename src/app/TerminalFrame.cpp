@@ -11,8 +11,6 @@ namespace pxterm {
 
 namespace {
 constexpr char kFontPanelPath[] = "\\hard disk\\PXTERM\\lucon.ttf";
-constexpr int kCapsLockScanCode = 0x58;
-constexpr int kNumLockScanCode = 0x77;
 }  // namespace
 
 bool TerminalFrame::WindowProc(const Message& message) {
@@ -74,16 +72,16 @@ void TerminalFrame::StartupTick() {
 // The panel starts with Caps Lock and Num Lock on, whatever the keyboard says.
 void TerminalFrame::ForceCapsLock() {
   if (!app_.window.CapsLockToggled()) {
-    app_.window.SynthesizeKey(kVkCapital, kCapsLockScanCode, true, true);
-    app_.window.SynthesizeKey(kVkCapital, kCapsLockScanCode, true, false);
+    app_.window.SynthesizeKey(kVkCapital, KeyCode::CapsLock, true, true);
+    app_.window.SynthesizeKey(kVkCapital, KeyCode::CapsLock, true, false);
   }
   app_.keys.state.capsLockOn = 1;
 }
 
 void TerminalFrame::ForceNumLock() {
   if (!app_.window.NumLockToggled()) {
-    app_.window.SynthesizeKey(kVkNumLock, kNumLockScanCode, true, true);
-    app_.window.SynthesizeKey(kVkNumLock, kNumLockScanCode, true, false);
+    app_.window.SynthesizeKey(kVkNumLock, KeyCode::NumLock, true, true);
+    app_.window.SynthesizeKey(kVkNumLock, KeyCode::NumLock, true, false);
   }
   app_.keys.state.numLockOn = 1;
 }
@@ -107,21 +105,13 @@ void TerminalFrame::RegularTick() {
     if (app_.ports.sessionEnabled[s] && !app_.sessions[s].held) app_.ports.ReceiveStep(s);
   }
   if (DeadlinePassed(clock.Now(), repaintDue)) Repaint();
-  if (DeadlinePassed(clock.Now(), blinkDue)) {
-    app_.display.blinkPhase = 1 - app_.display.blinkPhase;
-    blinkDue = DeadlineAfter(clock.Now(), kBlinkPeriodMs);
-  }
-  if (DeadlinePassed(clock.Now(), app_.logs.flushDue)) {
-    app_.logs.FlushLogs();
-    app_.logs.flushDue = DeadlineAfter(clock.Now(), 2000);
-  }
+  app_.display.BlinkWhenDue(clock.Now());
+  app_.logs.FlushWhenDue(clock.Now());
   app_.board.BacklightOffWhenIdle();
   app_.board.ToneTick(clock.Now());
-  if (DeadlinePassed(clock.Now(), rotateDue)) {
-    app_.logs.RotateLogsDaily();
-    rotateDue = DeadlineAfter(clock.Now(), kRotatePeriodMs);
-  }
+  app_.logs.RotateWhenDue(clock.Now());
   app_.ports.RepeatXons();
+  if (app_.ports.WatchDevices()) AssignPorts();  // a line went away or came back
   app_.window.StartTimer(kMainTimer, kTickPeriodMs);
 }
 
@@ -131,12 +121,12 @@ void TerminalFrame::Repaint() {
   display.fullRedraw = false;
   if (display.BothSessionsShown()) {
     if (sessions[0].redrawAll || sessions[1].redrawAll) display.fullRedraw = true;
+    display.RenderSession(0);
     display.RenderSession(1);
-    display.RenderSession(2);
   } else {
-    const int active = app_.activeSession == 1 ? 1 : 0;
+    const int active = app_.activeSession.Index();
     if (sessions[active].redrawAll) display.fullRedraw = true;
-    display.RenderSession(active + 1);
+    display.RenderSession(active);
   }
   if (app_.printer.PollPrinterReady()) display.statusRefresh[0] = display.statusRefresh[1] = 1;
   UpdateStatusInputs();

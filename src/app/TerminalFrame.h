@@ -21,8 +21,6 @@ constexpr std::uint32_t kStartupPeriodMs = 150;
 constexpr std::uint32_t kSettingsPeriodMs = 250;
 constexpr std::uint32_t kTickPeriodMs = 5;
 constexpr std::uint32_t kRepaintPeriodMs = 60;
-constexpr std::uint32_t kBlinkPeriodMs = 450;
-constexpr std::uint32_t kRotatePeriodMs = 86400000;
 constexpr char kVersionSuffix[] = ".03.23";
 
 class TerminalFrame : public WindowHandler {
@@ -46,8 +44,6 @@ class TerminalFrame : public WindowHandler {
   bool glyphsLoaded = false;
   bool loadingLayoutPending = false;
   Tick repaintDue = 0;
-  Tick blinkDue = 0;
-  Tick rotateDue = 0;
   char versionText[16] = {};
 
  private:
@@ -60,7 +56,7 @@ class TerminalFrame : public WindowHandler {
   void AssignPorts();
   void ApplyLineSettings();
   void SendXonToEnabledSessions();
-  void ReloadSettingsFiles();
+  void InitialiseSessions();
   void ReapplySettings(int active, bool sendXon);
   void ApplyPrinterModes();
   void UpdateStatusInputs();

@@ -1,6 +1,7 @@
 // pxterm: the terminal program. Parses the command line, prepares the root folder
-// when it is missing or incomplete, opens the window (SDL, or none with
-// --headless), the devices and the sound, and runs the terminal until it is left.
+// when it is missing or incomplete (or says once that it cannot be written, and
+// goes on), opens the window (SDL, or none with --headless), the devices and the
+// sound, and runs the terminal until it is left. --check only opens the devices.
 
 #include <cstdio>
 #include <memory>
@@ -8,6 +9,7 @@
 
 #include "app/CommandLine.h"
 #include "app/DataFolder.h"
+#include "app/DeviceCheck.h"
 #include "app/OperatorScript.h"
 #include "app/TerminalApp.h"
 #include "platform/Clock.h"
@@ -21,19 +23,47 @@ namespace {
 
 using namespace pxterm;
 
+// A root folder that cannot be written is said once, with what it costs; the
+// terminal goes on with what is there.
+void SayRootNotWritable(const CommandLine& options, const std::string& rootDir,
+                        const std::string& reason, bool complete) {
+  std::string cost = "settings cannot be saved and no traffic logs are kept";
+  if (options.lpt1.empty()) cost += ", nor is the printer file (give --lpt1 file:PATH elsewhere)";
+  if (!complete) {
+    cost += "; files a start needs are missing there (settings, font, glyph atlases), so the "
+            "screen may stay empty: give --root a writable folder";
+  }
+  std::fprintf(stderr, "pxterm: the root folder %s is not writable (%s): %s\n", rootDir.c_str(),
+               reason.c_str(), cost.c_str());
+}
+
+// Prepares the root folder: always with --prepare, only when something is missing
+// (quiet) at a start. 0 when the terminal may go on.
 int Prepare(const CommandLine& options, const std::string& rootDir, bool quiet) {
   std::string delivered = FindDeliveredData(options.programPath);
   if (delivered.empty()) {
     std::fprintf(stderr, "pxterm: cannot find the delivered data folder (set PXTERM_DATA_DIR)\n");
     return 1;
   }
-  if (quiet && DataFolderComplete(delivered, rootDir, options.clientWidth, options.clientHeight)) {
+  const bool complete =
+      DataFolderComplete(delivered, rootDir, options.clientWidth, options.clientHeight);
+  std::string reason;
+  if (!FolderWritable(rootDir, &reason)) {
+    if (!quiet) {
+      std::fprintf(stderr, "pxterm: cannot prepare the root folder %s: it is not writable (%s)\n",
+                   rootDir.c_str(), reason.c_str());
+      return 1;
+    }
+    SayRootNotWritable(options, rootDir, reason, complete);
     return 0;
   }
+  if (quiet && complete) return 0;
   PrepareResult result =
       PrepareDataFolder(delivered, rootDir, options.clientWidth, options.clientHeight);
   std::printf("pxterm: root folder %s\n", rootDir.c_str());
-  if (result.copied.empty()) std::printf("  everything was already there; nothing copied\n");
+  if (result.copied.empty() && result.ok) {
+    std::printf("  everything was already there; nothing copied\n");
+  }
   for (const std::string& name : result.copied) std::printf("  made %s\n", name.c_str());
   for (const std::string& problem : result.problems) {
     std::fprintf(stderr, "pxterm: %s\n", problem.c_str());
@@ -91,6 +121,10 @@ int main(int argc, char** argv) {
     std::fputs(UsageText().c_str(), stdout);
     return 0;
   }
+  if (options.version) {
+    std::printf("pxterm %s (PXTERM%s)\n", PXTERM_VERSION, kVersionSuffix);
+    return 0;
+  }
   const std::string rootDir = options.rootDir.empty() ? DefaultRootFolder() : options.rootDir;
   if (options.prepare) return Prepare(options, rootDir, false);
 
@@ -102,6 +136,7 @@ int main(int argc, char** argv) {
   DeviceMap devices;
   if (!MapDevices(options, rootDir, &devices)) return 2;
   if (int status = Prepare(options, rootDir, true); status != 0) return status;
+  if (options.check) return CheckDevices(devices, RootFolder(rootDir));
 
   SystemClock clock;
   std::unique_ptr<Window> window = OpenWindow(options, clock);
@@ -116,6 +151,7 @@ int main(int argc, char** argv) {
 
   AppSettings settings;
   settings.rootDir = rootDir;
+  settings.usbDir = options.usbDir;
   auto app = std::make_unique<TerminalApp>(settings, *window, devices, speaker.get());
   OperatorScript script(*app, commands, !options.script.empty());
   if (options.exitAfter > 0) script.EndAt(clock.Now() + options.exitAfter);

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "display/GlyphAtlas.h"
+#include "emulation/ActiveSession.h"
 #include "emulation/Session.h"
 #include "platform/Clock.h"
 #include "platform/Files.h"
@@ -21,6 +22,7 @@ namespace pxterm {
 constexpr int kFontClasses = 4;
 constexpr int kScreenColumns = 80;
 constexpr int kBaseLines = 26;  // text lines of the base cell grid
+constexpr std::uint32_t kBlinkPeriodMs = 450;
 
 // What the indicator line shows from outside the sessions; the program keeps it
 // up to date (printer routing and readiness).
@@ -29,6 +31,12 @@ struct StatusInputs {
   bool printerIsLpt1 = false;   // that port is the parallel device
   bool deviceCom2Open = false;  // the second serial device is open
   bool printerReady = false;    // polled readiness of the printer
+};
+
+// A cell of a session's page: row and column from 0.
+struct PagePosition {
+  int row = 0;
+  int col = 0;
 };
 
 // The session default colours: foreground and background as pixels and as
@@ -49,14 +57,14 @@ FontRequest DisplayFontRequest(int fontClass, int style);
 class Display {
  public:
   Display(Surface& window, Session (&sessions)[2], ParameterSet& parameters,
-          const int& activeSession, Clock& clock, const StatusInputs& status);
+          const ActiveSession& activeSession, Clock& clock, const StatusInputs& status);
 
   // --- Geometry (pixels) ---
   // Records the client rectangle and the base cell size (width / 80, height / 26).
   void SetClientArea(int left, int top, int width, int height);
   void ComputeDisplayGeometry();
   void LayoutSessionAreas();
-  // Both sessions are shown side by side: parameter 30 of set 0 is 1 and the grid
+  // Both sessions are shown side by side: BothSessionsShown of set 0 is 1 and the grid
   // has room for two areas (26 lines has not, so it shows one session).
   bool BothSessionsShown() const;
   // The atlas set of the current font class: 'A' (26 lines), 'B' (44) or 'C' (49).
@@ -102,7 +110,7 @@ class Display {
   const RootFolder* root = nullptr;  // where the atlas files are read from
 
   // --- Renderer ---
-  void RenderSession(int sessionNumber);  // 1 or 2
+  void RenderSession(int sessionIndex);
   void PaintCell(Session& s, int x0, int y0, int x1, int y1, int line, int column, int h, int w,
                  int style);
   SchemeColourSet SchemeColours(int sessionIndex) const;
@@ -130,8 +138,14 @@ class Display {
   std::function<void()> presentHook;
 
   // --- Loop state ---
+  // Where each session's cursor was last painted: that cell is painted again at the
+  // next render, which takes the cursor away when it has moved.
+  PagePosition paintedCursor[2];
   bool fullRedraw = false;
-  int blinkPhase = 0;
+  int blinkPhase = 0;  // blinking text and cursors show their second look in phase 1
+  Tick blinkDue = 0;
+  // The main loop's step: the blink phase changes every 450 ms.
+  void BlinkWhenDue(Tick now);
   std::uint8_t statusRefresh[2] = {1, 1};
   int indicatorRow[2] = {0, 0};
   int indicatorCol[2] = {0, 0};
@@ -145,9 +159,9 @@ class Display {
     int last = -1;  // empty when last < first
   };
 
-  int SetValue(int set, int number) const { return parameters_.Value(set, number); }
+  int ParameterValue(int set, int number) const { return parameters_.Value(set, number); }
   int ActiveValue(int number) const { return parameters_.Value(ActiveIndex(), number); }
-  int ActiveIndex() const { return activeSession_ == 1 ? 1 : 0; }
+  int ActiveIndex() const { return activeSession_.Index(); }
   bool OnPanel(int sessionIndex) const;
   void ClampViewTop(Session& s, int sessionIndex);
   void FollowCursor(Session& s, int sessionIndex);
@@ -168,7 +182,7 @@ class Display {
 
   Session* sessions_[2];
   ParameterSet& parameters_;
-  const int& activeSession_;
+  const ActiveSession& activeSession_;
   Clock& clock_;
   const StatusInputs& status_;
   const Font* selectedFont_ = nullptr;  // the font the window's drawing uses now

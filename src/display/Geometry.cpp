@@ -21,7 +21,7 @@ constexpr SplitLayout kSplitSession2Active[] = {{44, 17, 19, 24}, {49, 22, 24, 2
 }  // namespace
 
 Display::Display(Surface& windowSurface, Session (&sessions)[2], ParameterSet& parameters,
-                 const int& activeSession, Clock& clock, const StatusInputs& status)
+                 const ActiveSession& activeSession, Clock& clock, const StatusInputs& status)
     : window(windowSurface),
       sessions_{&sessions[0], &sessions[1]},
       parameters_(parameters),
@@ -44,7 +44,7 @@ void Display::SetClientArea(int left, int top, int width, int height) {
 }
 
 void Display::ComputeDisplayGeometry() {
-  const int lines = SetValue(0, Param::DisplayLines);
+  const int lines = ParameterValue(0, Param::DisplayLines);
   displayLines = lines == 1 ? 49 : (lines == 2 ? 44 : kBaseLines);
   fontClass = displayLines == 49 ? 2 : (displayLines == 44 ? 1 : 0);
   cellWidth = baseCellWidth;
@@ -52,7 +52,7 @@ void Display::ComputeDisplayGeometry() {
 }
 
 bool Display::BothSessionsShown() const {
-  return SetValue(0, Param::BothSessionsShown) == 1 && displayLines != kBaseLines;
+  return ParameterValue(0, Param::BothSessionsShown) == 1 && displayLines != kBaseLines;
 }
 
 char Display::AtlasLetter() const { return static_cast<char>('A' + fontClass); }

@@ -14,8 +14,12 @@ class PaintingCallouts : public SessionCallouts {
   void WriteToPort(int, const char*, int) override {}
   void LogTransmitted(int, const char*, int) override {}
   void PrintRows(int, int, int) override {}
-  bool ScrollPaint(int i, int n, int c, int d) override { return display->ScrollPaint(i, n, c, d); }
-  void FastBlank(int i, int b, int k) override { display->FastBlank(i, b, k); }
+  bool ScrollPaint(int sessionIndex, int count, int firstRow, int lastRow) override {
+    return display->ScrollPaint(sessionIndex, count, firstRow, lastRow);
+  }
+  void FastBlank(int sessionIndex, int firstRow, int rowCount) override {
+    display->FastBlank(sessionIndex, firstRow, rowCount);
+  }
   void RingBell(int) override {}
   bool PrinterReady(int) override { return true; }
   Display* display = nullptr;

@@ -25,9 +25,15 @@ Colour ColourOf(int colourIndex) {
   return colourIndex >= 0 && colourIndex < kColourCount ? kColours[colourIndex] : kBlack;
 }
 
+void Display::BlinkWhenDue(Tick now) {
+  if (!DeadlinePassed(now, blinkDue)) return;
+  blinkPhase = 1 - blinkPhase;
+  blinkDue = DeadlineAfter(clock_.Now(), kBlinkPeriodMs);
+}
+
 SchemeColourSet Display::SchemeColours(int sessionIndex) const {
   const int set = sessionIndex == 1 ? 1 : 0;
-  if (SetValue(set, Param::ReverseScreen) == 1) return {kColours[0], kColours[7], 0, 7};
+  if (ParameterValue(set, Param::ReverseScreen) == 1) return {kColours[0], kColours[7], 0, 7};
   return {kColours[7], kColours[0], 7, 0};
 }
 
@@ -73,10 +79,10 @@ void Display::FollowCursor(Session& s, int sessionIndex) {
   else if (s.cursorRow < oldTop) newTop = s.cursorRow;
   if (newTop == oldTop || rowsShown <= 0) return;
   const int page = s.page < 0 || s.page >= kPageCount ? 0 : s.page;
-  if (s.paintedCursorRow >= 0 && s.paintedCursorRow < kPageLines && s.paintedCursorCol >= 0 &&
-      s.paintedCursorCol < kStoreColumns) {
-    s.cellMark[Session::CellIndex(page * kPageLines + s.paintedCursorRow, s.paintedCursorCol)] =
-        kMarkChanged;
+  const PagePosition painted = paintedCursor[sessionIndex];
+  if (painted.row >= 0 && painted.row < kPageLines && painted.col >= 0 &&
+      painted.col < kStoreColumns) {
+    s.cellMark[Session::CellIndex(page * kPageLines + painted.row, painted.col)] = kMarkChanged;
   }
   s.viewTop = newTop;
   ScrollView(newTop - oldTop, areaTop[sessionIndex], areaLast[sessionIndex]);
@@ -97,7 +103,7 @@ void Display::ClearForFullRedraw(int sessionIndex) {
   if (sessionIndex == 0 || !BothSessionsShown()) {
     window.FillRect(0, 0, clientWidth, clientBottom, bg);
     statusRefresh[0] = statusRefresh[1] = 1;
-  } else if (SetValue(0, Param::ReverseScreen) != SetValue(1, Param::ReverseScreen)) {
+  } else if (ParameterValue(0, Param::ReverseScreen) != ParameterValue(1, Param::ReverseScreen)) {
     window.FillRect(0, originY + areaTop[1] * cellHeight, clientWidth, clientBottom, bg);
     statusRefresh[1] = 1;
   }
@@ -114,8 +120,8 @@ bool Display::SkipOnFullRedraw(const Session& s, int index) const {
          a.reverse == 0 && a.underline == 0 && a.blink == 0;
 }
 
-void Display::RenderSession(int sessionNumber) {
-  const int index = sessionNumber == 2 ? 1 : 0;
+void Display::RenderSession(int sessionIndex) {
+  const int index = sessionIndex == 1 ? 1 : 0;
   Session& s = *sessions_[index];
   ClampViewTop(s, index);
   if (index == ActiveIndex()) FollowCursor(s, index);
@@ -123,6 +129,7 @@ void Display::RenderSession(int sessionNumber) {
   const int page = s.page < 0 || s.page >= kPageCount ? 0 : s.page;
   const int cols = s.cols > kUsedColumns ? kUsedColumns : s.cols;
   const RowRange forced = forcedRows_[index];
+  const PagePosition painted = paintedCursor[index];
   for (int d = 0; d < areaRows[index]; ++d) {
     const int pageRow = s.viewTop + d;
     if (pageRow < 0 || pageRow >= kPageLines) break;
@@ -132,7 +139,7 @@ void Display::RenderSession(int sessionNumber) {
     for (int c = 0; c < cols; ++c) {
       const int i = Session::CellIndex(line, c);
       const bool cursorCell = pageRow == s.cursorRow && c == s.cursorCol;
-      const bool paintedCell = pageRow == s.paintedCursorRow && c == s.paintedCursorCol;
+      const bool paintedCell = pageRow == painted.row && c == painted.col;
       if (!cursorCell && !paintedCell && s.cellMark[i] != kMarkChanged && !fullRedraw &&
           s.cellAttr[i].blink != 1 && !forcedRow) {
         continue;
@@ -148,8 +155,7 @@ void Display::RenderSession(int sessionNumber) {
     }
   }
   forcedRows_[index] = RowRange{};
-  s.paintedCursorRow = s.cursorRow;
-  s.paintedCursorCol = s.cursorCol;
+  paintedCursor[index] = PagePosition{s.cursorRow, s.cursorCol};
   s.redrawAll = 0;
 }
 
@@ -174,8 +180,9 @@ void Display::PaintCellAs(Session& s, int x0, int y0, int x1, int y1, int line, 
   const int pageRow = line - s.page * kPageLines;
   const int cursorVisible = ActiveValue(Param::CursorVisible);
   const int cursorStyle = ActiveValue(Param::CursorStyle);
-  if (!statusLine && pageRow == s.paintedCursorRow && column == s.paintedCursorCol &&
-      cursorVisible == 1 && cursorStyle >= 2) {
+  const PagePosition painted = paintedCursor[s.sessionIndex == 1 ? 1 : 0];
+  if (!statusLine && pageRow == painted.row && column == painted.col && cursorVisible == 1 &&
+      cursorStyle >= 2) {
     window.DrawLine(x0, y1, x1, y1, scheme.bg);  // takes away an underline cursor
   }
   const bool cursorCell = allowCursor && !statusLine && pageRow == s.cursorRow &&

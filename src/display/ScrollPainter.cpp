@@ -40,7 +40,7 @@ bool Display::ScrollPaint(int sessionIndex, int n, int firstRow, int lastRow) {
   // A full repaint already due paints every row; moving pixels now would only
   // show the old page for a moment (and the render below would cancel the request).
   if (n == 0 || s.redrawAll) return allPainted;
-  RenderSession(index + 1);
+  RenderSession(index);
   if (presentHook) presentHook();
   clock_.Sleep(2);
 
@@ -57,7 +57,7 @@ bool Display::ScrollPaint(int sessionIndex, int n, int firstRow, int lastRow) {
   const int screenTop = areaTop[index] - s.viewTop;
   const Rect band{originX, originY + (screenTop + bandFirst) * cellHeight, originX + clientWidth,
                   originY + (screenTop + bandLast + 1) * cellHeight};
-  PaintStoredCell(s, index, s.paintedCursorRow, s.paintedCursorCol, false);
+  PaintStoredCell(s, index, paintedCursor[index].row, paintedCursor[index].col, false);
   window.ScrollBand(band, -n * cellHeight);
   PaintStoredCell(s, index, s.cursorRow, s.cursorCol, true);
   FillRows(screenTop + uncoveredFirst, screenTop + uncoveredLast, SchemeColours(index).bg);

@@ -40,7 +40,8 @@ void FormatPositionText(const Session& s, char (&out)[kPositionTextLength + 1]) 
   out[kPositionTextLength] = '\0';
 }
 
-void FormatRouteText(const Session& s, const StatusInputs& inputs, int sessionNumber, char (&out)[32]) {
+void FormatRouteText(const Session& s, const StatusInputs& inputs, int sessionIndex,
+                     char (&out)[32]) {
   const char* format;
   if (inputs.printerPortSet) {
     if (!inputs.printerReady) format = "PRNT:NONE  %s";
@@ -54,7 +55,7 @@ void FormatRouteText(const Session& s, const StatusInputs& inputs, int sessionNu
   }
   char sessionText[8];
   if (s.held) std::snprintf(sessionText, sizeof sessionText, "HOLD");
-  else std::snprintf(sessionText, sizeof sessionText, "SES%i", sessionNumber == 2 ? 2 : 1);
+  else std::snprintf(sessionText, sizeof sessionText, "SES%i", sessionIndex == 1 ? 2 : 1);
   std::snprintf(out, sizeof out, format, sessionText);
 }
 
@@ -92,7 +93,7 @@ void Display::PaintIndicatorLine(int sessionIndex, const SchemeColourSet& colour
   indicatorCol[sessionIndex] = s.cursorCol;
   if (statusRefresh[sessionIndex]) {
     char route[32];
-    FormatRouteText(s, status_, sessionIndex + 1, route);
+    FormatRouteText(s, status_, sessionIndex, route);
     DrawCells(selectedFont_, route, row, kRouteColumn, kScreenColumns, colours.fg, colours.bg);
     char title[kTitleMax + 1];
     const std::wstring& text = parameters_.Text(sessionIndex, Param::ScreenTitle);
@@ -141,7 +142,7 @@ void Display::PaintStatusLines() {
       const int y0 = originY + (areaTop[index] - 1) * cellHeight;
       window.FillRect(originX, y0, originX + kScreenColumns * cellWidth, y0 + cellHeight, colours.bg);
     }
-    const int type = SetValue(index, Param::StatusLineType);
+    const int type = ParameterValue(index, Param::StatusLineType);
     if (type == 1 || type == 3) PaintIndicatorLine(index, colours);
     statusRefresh[index] = 0;
     if (ActiveValue(Param::StatusLineType) >= 2 && index == ActiveIndex()) PaintHostStatusLine(index);

@@ -13,7 +13,8 @@ constexpr int kPositionTextLength = 9;
 // Page character, two spaces, two row characters, ':' and three column characters.
 void FormatPositionText(const Session& s, char (&out)[kPositionTextLength + 1]);
 
-// "PRNT:NONE  SES1" and its kin; sessionNumber is 1 or 2.
-void FormatRouteText(const Session& s, const StatusInputs& inputs, int sessionNumber, char (&out)[32]);
+// "PRNT:NONE  SES1" and its kin, for session index 0 or 1.
+void FormatRouteText(const Session& s, const StatusInputs& inputs, int sessionIndex,
+                     char (&out)[32]);
 
 }  // namespace pxterm

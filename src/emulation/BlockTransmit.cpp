@@ -39,7 +39,7 @@ void Session::EndSelectedArea() {
 // mode; otherwise it asks for the character under the cursor (on the page, even
 // while the status line is active).
 void Session::TransmitCursorCharacter() {
-  if (ParamValue(Param::CommMode) == 2 && transmitRequested) {
+  if (TransmitsBlockOnRequest(ParamValue(Param::CommMode)) && transmitRequested) {
     TransmitBlock();
     transmitRequested = 0;
     return;
@@ -140,7 +140,7 @@ void Session::TransmitBlock() {
 }
 
 // Media copy to host: the cursor's line (the status line while it is active), or
-// the page or scrolling region; with transfer termination set (parameter 66 = 0)
+// the page or scrolling region; with transfer termination set (TransferTermination 0)
 // the transmission ends at the cursor, which must lie in the range.
 void Session::TransmitLines(bool cursorLineOnly) {
   if (rows <= 0) return;

@@ -45,7 +45,7 @@ void Session::OnCsiEntry(std::uint8_t byte) {
     case kEsc: parserState = ParserState::Escape; return;
     default:
       parserState = ParserState::Ground;
-      DispatchCsiNoParameter(byte);
+      DispatchCsi(byte, false);
       return;
   }
 }
@@ -66,7 +66,7 @@ void Session::OnCsiParam(std::uint8_t byte) {
     case kEsc: parserState = ParserState::Escape; return;
     default:
       parserState = ParserState::Ground;
-      DispatchCsiOneParameter(byte, FirstParameter());
+      DispatchCsi(byte, true);
       return;
   }
 }
@@ -78,15 +78,9 @@ void Session::OnCsiSemicolon(std::uint8_t byte) {
     parserState = ParserState::CsiParam2;
     return;
   }
-  parserState = ParserState::Ground;
-  const int first = FirstParameter();
-  switch (byte) {
-    case 'H': case 'f': CursorPosition(first); break;  // CUP, HVP
-    case 'm': SelectGraphicRendition(first); break;    // SGR
-    case 'r': SetMargins(0, 0); break;                 // DECSTBM: the whole page
-    case kEsc: parserState = ParserState::Escape; break;
-    default: break;  // a second ';' directly after the first abandons the sequence
-  }
+  // A second ';' directly after the first abandons the sequence.
+  parserState = byte == kEsc ? ParserState::Escape : ParserState::Ground;
+  if (byte != kEsc && byte != ';') DispatchCsiTwoValues(byte, false);
 }
 
 void Session::OnCsiParam2(std::uint8_t byte) {
@@ -104,12 +98,11 @@ void Session::OnCsiParam2(std::uint8_t byte) {
       digitCount2 = 0;
       return;
     case '"': parserState = ParserState::CsiQuote; return;
-    case 'H': case 'f': case 'm': case 'r':
-      parserState = ParserState::Ground;
-      DispatchCsiList(byte);
-      return;
     case kEsc: parserState = ParserState::Escape; return;
-    default: parserState = ParserState::Ground; return;
+    default:
+      parserState = ParserState::Ground;
+      DispatchCsiTwoValues(byte, true);
+      return;
   }
 }
 
@@ -134,89 +127,87 @@ void Session::OnCsiPrivate(std::uint8_t byte) {
   }
 }
 
-// The list of a sequence with two or more parameters: the first parameter,
-// those ended by ';', and the digits since the last ';' (empty reads 0).
-void Session::DispatchCsiList(std::uint8_t final) {
-  paramList[0] = FirstParameter();
+// The list of a sequence with two or more parameters: the first parameter, those
+// ended by ';', and the digits since the last ';' (empty reads 0). Returns how many.
+int Session::CompleteParameterList(int first) {
+  paramList[0] = first;
   int count = paramListCount < 1 ? 1 : paramListCount;
   if (count < kParamListSize) paramList[count++] = ParseNumber(digits2, digitCount2);
-  const int last = paramList[count - 1];
+  return count;
+}
+
+// Every final of a plain control sequence with no parameter or with one, n (0 when
+// omitted; a count of 0 means 1). Most finals act alike in both forms; the ones
+// that differ, or take only one form, say so in their line.
+void Session::DispatchCsi(std::uint8_t final, bool withParameter) {
+  const bool none = !withParameter;
+  const int n = none ? 0 : FirstParameter();
   switch (final) {
-    case 'H': case 'f': CursorPosition(paramList[0], last); break;  // CUP, HVP
-    case 'r': SetMargins(paramList[0], last); break;                // DECSTBM
-    case 'm':                                                       // SGR
+    case '@': InsertChars(CountOf(n)); break;                  // ICH
+    case 'A': CursorUp(CountOf(n)); break;                     // CUU
+    case 'B': case 'e': CursorDown(CountOf(n)); break;         // CUD, VPR
+    case 'C': case 'a': CursorForward(CountOf(n)); break;      // CUF, HPR
+    case 'D': CursorBackward(CountOf(n)); break;               // CUB
+    case 'E': CursorNextLine(CountOf(n)); break;               // CNL
+    case 'F': CursorPrecedingLine(CountOf(n)); break;          // CPL
+    case 'G': if (none) cursorCol = 0; else CursorColumn(n); break;  // CHA
+    case '`': if (!none) CursorColumn(n); break;               // HPA
+    case 'H': case 'f': if (none) CursorHome(); else CursorPosition(n); break;  // CUP, HVP
+    case 'I': HorizontalTab(CountOf(n)); break;                // CHT
+    case 'J': if (none) EraseBelow(); else EraseInDisplay(FirstDigit()); break;  // ED
+    case 'K': EraseInLine(FirstDigit()); break;                // EL
+    case 'L': InsertLines(CountOf(n)); break;                  // IL
+    case 'M': DeleteLines(CountOf(n)); break;                  // DL
+    case 'P': DeleteChars(CountOf(n)); break;                  // DCH
+    case 'U':                                                  // NP; only CSI U homes
+      MovePage(CountOf(n));
+      if (none) cursorRow = cursorCol = 0;
+      break;
+    case 'V': MovePage(-CountOf(n)); break;                    // PP
+    case 'W': TabControl(n); break;                            // CTC
+    case 'X': EraseCharacters(CountOf(n)); break;              // ECH
+    case 'Z': BackwardTab(CountOf(n)); break;                  // CBT
+    case 'c': SendDeviceAttributes(); break;                   // DA
+    case 'd': if (none) LinePositionHome(); else LinePosition(n); break;  // VPA
+    case 'g': ClearTabs(n); break;                             // TBC
+    case 'h': if (!none) SetAnsiMode(n, true); break;          // SM
+    case 'l': if (!none) SetAnsiMode(n, false); break;         // RM
+    case 'i': MediaCopy(n); break;                             // MC
+    case 'm': SelectGraphicRendition(n); break;                // SGR
+    case 'n': if (!none) DeviceStatusReport(n); break;         // DSR
+    case 'r': if (none) SetMargins(0, 0); break;               // DECSTBM: one value asks nothing
+    case 's': if (none) SaveCursor(); break;                   // SCOSC
+    case 'u': if (none) RestoreCursor(); break;                // SCORC
+    case 't': break;                                           // consumed, no function
+    case '|': if (!none) SetTransmitTerminator(n); break;
+    default: break;
+  }
+}
+
+// The finals that take two values: CUP, HVP, SGR and DECSTBM, after a ';' with a
+// list of parameters (whose last stands for the second value; SGR takes every
+// value in order), or with none after it (the first parameter alone; DECSTBM the
+// whole page). Every other final abandons such a sequence.
+void Session::DispatchCsiTwoValues(std::uint8_t final, bool list) {
+  const int first = FirstParameter();
+  const int count = list ? CompleteParameterList(first) : 1;
+  const int last = list ? paramList[count - 1] : 0;
+  switch (final) {
+    case 'H': case 'f':                                        // CUP, HVP
+      if (list) CursorPosition(first, last);
+      else CursorPosition(first);
+      break;
+    case 'm':                                                  // SGR
+      if (!list) {
+        SelectGraphicRendition(first);
+        break;
+      }
       for (int i = 0; i < count; ++i) SelectGraphicRendition(paramList[i]);
       break;
-    default: break;
-  }
-}
-
-void Session::DispatchCsiNoParameter(std::uint8_t final) {
-  switch (final) {
-    case '@': InsertChars(1); break;          // ICH
-    case 'A': CursorUp(1); break;             // CUU
-    case 'B': case 'e': CursorDown(1); break; // CUD, VPR
-    case 'C': case 'a': CursorForward(1); break;  // CUF, HPR
-    case 'D': CursorBackward(1); break;       // CUB
-    case 'E': CursorNextLine(1); break;       // CNL
-    case 'F': CursorPrecedingLine(1); break;  // CPL
-    case 'G': cursorCol = 0; break;           // CHA
-    case 'H': case 'f': CursorHome(); break;  // CUP, HVP
-    case 'I': HorizontalTab(1); break;        // CHT
-    case 'J': EraseBelow(); break;            // ED
-    case 'K': EraseInLine(0); break;          // EL
-    case 'L': InsertLines(1); break;          // IL
-    case 'M': DeleteLines(1); break;          // DL
-    case 'P': DeleteChars(1); break;          // DCH
-    case 'U': MovePage(1); cursorRow = cursorCol = 0; break;  // NP
-    case 'V': MovePage(-1); break;            // PP
-    case 'W': TabControl(0); break;           // CTC
-    case 'X': EraseCharacters(1); break;      // ECH
-    case 'Z': BackwardTab(1); break;          // CBT
-    case 'c': SendDeviceAttributes(); break;  // DA
-    case 'd': LinePositionHome(); break;      // VPA
-    case 'g': ClearTabs(0); break;            // TBC
-    case 'i': MediaCopy(0); break;            // MC
-    case 'm': SelectGraphicRendition(0); break;  // SGR
-    case 'r': SetMargins(0, 0); break;        // DECSTBM
-    case 's': SaveCursor(); break;            // SCOSC
-    case 'u': RestoreCursor(); break;         // SCORC
-    default: break;
-  }
-}
-
-void Session::DispatchCsiOneParameter(std::uint8_t final, int n) {
-  switch (final) {
-    case '@': InsertChars(CountOf(n)); break;         // ICH
-    case 'A': CursorUp(CountOf(n)); break;            // CUU
-    case 'B': case 'e': CursorDown(CountOf(n)); break;  // CUD, VPR
-    case 'C': case 'a': CursorForward(CountOf(n)); break;  // CUF, HPR
-    case 'D': CursorBackward(CountOf(n)); break;      // CUB
-    case 'E': CursorNextLine(CountOf(n)); break;      // CNL
-    case 'F': CursorPrecedingLine(CountOf(n)); break; // CPL
-    case 'G': case '`': CursorColumn(n); break;       // CHA, HPA
-    case 'H': case 'f': CursorPosition(n); break;     // CUP, HVP
-    case 'I': HorizontalTab(CountOf(n)); break;       // CHT
-    case 'J': EraseInDisplay(FirstDigit()); break;    // ED
-    case 'K': EraseInLine(FirstDigit()); break;       // EL
-    case 'L': InsertLines(CountOf(n)); break;         // IL
-    case 'M': DeleteLines(CountOf(n)); break;         // DL
-    case 'P': DeleteChars(CountOf(n)); break;         // DCH
-    case 'U': MovePage(CountOf(n)); break;            // NP
-    case 'V': MovePage(-CountOf(n)); break;           // PP
-    case 'W': TabControl(n); break;                   // CTC
-    case 'X': EraseCharacters(CountOf(n)); break;     // ECH
-    case 'Z': BackwardTab(CountOf(n)); break;         // CBT
-    case 'c': SendDeviceAttributes(); break;          // DA
-    case 'd': LinePosition(n); break;                 // VPA
-    case 'g': ClearTabs(n); break;                    // TBC
-    case 'h': SetAnsiMode(n, true); break;            // SM
-    case 'l': SetAnsiMode(n, false); break;           // RM
-    case 'i': MediaCopy(n); break;                    // MC
-    case 'm': SelectGraphicRendition(n); break;       // SGR
-    case 'n': DeviceStatusReport(n); break;           // DSR
-    case 't': break;                                  // consumed, no function
-    case '|': SetTransmitTerminator(n); break;
+    case 'r':                                                  // DECSTBM
+      if (list) SetMargins(first, last);
+      else SetMargins(0, 0);
+      break;
     default: break;
   }
 }

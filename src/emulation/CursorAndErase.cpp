@@ -186,27 +186,29 @@ void Session::SelectiveEraseInLine(int n) {
 
 void Session::SelectGraphicRendition(int value) {
   switch (value) {
-    case 0:
-      attrUnderline = attrReverse = attrBold = attrBlink = attrInvisible = 0;
-      attrForeground = attrBackground = 0;  // the protection stays
+    case 0: {  // the protection stays
+      const std::uint8_t protection = rendition.protected_;
+      rendition = CellAttributes{};
+      rendition.protected_ = protection;
       break;
-    case 1: attrBold = 1; break;
-    case 4: attrUnderline = 1; break;
-    case 5: attrBlink = 1; break;
-    case 7: attrReverse = 1; break;
-    case 8: attrInvisible = 1; break;
-    case 22: attrBold = 0; break;
-    case 24: attrUnderline = 0; break;
-    case 25: attrBlink = 0; break;
-    case 27: attrReverse = 0; break;
-    case 28: attrInvisible = 0; break;
+    }
+    case 1: rendition.bold = 1; break;
+    case 4: rendition.underline = 1; break;
+    case 5: rendition.blink = 1; break;
+    case 7: rendition.reverse = 1; break;
+    case 8: rendition.invisible = 1; break;
+    case 22: rendition.bold = 0; break;
+    case 24: rendition.underline = 0; break;
+    case 25: rendition.blink = 0; break;
+    case 27: rendition.reverse = 0; break;
+    case 28: rendition.invisible = 0; break;
     default:
-      if (value >= 30 && value <= 37) attrForeground = static_cast<std::uint8_t>(value);
-      else if (value >= 40 && value <= 47) attrBackground = static_cast<std::uint8_t>(value);
+      if (value >= 30 && value <= 37) rendition.foreground = static_cast<std::uint8_t>(value);
+      else if (value >= 40 && value <= 47) rendition.background = static_cast<std::uint8_t>(value);
       break;
   }
 }
 
-void Session::SelectCharacterAttribute(int n) { attrProtected = n == 1 ? 1 : 0; }
+void Session::SelectCharacterAttribute(int n) { rendition.protected_ = n == 1 ? 1 : 0; }
 
 }  // namespace pxterm

@@ -8,27 +8,17 @@ namespace pxterm {
 // Saves the position and rendition; not the page, the protection, the
 // character sets, the origin mode or the wrap state.
 void Session::SaveCursor() {
-  savedRow = cursorRow;
-  savedCol = cursorCol;
-  savedUnderline = attrUnderline;
-  savedReverse = attrReverse;
-  savedBold = attrBold;
-  savedBlink = attrBlink;
-  savedInvisible = attrInvisible;
-  savedForeground = attrForeground;
-  savedBackground = attrBackground;
+  savedCursor = SavedCursor{cursorRow, cursorCol, rendition};
+  savedCursor.rendition.protected_ = 0;
 }
 
+// The protection in force stays.
 void Session::RestoreCursor() {
   // The page may have shrunk since the save.
-  MoveCursorTo(savedRow, savedCol);
-  attrUnderline = savedUnderline;
-  attrReverse = savedReverse;
-  attrBold = savedBold;
-  attrBlink = savedBlink;
-  attrInvisible = savedInvisible;
-  attrForeground = savedForeground;
-  attrBackground = savedBackground;
+  MoveCursorTo(savedCursor.row, savedCursor.col);
+  const std::uint8_t protection = rendition.protected_;
+  rendition = savedCursor.rendition;
+  rendition.protected_ = protection;
 }
 
 void Session::ScreenAlignment() {
@@ -42,7 +32,7 @@ void Session::ScreenAlignment() {
 }
 
 void Session::LineFeed() {
-  if (ParamValue(Param::PrinterMode) == 1) {
+  if (ParamValue(Param::PrinterMode) == kPrinterAutoPrint) {
     const int line = ActiveLine();
     callouts->PrintRows(sessionIndex, line, line);  // auto print
   }
@@ -53,7 +43,7 @@ void Session::LineFeed() {
 void Session::CarriageReturn() {
   cursorCol = 0;
   if (ParamValue(Param::AutoLineFeed) == 1) {
-    if (ParamValue(Param::PrinterMode) == 1) {
+    if (ParamValue(Param::PrinterMode) == kPrinterAutoPrint) {
       const int line = ActiveLine();
       callouts->PrintRows(sessionIndex, line, line);
     }

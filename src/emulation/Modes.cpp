@@ -8,15 +8,6 @@ namespace pxterm {
 
 namespace {
 
-// Communication modes: 0 character, 1 character with local echo, 2 block,
-// 3 block with local echo. SRM flips the echo, DEC mode 10 adds or removes block.
-constexpr int kBlockModeStep = 2;
-
-// Printer modes.
-constexpr int kPrinterNormal = 0;
-constexpr int kPrinterAutoPrint = 1;
-constexpr int kPrinterController = 2;
-
 int Flag(bool set) { return set ? 1 : 0; }
 
 }  // namespace
@@ -28,11 +19,10 @@ void Session::SetAnsiMode(int mode, bool set) {  // SM, RM
     case 2: keyboardLocked = value; break;        // KAM
     case 4: insertMode = value; break;            // IRM
     case 6: erasureMode = value; break;           // ERM
-    case 12: {                                    // SRM: only outside block mode
-      const int comm = ParamValue(Param::CommMode);
-      if (comm == 0 || comm == 1) SetParamValue(Param::CommMode, set ? 0 : 1);
+    case 12:                                      // SRM: the echo, in character mode only
+      if (IsCharacterMode(ParamValue(Param::CommMode)))
+        SetParamValue(Param::CommMode, set ? kCommCharacter : kCommCharacterEcho);
       break;
-    }
     case 15: multipleAreaTransfer = value; break;  // MATM
     case 16: SetParamValue(Param::TransferTermination, set ? 0 : 1); break;  // TTM
     case 17: selectedAreaTransfer = value; break;  // SATM
@@ -111,9 +101,9 @@ void Session::SetBlockMode(bool set) {
   if (set) {
     lastTransmitRow = 0;
     lastTransmitCol = 0;
-    if (comm == 0 || comm == 1) SetParamValue(Param::CommMode, comm + kBlockModeStep);
-  } else if (comm >= kBlockModeStep) {
-    SetParamValue(Param::CommMode, comm - kBlockModeStep);
+    if (IsCharacterMode(comm)) SetParamValue(Param::CommMode, comm + kCommBlockStep);
+  } else if (IsBlockMode(comm)) {
+    SetParamValue(Param::CommMode, comm - kCommBlockStep);
   }
 }
 
@@ -151,12 +141,12 @@ void Session::PrintScrollingRegion() {
   callouts->PrintRows(sessionIndex, PageLine(topMargin[page]), PageLine(bottomMargin[page]));
 }
 
-// Printer controller mode only sets the flags here: while it is on, the receive
-// pump hands the received bytes to the printer instead of the parser.
+// Printer controller mode only sets the flag here: while it is on, the receive
+// pump hands the received bytes to the printer instead of the parser, and watches
+// them for the sequence that ends it.
 void Session::SetPrinterController(bool on) {
   SetParamValue(Param::PrinterMode, on ? kPrinterController : kPrinterNormal);
   printerControllerOn = static_cast<std::uint8_t>(Flag(on));
-  printerMatchIndex = 0;
 }
 
 void Session::MediaCopy(int n) {  // MC

@@ -131,8 +131,7 @@ void Session::WriteChar(std::uint8_t byte) {
   const int i = CellIndex(ActiveLine(), cursorCol);
   cellChar[i] = byte;
   cellMark[i] = kMarkChanged;
-  cellAttr[i] = CellAttributes{attrUnderline, attrReverse, attrBold,       attrBlink,
-                               attrInvisible, attrForeground, attrBackground, attrProtected};
+  cellAttr[i] = rendition;
   if (singleShift > 0) {
     cellSet[i] = kSetSpecial;
     singleShift = 0;
@@ -155,20 +154,20 @@ void Session::AdvanceCursor() {
   }
 }
 
-void Session::LocalAction(int code) {
+void Session::LocalAction(LocalActionCode code) {
   if (!IsBound() || rows <= 0) return;
   switch (code) {
-    case 3: Index(true); break;
-    case 5: if (cursorCol > 0) --cursorCol; break;
-    case 6: WriteChar('5'); break;
-    case 8: cursorRow = 0; cursorCol = 0; break;
-    case 9: ReverseIndex(true); break;
-    case 11: cursorCol = 0; break;
-    case 12: WriteChar('+'); break;
-    case 13: WriteChar('-'); break;
-    case 14: WriteChar('*'); break;
-    case 15: WriteChar('/'); break;
-    default: break;
+    case LocalActionCode::LineDown: Index(true); break;
+    case LocalActionCode::CursorLeft: if (cursorCol > 0) --cursorCol; break;
+    case LocalActionCode::WriteFive: WriteChar('5'); break;
+    case LocalActionCode::CursorHome: cursorRow = 0; cursorCol = 0; break;
+    case LocalActionCode::LineUp: ReverseIndex(true); break;
+    case LocalActionCode::CarriageReturn: cursorCol = 0; break;
+    case LocalActionCode::WritePlus: WriteChar('+'); break;
+    case LocalActionCode::WriteMinus: WriteChar('-'); break;
+    case LocalActionCode::WriteStar: WriteChar('*'); break;
+    case LocalActionCode::WriteSlash: WriteChar('/'); break;
+    default: break;  // the movements the host echoes
   }
 }
 

@@ -1,32 +1,17 @@
 // The recording callouts: each call becomes one text line with its arguments.
 #include "emulation/RecordingCallouts.h"
 
-#include <cstdio>
+#include "emulation/ByteEscapes.h"
 
 namespace pxterm {
 
-std::string RecordingCallouts::Escape(const char* bytes, int length) {
-  std::string out;
-  for (int i = 0; i < length; ++i) {
-    const unsigned char c = static_cast<unsigned char>(bytes[i]);
-    switch (c) {
-      case 0x1B: out += "\\e"; break;
-      case '\r': out += "\\r"; break;
-      case '\n': out += "\\n"; break;
-      case '\t': out += "\\t"; break;
-      case '\\': out += "\\\\"; break;
-      default:
-        if (c < 0x20 || c >= 0x7F) {
-          char hex[8];
-          std::snprintf(hex, sizeof hex, "\\x%02X", c);
-          out += hex;
-        } else {
-          out += static_cast<char>(c);
-        }
-    }
-  }
-  return out;
+namespace {
+
+std::string Escape(const char* bytes, int length) {
+  return EncodeEscapes(std::string_view(bytes, static_cast<std::size_t>(length)));
 }
+
+}  // namespace
 
 void RecordingCallouts::Record(int sessionIndex, const std::string& line) {
   calls.push_back(sessionIndex == 0 ? line : "s" + std::to_string(sessionIndex) + " " + line);

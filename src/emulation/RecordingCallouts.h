@@ -1,6 +1,6 @@
 // A SessionCallouts that records every call as one text line, for tests and the
-// replay tool. Bytes are written with the replay tool's escapes (ESC as \e, CR \r,
-// LF \n, TAB \t, backslash doubled, other controls \xHH). A port write directly
+// replay tool. Bytes are written with the byte escapes of ByteEscapes.h (ESC as \e,
+// CR \r, LF \n, TAB \t, backslash doubled, other bytes \xHH). A port write directly
 // followed by the log of the same bytes (what SendToHost does) is one "reply" line.
 #pragma once
 
@@ -33,9 +33,6 @@ class RecordingCallouts : public SessionCallouts {
   int bells = 0;
 
   void Clear();
-
-  // The replay tool's escaped form of a byte string.
-  static std::string Escape(const char* bytes, int length);
 
  private:
   void Record(int sessionIndex, const std::string& line);

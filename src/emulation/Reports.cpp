@@ -120,7 +120,7 @@ char Session::AnsiModeState(int mode) const {
     case 13: return kModePermanentlyReset;
     case 4: return FlagState(insertMode);
     case 6: return FlagState(erasureMode);
-    case 12: return ParamValue(Param::CommMode) == 1 ? kModeReset : kModeSet;
+    case 12: return ParamValue(Param::CommMode) == kCommCharacterEcho ? kModeReset : kModeSet;
     case 15: return FlagState(multipleAreaTransfer);
     case 16: return ParamValue(Param::TransferTermination) == 0 ? kModeSet : kModeReset;
     case 17: return FlagState(selectedAreaTransfer);
@@ -141,7 +141,7 @@ char Session::DecModeState(int mode) const {
     case 6: return FlagState(originMode);
     case 7: return ParamState(ParamValue(Param::AutoWrap));
     case 8: return ParamState(ParamValue(Param::AutoRepeat));
-    case 10: return ParamValue(Param::CommMode) >= 2 ? kModeSet : kModeReset;
+    case 10: return IsBlockMode(ParamValue(Param::CommMode)) ? kModeSet : kModeReset;
     case 11: return FlagState(lineTransmit);
     case 13: return FlagState(trimTransmit);
     case 14: return FlagState(transmitOnKey);
@@ -185,9 +185,10 @@ void Session::PresentationStateReport(int n) {  // DECRQPSR
 // DECCIR. The character-set part is fixed (G0 in GL, G2 in GR, no 96-character set,
 // designations B B < <) whatever the sets really hold.
 void Session::SendCursorInformation() {
-  const char rendition = static_cast<char>(0x40 + (attrReverse ? 8 : 0) + (attrBlink ? 4 : 0) +
-                                           (attrUnderline ? 2 : 0) + (attrBold ? 1 : 0));
-  const char attributes = static_cast<char>(0x40 + (attrProtected ? 1 : 0));
+  const CellAttributes& r = rendition;
+  const char renditionField = static_cast<char>(0x40 + (r.reverse ? 8 : 0) + (r.blink ? 4 : 0) +
+                                                (r.underline ? 2 : 0) + (r.bold ? 1 : 0));
+  const char attributes = static_cast<char>(0x40 + (r.protected_ ? 1 : 0));
   const char flags = static_cast<char>(0x40 + (originMode ? 1 : 0));
   ReplyBuffer reply;
   AddDcs(reply);
@@ -197,7 +198,7 @@ void Session::SendCursorInformation() {
   reply.AddNumber(cursorCol + 1);
   reply.Add(';');
   reply.AddNumber(page + 1);
-  for (char field : {rendition, attributes, flags, '0', '2', '@'}) {
+  for (char field : {renditionField, attributes, flags, '0', '2', '@'}) {
     reply.Add(';');
     reply.Add(field);
   }

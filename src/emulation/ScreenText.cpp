@@ -8,18 +8,21 @@
 
 namespace pxterm {
 
+std::string LineText(const Session& session, int line) {
+  std::string text;
+  if (line < 0 || line >= kStoreLines) return text;
+  for (int column = 0; column < session.cols; ++column) {
+    const std::uint8_t c = session.cellChar[Session::CellIndex(line, column)];
+    text.push_back(c < 0x20 ? ' ' : static_cast<char>(c));
+  }
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  return text;
+}
+
 std::string ScreenText(const Session& session) {
   std::string out;
   for (int row = 0; row < session.rows; ++row) {
-    int line = session.PageLine(row);
-    std::string text;
-    for (int column = 0; column < session.cols; ++column) {
-      std::uint8_t c = session.cellChar[Session::CellIndex(line, column)];
-      // Cells never written hold 0; like any other control byte they show as a space.
-      text.push_back(c < 0x20 ? ' ' : static_cast<char>(c));
-    }
-    while (!text.empty() && text.back() == ' ') text.pop_back();
-    out += text;
+    out += LineText(session, session.PageLine(row));
     out += '\n';
   }
   char cursor[80];

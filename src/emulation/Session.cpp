@@ -14,7 +14,7 @@ namespace {
 static_assert(std::is_trivially_copyable<CellAttributes>::value, "cells move as bytes");
 static_assert(sizeof(CellAttributes) == 8, "eight one-byte fields, no padding");
 
-// Page heights selected by parameter 35; any other value gives 50.
+// Page heights selected by PageRows; any other value gives 50.
 int RowsForPageSetting(int setting) {
   switch (setting) {
     case 0: return 24;
@@ -75,20 +75,13 @@ void Session::Initialise() {
   cols = kUsedColumns;
   resetRequested = 0;
   lineScrolled = 0;
-  paceUntil = 0;
-  singleShift = 0;
   for (int p = 0; p < kPageCount; ++p) {
     topMargin[p] = 0;
     bottomMargin[p] = rows - 1;
   }
   statusLineActive = 0;
   ResetModes();
-  gSet[0] = 'B';
-  gSet[1] = '0';
-  gSet[2] = 'B';
-  gSet[3] = 'B';
-  glIndex = 0;
-  grIndex = 1;
+  ResetCharacterSets();
   lastTransmitRow = 0;
   lastTransmitCol = 0;
   // A smaller page than before must not leave the cursor below it.
@@ -99,12 +92,10 @@ void Session::Initialise() {
 void Session::Reset() {
   redrawAll = 1;
   for (int line = 0; line < kPageCount * kPageLines; ++line) ClearLine(line, 0, cols - 1);
-  attrUnderline = attrReverse = attrBold = attrBlink = attrInvisible = 0;
-  attrForeground = attrBackground = attrProtected = 0;
+  rendition = CellAttributes{};
   cursorCol = cursorRow = page = 0;
   lastTransmitRow = lastTransmitCol = 0;
   parserState = ParserState::Ground;
-  singleShift = 0;
   for (int p = 0; p < kPageCount; ++p) {
     topMargin[p] = 0;
     // Before the first Initialise the geometry is still zero.
@@ -113,12 +104,18 @@ void Session::Reset() {
   originMode = 0;
   statusLineActive = 0;
   viewTop = 0;
+  ResetCharacterSets();
+}
+
+// G1 holds the DEC special graphics ('0'), the others ASCII ('B').
+void Session::ResetCharacterSets() {
   gSet[0] = 'B';
   gSet[1] = '0';
   gSet[2] = 'B';
   gSet[3] = 'B';
   glIndex = 0;
   grIndex = 1;
+  singleShift = 0;
 }
 
 void Session::ResetModes() {
@@ -139,12 +136,9 @@ void Session::ResetModes() {
     topMargin[p] = 0;
     bottomMargin[p] = rows > 0 ? rows - 1 : 0;
   }
-  attrUnderline = attrReverse = attrBold = attrBlink = attrInvisible = 0;
-  attrForeground = attrBackground = attrProtected = 0;
+  rendition = CellAttributes{};
   printerControllerOn = 0;
-  savedRow = savedCol = 0;
-  savedUnderline = savedReverse = savedBold = savedBlink = savedInvisible = 0;
-  savedForeground = savedBackground = 0;
+  savedCursor = SavedCursor{};
 }
 
 void Session::ClearCell(int line, int column) {

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "emulation/LocalAction.h"
 #include "emulation/SessionCallouts.h"
 #include "setup/ParameterSet.h"
 
@@ -35,10 +36,11 @@ constexpr std::uint8_t kMarkPainted = ' ';
 constexpr std::uint8_t kSetSpecial = '0';
 constexpr std::uint8_t kSetNormal = 'B';
 
-// The rendition of one cell. "protected" is a keyword, hence protected_. The
-// selected-area mark is not here but in Session::cellSelected: it belongs to the
-// position, not to the character, so it must stay behind when cells move, and
-// keeping it out lets every move copy these eight bytes in blocks.
+// The rendition of one cell, and the session's current rendition that each written
+// character takes. "protected" is a keyword, hence protected_. The selected-area
+// mark is not here but in Session::cellSelected: it belongs to the position, not to
+// the character, so it must stay behind when cells move, and keeping it out lets
+// every move copy these eight bytes in blocks.
 struct CellAttributes {
   std::uint8_t underline = 0;
   std::uint8_t reverse = 0;
@@ -48,6 +50,14 @@ struct CellAttributes {
   std::uint8_t foreground = 0;  // 0 or the SGR code 30..37 that set it
   std::uint8_t background = 0;  // 0 or the SGR code 40..47
   std::uint8_t protected_ = 0;  // DECSCA
+};
+
+// What DECSC saves: the position and the rendition, but not the protection (its
+// protected_ stays 0), the page, the character sets, origin mode or a pending wrap.
+struct SavedCursor {
+  int row = 0;
+  int col = 0;
+  CellAttributes rendition;
 };
 
 enum class ParserState : std::uint8_t {
@@ -140,32 +150,15 @@ class Session {
   std::uint8_t printerControllerOn = 0;
   std::uint8_t transmitRequested = 0;
 
-  // --- Character sets ---
-  std::uint8_t gSet[4] = {'B', '0', 'B', 'B'};
+  // --- Character sets (ResetCharacterSets gives their start values) ---
+  std::uint8_t gSet[4] = {};
   int glIndex = 0;
-  int grIndex = 1;
+  int grIndex = 0;
   int singleShift = 0;
 
-  // --- Current rendition ---
-  std::uint8_t attrUnderline = 0;
-  std::uint8_t attrReverse = 0;
-  std::uint8_t attrBold = 0;
-  std::uint8_t attrBlink = 0;
-  std::uint8_t attrInvisible = 0;
-  std::uint8_t attrForeground = 0;
-  std::uint8_t attrBackground = 0;
-  std::uint8_t attrProtected = 0;
-
-  // --- Saved cursor ---
-  int savedRow = 0;
-  int savedCol = 0;
-  std::uint8_t savedUnderline = 0;
-  std::uint8_t savedReverse = 0;
-  std::uint8_t savedBold = 0;
-  std::uint8_t savedBlink = 0;
-  std::uint8_t savedInvisible = 0;
-  std::uint8_t savedForeground = 0;
-  std::uint8_t savedBackground = 0;
+  // --- Rendition and saved cursor ---
+  CellAttributes rendition;
+  SavedCursor savedCursor;
 
   // --- Selected area ---
   int selectStartRow = 0;
@@ -181,32 +174,27 @@ class Session {
   int paramListCount = 0;
   int designateTarget = 0;
 
-  // --- Links and fields shared with other subsystems ---
+  // --- Links, and the signals other subsystems act on ---
   int sessionIndex = 0;
   ParameterRecord* params = nullptr;
   char* tabStops = nullptr;
   SessionCallouts* callouts = nullptr;
-  int portHandle = -1;  // routing slot kept by the ports; replies go through callouts
-  std::uint8_t resetRequested = 0;
-  std::uint8_t lineScrolled = 0;
-  int printerMatchIndex = 0;
+  std::uint8_t resetRequested = 0;  // RIS: the terminal reloads its settings
+  std::uint8_t lineScrolled = 0;    // a paced scroll: the receive pump pauses
+  std::uint8_t held = 0;            // Hold Screen: the receive pump does not read
   int lastTransmitRow = 0;
   int lastTransmitCol = 0;
-  std::uint8_t held = 0;
-  std::uint32_t paceUntil = 0;
-  int paintedCursorRow = 0;
-  int paintedCursorCol = 0;
 
-  // --- Operations used across the terminal ---
+  // --- What the rest of the terminal calls ---
   void ProcessChar(std::uint8_t byte);
   void Initialise();
   void Reset();
-  void ResetModes();
-  void WriteChar(std::uint8_t byte);
-  void AdvanceCursor();
-  void LocalAction(int code);
-  void SendToHost(const char* bytes, int length);
+  void WriteChar(std::uint8_t byte);      // local echo
+  void LocalAction(LocalActionCode code);  // local echo of the editing keys
   void MovePage(int delta);
+  void SendAnswerback();
+  void SoftReset();      // DECSTR
+  void TransmitBlock();  // the transmit key in block mode
 
   // --- Cell primitives ---
   void ClearCell(int line, int column);
@@ -215,29 +203,15 @@ class Session {
   // used columns of count whole lines, and count cells within one line.
   void CopyLines(int fromLine, int toLine, int count);
   void CopyCells(int line, int fromColumn, int toColumn, int count);
+  void MarkLine(int line, std::uint8_t mark);  // the used columns of one storage line
   static int CellIndex(int line, int column) { return line * kStoreColumns + column; }
+  int PageLine(int row) const { return page * kPageLines + row; }
 
-  // --- Helpers shared by the control functions ---
   bool IsBound() const { return params != nullptr && tabStops != nullptr && callouts != nullptr; }
   int ParamValue(int number) const {
     if (params == nullptr || number < 0 || number >= kParameterCount) return 0;
     return params[number].value;
   }
-  void SetParamValue(int number, int value);
-  // 260 while the status line is active, else the cursor's line.
-  int ActiveLine() const {
-    if (statusLineActive) return kStatusLine;
-    const int row = cursorRow < 0 ? 0 : (cursorRow > kPageLines - 1 ? kPageLines - 1 : cursorRow);
-    return PageLine(row);
-  }
-  int PageLine(int row) const { return page * kPageLines + row; }
-  void MoveCursorTo(int row, int column);  // held inside the page
-  void SetCursorColumn(int column);        // held inside the line
-  void MarkLine(int line, std::uint8_t mark);  // the used columns of one storage line
-  void ClearLine(int line, int fromColumn, int toColumn);  // inclusive, clamped
-  void ClearRows(int firstRow, int lastRow);  // page rows of the current page, clamped
-  void SendReply(const ReplyBuffer& reply);   // one SendToHost unless it overflowed
-  static int ParseNumber(const char* characters, int count);
   // Empty when every invariant holds, else a short description of the first
   // broken one. CheckInvariants covers the cursor, page, geometry, margins,
   // character-set and parser state and is cheap enough to run after every byte;
@@ -245,108 +219,26 @@ class Session {
   const char* CheckInvariants() const;
   const char* CheckStoreInvariants() const;
 
-  // --- Line movement and editing ---
-  void Index(bool scroll);         // IND
-  void ReverseIndex(bool scroll);  // RI
-  void InsertChars(int n);         // ICH
-  void DeleteChars(int n);         // DCH
-  void InsertLines(int n);         // IL
-  void DeleteLines(int n);         // DL
-  void SetMargins(int top, int bottom);  // DECSTBM, 1-based, 0 = default
-  void PagePositionAbsolute(int n);  // PPA
-  void PagePositionRelative(int n);  // PPR
-  void PagePositionBackward(int n);  // PPB
-  void SelectActiveStatusDisplay(int n);  // DECSASD
-  void SelectStatusDisplayType(int n);    // DECSSDT
-
-  // --- Escape sequences and character sets ---
-  void SaveCursor();     // DECSC
-  void RestoreCursor();  // DECRC
-  void ScreenAlignment();  // DECALN
-  void LineFeed();       // LF, VT, FF
-  void CarriageReturn(); // CR
-
-  // --- Cursor, erase and rendition ---
-  void CursorUp(int n);        // CUU
-  void CursorDown(int n);      // CUD
-  void CursorForward(int n);   // CUF
-  void CursorBackward(int n);  // CUB
-  void CursorNextLine(int n);  // CNL
-  void CursorPrecedingLine(int n);  // CPL
-  void CursorColumn(int n);    // CHA, HPA; n = 0 moves nowhere
-  void CursorHome();           // CUP with no parameter
-  void CursorPosition(int row);  // CUP with one parameter
-  void CursorPosition(int row, int column);  // CUP with two or more
-  void LinePositionHome();     // VPA with no parameter
-  void LinePosition(int n);    // VPA
-  void EraseBelow();           // ED with no parameter
-  void EraseInDisplay(int firstDigit);  // ED with a parameter
-  void EraseInLine(int firstDigit);     // EL
-  void EraseCharacters(int n);          // ECH
-  void SelectiveEraseInDisplay(int n);  // DECSED
-  void SelectiveEraseInLine(int n);     // DECSEL
-  void SelectGraphicRendition(int value);  // SGR, one value
-  void SelectCharacterAttribute(int n);    // DECSCA
-
-  // --- Tab stops ---
-  void HorizontalTab(int n);          // HT, CHT
-  void BackwardTab(int n);            // CBT
-  void SetTabStop();                  // HTS
-  void TabControl(int n);             // CTC
-  void ClearTabs(int n);              // TBC
-  void SetTabsEvery8();               // DECST8C
-
-  // --- Reports, block transmission and modes (Reports.cpp, BlockTransmit.cpp, Modes.cpp) ---
-  void SendDeviceAttributes();  // DA
-  void SendSecondaryDeviceAttributes();  // DA2
-  void DeviceStatusReport(int n);  // DSR
-  void PrivateDeviceStatusReport(int n);  // DSR, DEC form (CSI ? n)
-  void ReportAnsiMode(int mode);  // DECRQM
-  void ReportDecMode(int mode);  // DECRQM, DEC form
-  void PresentationStateReport(int n);  // DECRQPSR (CSI n $ w)
-  void UserPreferredSetReport();  // DECRQUPSS (CSI & u)
-  void SendAnswerback();
-  void StartSelectedArea();  // SSA (ESC F)
-  void EndSelectedArea();  // ESA (ESC G)
-  void TransmitCursorCharacter();  // ESC 5
-  void SetTransmitTerminator(int n);  // CSI n |
-  void TransmitBlock();
-  void TransmitLines(bool cursorLineOnly);
-  void SetAnsiMode(int mode, bool set);  // SM, RM
-  void SetDecMode(int mode, bool set);  // DECSET, DECRST
-  void SoftReset();  // DECSTR
-  void SetConformanceLevel(int level, int controls);  // DECSCL
-  void MediaCopy(int n);  // MC
-  void PrivateMediaCopy(int n);  // MC, DEC form
-
-  // Helpers of the above.
-  static constexpr int kAnswerbackMax = 128;  // longest answerback sent, in bytes
-  struct BlockRange {  // rows of the current page; columns of the first and last row
-    int firstRow;
-    int startCol;   // first column of the first row
-    int lastRow;
-    int endCol;     // end (exclusive) of the last row
-  };
-  const char* PrinterStatusText() const;
-  char AnsiModeState(int mode) const;
-  char DecModeState(int mode) const;
-  void SendCursorInformation();  // DECCIR
-  void SendTabStopReport();      // DECTABSR
-  void SendUnlogged(const char* bytes, int length);  // screen transmissions
-  void WriteTransmitTerminator();
-  bool TransfersCell(int cell) const;
-  void TransmitLine(int line, int fromColumn, int toColumn, bool blockRules, bool trim);
-  bool ChooseBlockRange(BlockRange& range) const;
-  static int DecModeParameter(int mode);  // parameter of a plain switch mode, or -1
-  void SetOriginMode(bool set);  // DECOM
-  void SetBlockMode(bool set);
-  void PrintPage();
-  void PrintScrollingRegion();
-  void SetPrinterController(bool on);
-  // --- end of reports, block transmission and modes ---
-
  private:
-  // Parser: one handler per state (Parser.cpp).
+  // --- Helpers shared by the control functions (Session.cpp) ---
+  void ResetModes();
+  void ResetCharacterSets();  // G0 to G3 B 0 B B, G0 in GL, G1 in GR, no single shift
+  void SetParamValue(int number, int value);
+  // 260 while the status line is active, else the cursor's line.
+  int ActiveLine() const {
+    if (statusLineActive) return kStatusLine;
+    const int row = cursorRow < 0 ? 0 : (cursorRow > kPageLines - 1 ? kPageLines - 1 : cursorRow);
+    return PageLine(row);
+  }
+  void MoveCursorTo(int row, int column);  // held inside the page
+  void SetCursorColumn(int column);        // held inside the line
+  void ClearLine(int line, int fromColumn, int toColumn);  // inclusive, clamped
+  void ClearRows(int firstRow, int lastRow);  // page rows of the current page, clamped
+  void SendToHost(const char* bytes, int length);  // one write, then the transmit log
+  void SendReply(const ReplyBuffer& reply);   // one SendToHost unless it overflowed
+  static int ParseNumber(const char* characters, int count);
+
+  // --- Parser: one handler per state (Parser.cpp, CsiParser.cpp) ---
   void OnGround(std::uint8_t byte);
   void OnEscape(std::uint8_t byte);
   void OnCsiEntry(std::uint8_t byte);
@@ -373,21 +265,119 @@ class Session {
   bool AppendDigit(char* digits, int& count, std::uint8_t byte);
   int FirstParameter() const;
   int FirstDigit() const;
-  void DispatchCsiNoParameter(std::uint8_t final);
-  void DispatchCsiOneParameter(std::uint8_t final, int n);
-  void DispatchCsiList(std::uint8_t final);
+  // The finals of a plain control sequence: with no parameter or one ("CSI A",
+  // "CSI 5 A"), and after a ';' with or without a list ("CSI 5 ; 9 H", "CSI 5 ; H").
+  void DispatchCsi(std::uint8_t final, bool withParameter);
+  void DispatchCsiTwoValues(std::uint8_t final, bool list);
+  int CompleteParameterList(int first);
   void CompletePendingWrap();
   void CancelMovedWrap();
+  void AdvanceCursor();
 
+  // --- Line movement and editing (Scrolling.cpp) ---
+  void Index(bool scroll);         // IND
+  void ReverseIndex(bool scroll);  // RI
+  void InsertChars(int n);         // ICH
+  void DeleteChars(int n);         // DCH
+  void InsertLines(int n);         // IL
+  void DeleteLines(int n);         // DL
+  void SetMargins(int top, int bottom);  // DECSTBM, 1-based, 0 = default
+  void PagePositionAbsolute(int n);  // PPA
+  void PagePositionRelative(int n);  // PPR
+  void PagePositionBackward(int n);  // PPB
+  void SelectActiveStatusDisplay(int n);  // DECSASD
+  void SelectStatusDisplayType(int n);    // DECSSDT
   // CopyLines without the marks; false when there was nothing to move.
   bool MoveLines(int fromLine, int toLine, int count);
-
-  // Scrolling helpers (Scrolling.cpp).
   // Marks a moved row painted when the display moved its pixels, else changed.
   void MarkMovedRow(int row, bool painted);
   void MarkRowPainted(int row);
   void ScrollRegionUp();
   void ScrollRegionDown();
+
+  // --- Escape sequences (EscapeSequences.cpp) ---
+  void SaveCursor();     // DECSC
+  void RestoreCursor();  // DECRC
+  void ScreenAlignment();  // DECALN
+  void LineFeed();       // LF, VT, FF
+  void CarriageReturn(); // CR
+
+  // --- Cursor, erase and rendition (CursorAndErase.cpp) ---
+  void CursorUp(int n);        // CUU
+  void CursorDown(int n);      // CUD
+  void CursorForward(int n);   // CUF
+  void CursorBackward(int n);  // CUB
+  void CursorNextLine(int n);  // CNL
+  void CursorPrecedingLine(int n);  // CPL
+  void CursorColumn(int n);    // CHA, HPA; n = 0 moves nowhere
+  void CursorHome();           // CUP with no parameter
+  void CursorPosition(int row);  // CUP with one parameter
+  void CursorPosition(int row, int column);  // CUP with two or more
+  void LinePositionHome();     // VPA with no parameter
+  void LinePosition(int n);    // VPA
+  void EraseBelow();           // ED with no parameter
+  void EraseInDisplay(int firstDigit);  // ED with a parameter
+  void EraseInLine(int firstDigit);     // EL
+  void EraseCharacters(int n);          // ECH
+  void SelectiveEraseInDisplay(int n);  // DECSED
+  void SelectiveEraseInLine(int n);     // DECSEL
+  void SelectGraphicRendition(int value);  // SGR, one value
+  void SelectCharacterAttribute(int n);    // DECSCA
+
+  // --- Tab stops (TabStops.cpp) ---
+  void HorizontalTab(int n);          // HT, CHT
+  void BackwardTab(int n);            // CBT
+  void SetTabStop();                  // HTS
+  void TabControl(int n);             // CTC
+  void ClearTabs(int n);              // TBC
+  void SetTabsEvery8();               // DECST8C
+
+  // --- Reports (Reports.cpp) ---
+  static constexpr int kAnswerbackMax = 128;  // longest answerback sent, in bytes
+  void SendDeviceAttributes();  // DA
+  void SendSecondaryDeviceAttributes();  // DA2
+  void DeviceStatusReport(int n);  // DSR
+  void PrivateDeviceStatusReport(int n);  // DSR, DEC form (CSI ? n)
+  void ReportAnsiMode(int mode);  // DECRQM
+  void ReportDecMode(int mode);  // DECRQM, DEC form
+  void PresentationStateReport(int n);  // DECRQPSR (CSI n $ w)
+  void UserPreferredSetReport();  // DECRQUPSS (CSI & u)
+  const char* PrinterStatusText() const;
+  char AnsiModeState(int mode) const;
+  char DecModeState(int mode) const;
+  void SendCursorInformation();  // DECCIR
+  void SendTabStopReport();      // DECTABSR
+
+  // --- Block mode and screen transmission (BlockTransmit.cpp) ---
+  struct BlockRange {  // rows of the current page; columns of the first and last row
+    int firstRow;
+    int startCol;   // first column of the first row
+    int lastRow;
+    int endCol;     // end (exclusive) of the last row
+  };
+  void StartSelectedArea();  // SSA (ESC F)
+  void EndSelectedArea();  // ESA (ESC G)
+  void TransmitCursorCharacter();  // ESC 5
+  void SetTransmitTerminator(int n);  // CSI n |
+  void TransmitLines(bool cursorLineOnly);
+  void SendUnlogged(const char* bytes, int length);  // screen transmissions
+  void WriteTransmitTerminator();
+  bool TransfersCell(int cell) const;
+  void TransmitLine(int line, int fromColumn, int toColumn, bool blockRules, bool trim);
+  bool ChooseBlockRange(BlockRange& range) const;
+
+  // --- Modes and media copy (Modes.cpp) ---
+  void SetAnsiMode(int mode, bool set);  // SM, RM
+  void SetDecMode(int mode, bool set);  // DECSET, DECRST
+  void SetConformanceLevel(int level, int controls);  // DECSCL
+  void MediaCopy(int n);  // MC
+  void PrivateMediaCopy(int n);  // MC, DEC form
+  static int DecModeParameter(int mode);  // parameter of a plain switch mode, or -1
+  void SetOriginMode(bool set);  // DECOM
+  void SetBlockMode(bool set);
+  void PrintPage();
+  void PrintScrollingRegion();
+  void SetPrinterController(bool on);
 };
 
 }  // namespace pxterm

@@ -90,7 +90,7 @@ const FunctionKeyEntry* FunctionKeyTable::Entry(int group, int key, int entry) c
 }
 
 bool LoadFunctionKeys(const RootFolder& root, FunctionKeyTable& table) {
-  File file = File::OpenRead(root, DataFile("fkeys.txt"));
+  File file = File::OpenRead(root, DataFile(kFunctionKeyFileName));
   return LoadFunctionKeys(file, table);
 }
 
@@ -122,7 +122,7 @@ bool LoadDefaultKeys(File& file, DefaultKeyTable& table) {
 }
 
 bool SaveFunctionKeys(const RootFolder& root, const FunctionKeyTable& table) {
-  ReplacingFile file(root, DataFile("fkeys.txt"));
+  ReplacingFile file(root, DataFile(kFunctionKeyFileName));
   if (!file.IsOpen()) return false;
   std::string lines;
   for (const auto& group : table.entries) {

@@ -16,6 +16,7 @@ constexpr int kDefaultKeyGroups = 2;
 constexpr int kFunctionKeys = 13;       // F1..F12, then PrtSc
 constexpr int kFunctionKeyEntries = 6;  // none, Shift, Ctrl, Shift+Ctrl, and two spares
 constexpr int kFallbackKeyGroup = 6;
+constexpr char kFunctionKeyFileName[] = "fkeys.txt";
 
 // Longest field the files keep: the reader takes at most this many characters.
 constexpr int kKeyNameMaxChars = 49;

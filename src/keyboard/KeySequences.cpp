@@ -12,37 +12,39 @@ struct FunctionKeyCode {
 };
 
 constexpr FunctionKeyCode kFunctionKeys[] = {
-    {0x05, 1}, {0x06, 2}, {0x04, 3}, {0x0C, 4},  {0x03, 5},  {0x0B, 6},
-    {0x83, 7}, {0x0A, 8}, {0x01, 9}, {0x09, 10}, {0x78, 11}, {0x07, 12},
+    {KeyCode::F1, 1}, {KeyCode::F2, 2}, {KeyCode::F3, 3},   {KeyCode::F4, 4},
+    {KeyCode::F5, 5}, {KeyCode::F6, 6}, {KeyCode::F7, 7},   {KeyCode::F8, 8},
+    {KeyCode::F9, 9}, {KeyCode::F10, 10}, {KeyCode::F11, 11}, {KeyCode::F12, 12},
 };
 
 // End and Home send the same sequence in both cursor-key modes; Delete is DEL.
 constexpr EditKeyRecord kEditKeys[] = {
-    {0x169, "\x1b[1~", "\x1b[1~"}, {0x16B, "\x1b[D", "\x1bOD"},
-    {0x16C, "\x1b[H", "\x1b[H"},   {0x170, "\x1b[2~", "\x1b[2~"},
-    {0x171, "\x7f", "\x7f"},       {0x172, "\x1b[B", "\x1bOB"},
-    {0x174, "\x1b[C", "\x1bOC"},   {0x175, "\x1b[A", "\x1bOA"},
-    {0x17A, "\x1b[6~", "\x1b[6~"}, {0x17D, "\x1b[5~", "\x1b[5~"},
+    {KeyCode::End, "\x1b[1~", "\x1b[1~"},      {KeyCode::Left, "\x1b[D", "\x1bOD"},
+    {KeyCode::Home, "\x1b[H", "\x1b[H"},       {KeyCode::Insert, "\x1b[2~", "\x1b[2~"},
+    {KeyCode::Delete, "\x7f", "\x7f"},         {KeyCode::Down, "\x1b[B", "\x1bOB"},
+    {KeyCode::Right, "\x1b[C", "\x1bOC"},      {KeyCode::Up, "\x1b[A", "\x1bOA"},
+    {KeyCode::PageDown, "\x1b[6~", "\x1b[6~"}, {KeyCode::PageUp, "\x1b[5~", "\x1b[5~"},
 };
 
 // Columns: numeric keypad with Num Lock, without; application keypad with Num
 // Lock, without; echo character; local action. Keypad 3 and 9 without Num Lock
 // send the page sequences ESC [ U and ESC [ V.
+using Local = LocalActionCode;
 constexpr KeypadRecord kKeypadKeys[] = {
-    {0x69, "1", "", "\x1bOq", "", '1', 2},
-    {0x6B, "4", "\x1b[D", "\x1bOt", "\x1b[D", '4', 5},
-    {0x6C, "7", "\x1b[H", "\x1bOw", "\x1b[H", '7', 8},
-    {0x70, "0", "\x1bOS", "\x1bOp", "\x1bOS", '0', 1},
-    {0x71, ".", "\x7f", "\x1bOn", "\x7f", '.', 16},
-    {0x72, "2", "\x1b[B", "\x1bOr", "\x1b[B", '2', 3},
-    {0x73, "5", "5", "\x1bOu", "\x1bOu", '5', 6},
-    {0x74, "6", "\x1b[C", "\x1bOv", "\x1b[C", '6', 7},
-    {0x75, "8", "\x1b[A", "\x1bOx", "\x1b[A", '8', 9},
-    {0x79, "+", "+", "+", "+", 0, 0},
-    {0x7A, "3", "\x1b[U", "\x1bOs", "\x1b[U", '3', 4},
-    {0x7B, "-", "-", "\x1bOm", "\x1bOm", '-', 13},
-    {0x7C, "*", "*", "\x1bOl", "\x1bOl", '*', 14},
-    {0x7D, "9", "\x1b[V", "\x1bOy", "\x1b[V", '9', 10},
+    {KeyCode::Keypad1, "1", "", "\x1bOq", "", '1', Local::End},
+    {KeyCode::Keypad4, "4", "\x1b[D", "\x1bOt", "\x1b[D", '4', Local::CursorLeft},
+    {KeyCode::Keypad7, "7", "\x1b[H", "\x1bOw", "\x1b[H", '7', Local::CursorHome},
+    {KeyCode::Keypad0, "0", "\x1bOS", "\x1bOp", "\x1bOS", '0', Local::Insert},
+    {KeyCode::KeypadDot, ".", "\x7f", "\x1bOn", "\x7f", '.', Local::Delete},
+    {KeyCode::Keypad2, "2", "\x1b[B", "\x1bOr", "\x1b[B", '2', Local::LineDown},
+    {KeyCode::Keypad5, "5", "5", "\x1bOu", "\x1bOu", '5', Local::WriteFive},
+    {KeyCode::Keypad6, "6", "\x1b[C", "\x1bOv", "\x1b[C", '6', Local::CursorRight},
+    {KeyCode::Keypad8, "8", "\x1b[A", "\x1bOx", "\x1b[A", '8', Local::LineUp},
+    {KeyCode::KeypadPlus, "+", "+", "+", "+", 0, Local::None},
+    {KeyCode::Keypad3, "3", "\x1b[U", "\x1bOs", "\x1b[U", '3', Local::PageDown},
+    {KeyCode::KeypadMinus, "-", "-", "\x1bOm", "\x1bOm", '-', Local::WriteMinus},
+    {KeyCode::KeypadStar, "*", "*", "\x1bOl", "\x1bOl", '*', Local::WriteStar},
+    {KeyCode::Keypad9, "9", "\x1b[V", "\x1bOy", "\x1b[V", '9', Local::PageUp},
 };
 
 }  // namespace

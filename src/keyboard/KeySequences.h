@@ -7,27 +7,10 @@
 #include <cstdint>
 #include <string>
 
-namespace pxterm {
+#include "emulation/LocalAction.h"
+#include "platform/KeyCodes.h"
 
-// Key codes (scan code set 2, plus 0x100 for an extended key) given meaning here.
-namespace KeyCode {
-constexpr int LeftShift = 0x12;
-constexpr int RightShift = 0x59;
-constexpr int Return = 0x5A;
-constexpr int Backspace = 0x66;
-constexpr int CapsLock = 0x58;
-constexpr int NumLock = 0x77;
-constexpr int ScrollLock = 0x7E;
-constexpr int Pause = 0x17E;
-constexpr int PrintScreen = 0x17C;
-constexpr int KeypadEnter = 0x15A;
-constexpr int KeypadDot = 0x71;
-constexpr int Insert = 0x170;
-constexpr int Up = 0x175;
-constexpr int Down = 0x172;
-constexpr int PageUp = 0x17D;
-constexpr int PageDown = 0x17A;
-}  // namespace KeyCode
+namespace pxterm {
 
 // F1..F12 as 1..12; 0 for any other key code.
 int FunctionKeyNumber(int keyCode);
@@ -41,8 +24,8 @@ struct EditKeyRecord {
 };
 
 // One keypad key: the string for each keypad mode and Num Lock state ("" sends
-// nothing), the character echoed with Num Lock on and the local action with it
-// off (0: none).
+// nothing), the character echoed with Num Lock on (0: none) and the local action
+// with it off.
 struct KeypadRecord {
   int code;
   const char* numericNumLock;
@@ -50,7 +33,7 @@ struct KeypadRecord {
   const char* applicationNumLock;
   const char* application;
   char echo;
-  int action;
+  LocalActionCode action;
 };
 
 // The record of a key code, or nullptr when the key is not in the table.

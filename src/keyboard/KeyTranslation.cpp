@@ -19,15 +19,7 @@ constexpr std::uint8_t kHt = 9;
 constexpr std::uint8_t kBs = 8;
 constexpr std::uint8_t kDel = 0x7F;
 
-// Local actions of the session used by the keys.
-constexpr int kActionCursorLeft = 5;
-constexpr int kActionCarriageReturn = 11;
-
-// Parameter 19: 0 and 1 character mode (1 with local echo), 2 block mode.
-constexpr int kCommCharacterEcho = 1;
-constexpr int kCommBlock = 2;
-
-// The bytes of Return (parameter 58) and keypad Enter (parameter 55): 0 CR, 1 CR LF,
+// The bytes of Return (NewLineMode) and keypad Enter (KeypadEnterCode): 0 CR, 1 CR LF,
 // 2 HT, any other value BS, or DEL with Shift.
 int NewLineBytes(int code, bool shift, std::uint8_t* out) {
   switch (code) {
@@ -40,7 +32,8 @@ int NewLineBytes(int code, bool shift, std::uint8_t* out) {
 
 }  // namespace
 
-KeyTranslator::KeyTranslator(Session* sessions, ParameterSet& parameters, int& activeSession,
+KeyTranslator::KeyTranslator(Session* sessions, ParameterSet& parameters,
+                             ActiveSession& activeSession,
                              const KeyCodeTable& keyCodes, const FunctionKeyTable& functionKeys,
                              Clock& clock, KeyboardServices& services)
     : sessions_(sessions),
@@ -51,10 +44,10 @@ KeyTranslator::KeyTranslator(Session* sessions, ParameterSet& parameters, int& a
       clock_(clock),
       services_(services) {}
 
-Session& KeyTranslator::ActiveSession() const { return sessions_[Active()]; }
+Session& KeyTranslator::CurrentSession() const { return sessions_[Active()]; }
 
 bool KeyTranslator::LocalEchoOn() const {
-  return ActiveValue(Param::CommMode) == kCommCharacterEcho || ActiveValue(Param::LocalEcho) == 1;
+  return HasLocalEcho(parameters_.Set(Active()));
 }
 
 void KeyTranslator::Send(const std::uint8_t* bytes, int count) {
@@ -70,9 +63,9 @@ void KeyTranslator::Send(const char* text) {
 void KeyTranslator::EchoAndSend(std::uint8_t byte) {
   if (LocalEchoOn()) {
     if (byte == kCr) {
-      ActiveSession().LocalAction(kActionCarriageReturn);
+      CurrentSession().LocalAction(LocalActionCode::CarriageReturn);
     } else {
-      ActiveSession().WriteChar(byte);
+      CurrentSession().WriteChar(byte);
     }
   }
   Send(&byte, 1);
@@ -168,13 +161,13 @@ void KeyTranslator::FunctionKey(int number, bool shift, bool ctrl) {
 void KeyTranslator::ReturnKey(bool shift) {
   std::uint8_t bytes[2];
   Send(bytes, NewLineBytes(ActiveValue(Param::NewLineMode), shift, bytes));
-  if (LocalEchoOn()) ActiveSession().LocalAction(kActionCarriageReturn);
+  if (LocalEchoOn()) CurrentSession().LocalAction(LocalActionCode::CarriageReturn);
 }
 
-// Parameter 61: 0 BS (DEL with Shift), 1 DEL (BS with Shift), 2 always DEL,
+// BackspaceCode: 0 BS (DEL with Shift), 1 DEL (BS with Shift), 2 always DEL,
 // 3 always BS; other values as 0.
 void KeyTranslator::BackspaceKey(bool shift) {
-  if (LocalEchoOn()) ActiveSession().LocalAction(kActionCursorLeft);
+  if (LocalEchoOn()) CurrentSession().LocalAction(LocalActionCode::CursorLeft);
   std::uint8_t byte;
   switch (ActiveValue(Param::BackspaceCode)) {
     case 1: byte = shift ? kBs : kDel; break;
@@ -190,15 +183,15 @@ void KeyTranslator::BackspaceKey(bool shift) {
 void KeyTranslator::PauseKey(bool shift, bool ctrl) {
   if (shift && ctrl) {
     std::int32_t& comm = parameters_.Value(Active(), Param::CommMode);
-    if (comm == 0) {
+    if (comm == kCommCharacter) {
       comm = kCommBlock;
     } else if (comm == kCommBlock) {
-      comm = 0;
+      comm = kCommCharacter;
     }
   } else if (ctrl) {
     services_.SendBreak();
   } else if (shift) {
-    ActiveSession().SendAnswerback();
+    CurrentSession().SendAnswerback();
   }
 }
 
@@ -206,7 +199,7 @@ void KeyTranslator::ScrollLockKey(bool shift, bool ctrl) {
   if (ctrl) {
     services_.RunSetup();
   } else if (shift) {
-    ActiveSession().SoftReset();
+    CurrentSession().SoftReset();
   } else {
     HoldScreen();
   }
@@ -217,10 +210,9 @@ void KeyTranslator::ScrollLockKey(bool shift, bool ctrl) {
 void KeyTranslator::HoldScreen() {
   const int s = Active();
   Session& session = sessions_[s];
-  const int flow =
-      parameters_.Value(0, s == 0 ? Param::Port1ReceiveFlow : Param::Port2ReceiveFlow);
-  const bool software = flow == 1 || flow == 3 || flow == 4;
-  const bool line = flow == 2;
+  const FlowMode flow = ReceiveFlowMode(parameters_, s);
+  const bool software = flow == FlowMode::Software;
+  const bool line = flow == FlowMode::Line;
   if (session.held) {
     session.held = 0;
     if (software) services_.SendXon(s);
@@ -242,10 +234,10 @@ void KeyTranslator::HoldScreen() {
 void KeyTranslator::PrinterModeKey(bool ctrl) {
   if (!ctrl) return;
   std::int32_t& mode = parameters_.Value(Active(), Param::PrinterMode);
-  if (mode == 0) {
-    mode = 1;
-  } else if (mode == 1) {
-    mode = 0;
+  if (mode == kPrinterNormal) {
+    mode = kPrinterAutoPrint;
+  } else if (mode == kPrinterAutoPrint) {
+    mode = kPrinterNormal;
   }
 }
 
@@ -257,15 +249,15 @@ void KeyTranslator::KeypadKey(int code, bool ctrl) {
     // Ctrl + keypad 0..3 shows that page.
     int page = -1;
     switch (code) {
-      case 0x70: page = 0; break;
-      case 0x69: page = 1; break;
-      case 0x72: page = 2; break;
-      case 0x7A: page = 3; break;
+      case KeyCode::Keypad0: page = 0; break;
+      case KeyCode::Keypad1: page = 1; break;
+      case KeyCode::Keypad2: page = 2; break;
+      case KeyCode::Keypad3: page = 3; break;
       default: break;
     }
     if (page >= 0) {
-      ActiveSession().page = page;
-      ActiveSession().redrawAll = 1;
+      CurrentSession().page = page;
+      CurrentSession().redrawAll = 1;
       return;
     }
   }
@@ -275,13 +267,13 @@ void KeyTranslator::KeypadKey(int code, bool ctrl) {
   const char* text = application ? (numLock ? key.applicationNumLock : key.application)
                                  : (numLock ? key.numericNumLock : key.numeric);
   if (LocalEchoOn()) {
-    if (numLock && key.echo != 0) ActiveSession().WriteChar(static_cast<std::uint8_t>(key.echo));
-    if (!numLock && key.action != 0) ActiveSession().LocalAction(key.action);
+    if (numLock && key.echo != 0) CurrentSession().WriteChar(static_cast<std::uint8_t>(key.echo));
+    if (!numLock && key.action != LocalActionCode::None) CurrentSession().LocalAction(key.action);
   }
   Send(text);
 }
 
-// Prints the page's scrolling region, or (by parameter 75) the rows in view: from
+// Prints the page's scrolling region, or (by PrintExtent) the rows in view: from
 // viewTop to the last row of the area that lies on the page.
 void KeyTranslator::PrintScreen() {
   const int s = Active();
@@ -315,9 +307,9 @@ void KeyTranslator::KeypadEnter(bool shift, bool ctrl) {
   } else {
     count = NewLineBytes(ActiveValue(Param::KeypadEnterCode), shift, bytes);
   }
-  Session& session = ActiveSession();
-  if (ActiveValue(Param::CommMode) == kCommBlock) {
-    // In block mode keypad Enter is the transmit key.
+  Session& session = CurrentSession();
+  if (TransmitsBlockOnRequest(ActiveValue(Param::CommMode))) {
+    // In plain block mode keypad Enter is the transmit key.
     if (session.transmitOnKey) {
       session.TransmitBlock();
     } else {
@@ -328,14 +320,14 @@ void KeyTranslator::KeypadEnter(bool shift, bool ctrl) {
     return;
   }
   Send(bytes, count);
-  if (LocalEchoOn()) session.LocalAction(kActionCarriageReturn);
+  if (LocalEchoOn()) session.LocalAction(LocalActionCode::CarriageReturn);
 }
 
 // Ctrl + keypad Enter moves the keyboard (and a single-session screen) to the other
 // session when the second session is configured.
 void KeyTranslator::ToggleSession() {
   if (parameters_.Value(0, Param::SecondSession) != 1) return;
-  activeSession_ = activeSession_ == 1 ? 0 : 1;
+  activeSession_.Toggle();
   services_.LayoutSessionAreas();
   sessions_[0].redrawAll = 1;
   sessions_[1].redrawAll = 1;
@@ -351,7 +343,7 @@ void KeyTranslator::EditKey(int code, bool ctrl) {
 // row over a page taller than the area. The view is first brought back inside the
 // page, in case the area grew since it was last moved.
 void KeyTranslator::ViewKey(int code) {
-  Session& session = ActiveSession();
+  Session& session = CurrentSession();
   switch (code) {
     case KeyCode::Insert: session.insertMode = session.insertMode ? 0 : 1; return;
     case KeyCode::PageUp: session.MovePage(1); return;

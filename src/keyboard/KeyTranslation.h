@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "emulation/ActiveSession.h"
 #include "keyboard/FunctionKeys.h"
 #include "keyboard/KeyCodeTable.h"
 #include "keyboard/KeyboardServices.h"
@@ -41,8 +42,8 @@ struct KeyboardState {
 
 class KeyTranslator {
  public:
-  // sessions: the two sessions; activeSession: 0 or 1, changed by Ctrl+keypad Enter.
-  KeyTranslator(Session* sessions, ParameterSet& parameters, int& activeSession,
+  // sessions: the two sessions; activeSession: changed by Ctrl+keypad Enter.
+  KeyTranslator(Session* sessions, ParameterSet& parameters, ActiveSession& activeSession,
                 const KeyCodeTable& keyCodes, const FunctionKeyTable& functionKeys,
                 Clock& clock, KeyboardServices& services);
 
@@ -76,8 +77,8 @@ class KeyTranslator {
   void ViewKey(int code);
   void CharacterKey(int code, std::uint32_t keyData, bool shift, bool ctrl, Tick now);
 
-  int Active() const { return activeSession_ == 1 ? 1 : 0; }
-  Session& ActiveSession() const;
+  int Active() const { return activeSession_.Index(); }
+  Session& CurrentSession() const;
   int ActiveValue(int number) const { return parameters_.Value(Active(), number); }
   bool LocalEchoOn() const;
   void EchoAndSend(std::uint8_t byte);
@@ -86,7 +87,7 @@ class KeyTranslator {
 
   Session* sessions_;
   ParameterSet& parameters_;
-  int& activeSession_;
+  ActiveSession& activeSession_;
   const KeyCodeTable& keyCodes_;
   const FunctionKeyTable& functionKeys_;
   Clock& clock_;

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <random>
 #include <utility>
@@ -135,6 +136,16 @@ std::uint64_t FileTimeOf(const struct stat& st) {
   return seconds * 10000000ULL + static_cast<std::uint64_t>(st.st_mtim.tv_nsec) / 100;
 }
 
+// The absolute path with every symbolic link, "." and ".." resolved; false when
+// the path does not exist.
+bool RealPath(const std::string& path, std::string* real) {
+  char* resolved = ::realpath(path.c_str(), nullptr);
+  if (resolved == nullptr) return false;
+  *real = resolved;
+  std::free(resolved);
+  return true;
+}
+
 }  // namespace
 
 RootFolder::RootFolder(std::string rootDir) : rootDir_(std::move(rootDir)) {
@@ -142,16 +153,32 @@ RootFolder::RootFolder(std::string rootDir) : rootDir_(std::move(rootDir)) {
   if (rootDir_.empty()) rootDir_ = ".";
 }
 
+const std::string& RootFolder::BaseFor(std::string_view panelPath, std::string_view* rest) const {
+  std::size_t start = 0;
+  while (start < panelPath.size() && IsSeparator(panelPath[start])) ++start;
+  std::size_t end = start;
+  while (end < panelPath.size() && !IsSeparator(panelPath[end])) ++end;
+  for (const MappedFolder& folder : mapped_) {
+    if (EqualsIgnoringCase(panelPath.substr(start, end - start), folder.name)) {
+      *rest = panelPath.substr(end);
+      return folder.dir;
+    }
+  }
+  *rest = panelPath;
+  return rootDir_;
+}
+
 std::string RootFolder::Resolve(std::string_view panelPath) const {
-  std::string result = rootDir_;
+  std::string_view rest;
+  std::string result = BaseFor(panelPath, &rest);
   bool parentExists = true;
   std::size_t pos = 0;
-  while (pos < panelPath.size()) {
-    while (pos < panelPath.size() && IsSeparator(panelPath[pos])) ++pos;
+  while (pos < rest.size()) {
+    while (pos < rest.size() && IsSeparator(rest[pos])) ++pos;
     std::size_t end = pos;
-    while (end < panelPath.size() && !IsSeparator(panelPath[end])) ++end;
+    while (end < rest.size() && !IsSeparator(rest[end])) ++end;
     if (end == pos) break;
-    std::string component(panelPath.substr(pos, end - pos));
+    std::string component(rest.substr(pos, end - pos));
     if (component == "." || component == "..") return std::string();
     if (parentExists) component = MatchComponent(result, component, &parentExists);
     if (result.back() != '/') result += '/';
@@ -160,6 +187,31 @@ std::string RootFolder::Resolve(std::string_view panelPath) const {
   }
   if (!panelPath.empty() && IsSeparator(panelPath.back()) && result.back() != '/') result += '/';
   return result;
+}
+
+void RootFolder::MapFolder(std::string_view panelFolder, std::string dir) {
+  while (!panelFolder.empty() && IsSeparator(panelFolder.front())) panelFolder.remove_prefix(1);
+  while (!panelFolder.empty() && IsSeparator(panelFolder.back())) panelFolder.remove_suffix(1);
+  while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
+  if (panelFolder.empty() || dir.empty()) return;
+  mapped_.push_back({std::string(panelFolder), std::move(dir)});
+}
+
+bool RootFolder::Contains(std::string_view panelPath) const {
+  const std::string path = Resolve(panelPath);
+  std::string real;
+  if (path.empty() || !RealPath(path, &real)) return false;
+  auto inside = [&real](const std::string& dir) {
+    std::string realDir;
+    if (!RealPath(dir, &realDir)) return false;
+    if (realDir.back() != '/') realDir += '/';
+    return real + '/' == realDir || real.compare(0, realDir.size(), realDir) == 0;
+  };
+  if (inside(rootDir_)) return true;
+  for (const MappedFolder& folder : mapped_) {
+    if (inside(folder.dir)) return true;
+  }
+  return false;
 }
 
 File::File(File&& other) noexcept { *this = std::move(other); }
@@ -282,6 +334,8 @@ bool File::Flush() {
   return ::fsync(::fileno(file_)) == 0;
 }
 
+bool File::WriteOut() { return file_ != nullptr && std::fflush(file_) == 0; }
+
 bool File::HasError() const { return file_ != nullptr && std::ferror(file_) != 0; }
 
 bool File::CloseChecked() {
@@ -352,6 +406,14 @@ bool ReplacingFile::Commit() {
   return true;
 }
 
+PathKind KindOfPath(const RootFolder& root, std::string_view panelPath) {
+  std::string path = root.Resolve(panelPath);
+  struct stat st;
+  if (path.empty() || ::lstat(path.c_str(), &st) != 0) return PathKind::Missing;
+  if (S_ISREG(st.st_mode)) return PathKind::RegularFile;
+  return S_ISDIR(st.st_mode) ? PathKind::Directory : PathKind::Other;
+}
+
 bool DeleteFile(const RootFolder& root, std::string_view panelPath) {
   std::string path = root.Resolve(panelPath);
   struct stat st;
@@ -382,8 +444,10 @@ bool MakeDirectory(const RootFolder& root, std::string_view panelPath) {
   std::string path = root.Resolve(panelPath);
   if (path.empty()) return false;
   while (path.size() > 1 && path.back() == '/') path.pop_back();
-  // Create each missing folder below the root, outermost first.
-  std::size_t pos = root.Dir().size();
+  // Create each missing folder below the root (or the mapped folder the path lies
+  // in), outermost first.
+  std::string_view rest;
+  std::size_t pos = root.BaseFor(panelPath, &rest).size();
   while (pos <= path.size()) {
     std::size_t next = path.find('/', pos + 1);
     if (next == std::string::npos) next = path.size();
@@ -424,6 +488,14 @@ std::vector<DirectoryEntry> ListDirectory(const RootFolder& root, std::string_vi
   std::sort(entries.begin(), entries.end(),
             [](const DirectoryEntry& a, const DirectoryEntry& b) { return a.name < b.name; });
   return entries;
+}
+
+std::string ErrorText(int error) {
+  std::string text = std::strerror(error);
+  if (!text.empty() && text[0] >= 'A' && text[0] <= 'Z') {
+    text[0] = static_cast<char>(text[0] - 'A' + 'a');
+  }
+  return text;
 }
 
 }  // namespace pxterm

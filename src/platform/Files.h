@@ -24,8 +24,26 @@ class RootFolder {
   // The Linux path for a panel path such as "\Hard Disk\PXTERM\logs\".
   std::string Resolve(std::string_view panelPath) const;
 
+  // Puts a top-level panel folder such as "\USB Storage" somewhere of its own
+  // (where a USB stick is mounted): paths inside it resolve under dir, matched
+  // case-insensitively as everywhere else.
+  void MapFolder(std::string_view panelFolder, std::string dir);
+  // True when the path exists and, with symbolic links followed, lies inside the
+  // root folder or a mapped folder (or is one of them).
+  bool Contains(std::string_view panelPath) const;
+
  private:
+  struct MappedFolder {
+    std::string name;  // the top-level panel folder, without separators
+    std::string dir;
+  };
+  // Where a panel path starts: the mapped folder its first component names, or the
+  // root. *rest is what follows that component.
+  const std::string& BaseFor(std::string_view panelPath, std::string_view* rest) const;
+  friend bool MakeDirectory(const RootFolder& root, std::string_view panelPath);
+
   std::string rootDir_;
+  std::vector<MappedFolder> mapped_;
 };
 
 // One open file. Closed when destroyed or by Close(); a File that failed to open
@@ -49,7 +67,8 @@ class File {
   // permission bits mode (less the process umask); an existing file keeps its own.
   static File Create(const RootFolder& root, std::string_view panelPath,
                      unsigned mode = kDefaultFileMode);
-  // Opens a file by its Linux path (already resolved). Folders never open.
+  // Opens a file by its Linux path (already resolved). Folders never open. A file
+  // that does not open leaves errno saying why.
   static File OpenReadPath(const std::string& path);
   static File CreatePath(const std::string& path, unsigned mode = kDefaultFileMode);
   // Opens size bytes at data for reading as if they were a file's contents. The
@@ -68,6 +87,7 @@ class File {
   bool AtEnd() const;
   long WritePosition() const;                      // bytes from the start, -1 on error
   bool Flush();                                    // flushes and syncs to the disk
+  bool WriteOut();                                 // hands buffered bytes to the system, no sync
   bool HasError() const;                           // a read or write has failed
   void Close();
   bool CloseChecked();                             // Close(); false when buffered data was lost
@@ -121,6 +141,10 @@ struct DirectoryEntry {
   std::uint64_t lastWriteTime = 0;  // 100 ns units since 1601-01-01 (the panel's file time)
 };
 
+// What a path names, the path itself: a symbolic link is Other, never followed.
+enum class PathKind { Missing, RegularFile, Directory, Other };
+PathKind KindOfPath(const RootFolder& root, std::string_view panelPath);
+
 bool DeleteFile(const RootFolder& root, std::string_view panelPath);
 // Copies source over target, replacing it; false when anything failed.
 bool CopyFile(const RootFolder& root, std::string_view sourcePath, std::string_view targetPath);
@@ -131,5 +155,9 @@ bool MakeDirectory(const RootFolder& root, std::string_view panelPath);
 // Entries of a folder whose names match a pattern with '*' and '?' (case-insensitive),
 // such as "\Hard Disk\PXTERM\logs\*.txt". Empty when the folder does not exist.
 std::vector<DirectoryEntry> ListDirectory(const RootFolder& root, std::string_view panelPattern);
+
+// The system's reason for an error number (errno), starting in lower case, to be
+// said after a colon: "permission denied".
+std::string ErrorText(int error);
 
 }  // namespace pxterm

@@ -44,6 +44,8 @@ std::string ExecutableName(const std::string& procDir) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+}  // namespace
+
 // The kernel's name of the process: the file name it was started from (for a script,
 // the script's), cut to kKernelNameLength characters.
 std::string KernelName(const std::string& procDir) {
@@ -67,6 +69,8 @@ std::vector<std::string> ProcessFolders() {
   ::closedir(proc);
   return folders;
 }
+
+namespace {
 
 bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;

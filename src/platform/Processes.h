@@ -8,6 +8,14 @@
 
 namespace pxterm {
 
+// The /proc folders of the processes running now ("/proc/1234").
+std::vector<std::string> ProcessFolders();
+
+// The kernel's name of the process whose /proc folder is procDir: the file name it
+// was started from (for a script, the script's), cut to 15 characters. Empty when
+// it cannot be read.
+std::string KernelName(const std::string& procDir);
+
 // Executable file names (no folder) of the processes running now, one per process.
 std::vector<std::string> RunningProcessNames();
 

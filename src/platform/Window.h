@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/Clock.h"
+#include "platform/KeyCodes.h"
 #include "platform/drawing/Surface.h"
 
 namespace pxterm {
@@ -37,16 +38,6 @@ inline int KeyCodeOf(std::uint32_t keyData) {
   return static_cast<int>((keyData >> kKeyDataScanCodeShift) & 0x1FF);
 }
 std::uint32_t MakeKeyData(int keyCode, bool previousDown, bool released);
-
-// Virtual keys the terminal names.
-constexpr int kVkBack = 0x08, kVkTab = 0x09, kVkReturn = 0x0D, kVkShift = 0x10,
-              kVkControl = 0x11, kVkMenu = 0x12, kVkPause = 0x13, kVkCapital = 0x14,
-              kVkEscape = 0x1B, kVkSpace = 0x20, kVkPrior = 0x21, kVkNext = 0x22,
-              kVkEnd = 0x23, kVkHome = 0x24, kVkLeft = 0x25, kVkUp = 0x26, kVkRight = 0x27,
-              kVkDown = 0x28, kVkSnapshot = 0x2C, kVkInsert = 0x2D, kVkDelete = 0x2E,
-              kVkNumpad0 = 0x60, kVkMultiply = 0x6A, kVkAdd = 0x6B, kVkSubtract = 0x6D,
-              kVkDecimal = 0x6E, kVkDivide = 0x6F, kVkF1 = 0x70, kVkNumLock = 0x90,
-              kVkScroll = 0x91;
 
 // One key of the keyboard as the window system knows it.
 struct KeyDef {

@@ -14,13 +14,17 @@ struct SpeedCode {
   std::uint32_t writeMillisecondsPerByte;
 };
 
-// Speed codes 0..6; every other code is 9600 bit/s.
+// Speed codes 0..9; every other code is 9600 bit/s. Codes 7, 8 and 9 are the
+// speeds of today's USB adapters; a stored settings file never held them, so every
+// file keeps its meaning.
 constexpr SpeedCode kSpeeds[] = {
-    {300, 35}, {1200, 10}, {1200, 10}, {2400, 5}, {4800, 3}, {9600, 1}, {19200, 1},
+    {300, 35},  {1200, 10}, {1200, 10}, {2400, 5},  {4800, 3},
+    {9600, 1},  {19200, 1}, {38400, 1}, {57600, 1}, {115200, 1},
 };
+constexpr int kSpeedCodes = sizeof kSpeeds / sizeof kSpeeds[0];
 
 SpeedCode SpeedFor(int code) {
-  if (code < 0 || code > 6) return {9600, 1};
+  if (code < 0 || code >= kSpeedCodes) return {9600, 1};
   return kSpeeds[code];
 }
 
@@ -69,8 +73,18 @@ void SetNoWaitTimeouts(Device& device, std::uint32_t writeMultiplier) {
 
 }  // namespace
 
+std::uint32_t LineStateFromParameters(const ParameterSet& parameters, int block,
+                                      LineState* state) {
+  const PortBlock& settings = kPortBlocks[block == 0 ? 0 : 1];
+  const SpeedCode speed = SpeedFor(parameters.Value(0, settings.speed));
+  state->speed = speed.speed;
+  ApplyFormat(parameters.Value(0, settings.format), *state);
+  ApplyHandshake(parameters.Value(0, settings.handshake), *state);
+  return speed.writeMillisecondsPerByte;
+}
+
 Ports::Ports(ParameterSet& parameters, Session* sessions, Clock& clock, PortsServices& services,
-             int& activeSession)
+             const ActiveSession& activeSession)
     : parameters_(parameters),
       sessions_(sessions),
       clock_(clock),
@@ -79,27 +93,56 @@ Ports::Ports(ParameterSet& parameters, Session* sessions, Clock& clock, PortsSer
 
 bool Ports::Open(const Device* device) const { return IsOpenDevice(device); }
 
-// The first device that fails to open ends the opening. A device the user left
-// out is no failure: it stays none and the devices after it are still opened.
-void Ports::OpenDevices(DeviceOpener& opener) {
-  services_.IOReadByte(kSerialStatusPort);
-  deviceCom1 = nullptr;
-  deviceCom2 = nullptr;
-  deviceLpt1 = nullptr;
-  const struct {
-    DeviceName name;
-    Device*& handle;
-  } order[] = {{DeviceName::Com1, deviceCom1}, {DeviceName::Com2, deviceCom2},
-               {DeviceName::Lpt1, deviceLpt1}};
-  for (const auto& entry : order) {
-    if (opener.LeftOut(entry.name)) continue;
-    Device* device = opener.Open(entry.name);
-    if (!Open(device)) return;
-    entry.handle = device;
+// Slots 0, 1, 2: COM1, COM2, LPT1, the order of opening.
+Device*& Ports::Handle(int slot) {
+  return slot == 0 ? deviceCom1 : (slot == 1 ? deviceCom2 : deviceLpt1);
+}
+
+void Ports::Tell(const Device* device, DeviceEvent event) {
+  if (opener_ == nullptr || device == nullptr) return;
+  for (int slot = 0; slot < 3; ++slot) {
+    if (Handle(slot) == device) {
+      opener_->Tell(kDeviceSlots[slot], event);
+      return;
+    }
   }
 }
 
-// Closes a device that refused its line settings and removes it from every route.
+void Ports::OpenDevices(DeviceOpener& opener) {
+  services_.IOReadByte(kSerialStatusPort);
+  opener_ = &opener;
+  deviceCom1 = nullptr;
+  deviceCom2 = nullptr;
+  deviceLpt1 = nullptr;
+  for (bool& gone : gone_) gone = false;
+  watchDue_ = DeadlineAfter(clock_.Now(), kDeviceWatchMilliseconds);
+  OpenFrom(0, nullptr);
+}
+
+// The first device that fails to open ends the opening: it is awaited, and the
+// devices after it wait with it. A device the user left out is no failure: it
+// stays none and the devices after it are still opened. opened[slot] is set for
+// each device opened.
+void Ports::OpenFrom(int firstSlot, bool* opened) {
+  awaitedSlot_ = kNoSlot;
+  for (int slot = firstSlot; slot < 3; ++slot) {
+    if (opener_->LeftOut(kDeviceSlots[slot])) continue;
+    Device* device = opener_->Open(kDeviceSlots[slot]);
+    if (!Open(device)) {
+      awaitedSlot_ = slot;
+      for (int later = slot + 1; later < 3; ++later) {
+        const DeviceName name = kDeviceSlots[later];
+        if (!opener_->LeftOut(name)) opener_->Tell(name, DeviceEvent::HeldBack);
+      }
+      return;
+    }
+    Handle(slot) = device;
+    if (opened != nullptr) opened[slot] = true;
+  }
+}
+
+// Closes a device that refused its line settings (or went away) and removes it
+// from every route.
 void Ports::ReleaseDevice(Device*& device) {
   Device* gone = device;
   if (gone == nullptr) return;
@@ -113,33 +156,32 @@ void Ports::ReleaseDevice(Device*& device) {
   if (deviceLpt1 == gone) deviceLpt1 = nullptr;
   device = nullptr;
   for (int s = 0; s < 2; ++s) {
-    if (sessionPort[s] == nullptr) sessions_[s].portHandle = kPortSlotNone;
+    if (sessionPort[s] == nullptr) portHandle[s] = kPortSlotNone;
   }
 }
 
 void Ports::ApplyLineSettings(Device*& device, int block) {
   if (!Open(device)) return;
-  const int k = block == 0 ? 0 : 9;
   LineState state;
   if (!device->GetLineState(&state)) {
+    Tell(device, DeviceEvent::RefusedSettings);
     ReleaseDevice(device);
     return;
   }
-  const SpeedCode speed = SpeedFor(parameters_.Value(0, k));
-  state.speed = speed.speed;
-  ApplyFormat(parameters_.Value(0, k + 1), state);
-  ApplyHandshake(parameters_.Value(0, k + 3), state);
+  const std::uint32_t writePerByte = LineStateFromParameters(parameters_, block, &state);
   if (!device->SetLineState(state)) {
+    Tell(device, DeviceEvent::RefusedSettings);
     ReleaseDevice(device);
     return;
   }
-  SetNoWaitTimeouts(*device, speed.writeMillisecondsPerByte);
+  SetNoWaitTimeouts(*device, writePerByte);
 }
 
 void Ports::SetupPrinterLine() {
   if (!Open(deviceLpt1)) return;
   LineState state;
   if (!deviceLpt1->GetLineState(&state)) {
+    Tell(deviceLpt1, DeviceEvent::RefusedSettings);
     ReleaseDevice(deviceLpt1);
     return;
   }
@@ -152,6 +194,7 @@ void Ports::SetupPrinterLine() {
 }
 
 void Ports::AssignPorts() {
+  const Device* before[2] = {sessionPort[0], sessionPort[1]};
   sessionEnabled[0] = true;
   sessionEnabled[1] = parameters_.Value(0, Param::SecondSession) != 0;
   switch (parameters_.Value(0, Param::PortRoute)) {
@@ -175,7 +218,8 @@ void Ports::AssignPorts() {
     int slot = kPortSlotNone;
     if (Open(port) && port == deviceCom1) slot = kPortSlotCom1;
     if (Open(port) && port == deviceCom2) slot = kPortSlotCom2;
-    sessions_[s].portHandle = slot;
+    portHandle[s] = slot;
+    if (port != before[s]) programEndShown_[s] = false;  // another host now
   }
 }
 

@@ -1,11 +1,13 @@
 // The host ports: the three devices and the routing of sessions and printer onto
-// them, line settings, the receive pump with its flow control, and the transmit
-// path with break and the exit-code matcher. One instance per terminal; it holds
-// the device handles but the device opener owns the devices.
+// them, line settings, the watch over lines that go away and come back, the
+// receive pump with its flow control, and the transmit path with break and the
+// exit-code matcher. One instance per terminal; it holds the device handles but
+// the device opener owns the devices.
 #pragma once
 
 #include <cstdint>
 
+#include "emulation/ActiveSession.h"
 #include "platform/Clock.h"
 #include "platform/devices/DeviceOpener.h"
 #include "ports/PortsServices.h"
@@ -20,28 +22,44 @@ constexpr std::uint8_t kXoff = 19;
 constexpr int kReceiveLimit = 100;      // bytes read per session per tick
 constexpr int kExitCodeChars = 7;
 constexpr int kXonRepeatMilliseconds = 15000;
+constexpr std::uint32_t kDeviceWatchMilliseconds = 1000;  // how often lost lines are tried
 
-// Session portHandle values: which device the session is routed to.
+// The devices in the order of opening; a slot is an index into it.
+constexpr DeviceName kDeviceSlots[] = {DeviceName::Com1, DeviceName::Com2, DeviceName::Lpt1};
+
+// portHandle values: which device a session is routed to.
 constexpr int kPortSlotNone = -1;
 constexpr int kPortSlotCom1 = 0;
 constexpr int kPortSlotCom2 = 1;
 
-// How a session throttles its host, from its receive flow-control code.
-enum class FlowMode { None, Software, Line };
+// Input-queue levels of the receive pump: passing each throttle level stops the
+// host once more (one XOFF, or a DTR drop, per level passed); at or below the
+// release level the host is let go again.
+constexpr int kThrottleLevel1 = 200;
+constexpr int kThrottleLevel2 = 300;
+constexpr int kThrottleLevel3 = 400;
+constexpr int kReleaseLevel = 100;
 
-// Flow-control state of one session.
+// The line state that the port parameters of block 0 (COM1) or 1 (COM2) give, made
+// over the state the device reported; the write time-out per byte in milliseconds.
+std::uint32_t LineStateFromParameters(const ParameterSet& parameters, int block,
+                                      LineState* state);
+
+// Flow-control state of one session: which throttle levels the queue has passed
+// since the host was last released, the XON repeats and the line-pacing pause.
 struct SessionFlow {
-  bool mark200 = false;
-  bool mark300 = false;
-  bool mark400 = false;
+  bool mark200 = false;  // kThrottleLevel1
+  bool mark300 = false;  // kThrottleLevel2
+  bool mark400 = false;  // kThrottleLevel3
   int xonRepeatsLeft = 0;
   Tick xonRepeatDue = 0;
+  Tick paceUntil = 0;  // line pacing: the port is not read before this; 0 = no pause
 };
 
 class Ports {
  public:
   Ports(ParameterSet& parameters, Session* sessions, Clock& clock, PortsServices& services,
-        int& activeSession);
+        const ActiveSession& activeSession);
 
   // --- Devices and routing ---
   Device* deviceCom1 = nullptr;
@@ -50,16 +68,24 @@ class Ports {
   Device* sessionPort[2] = {nullptr, nullptr};
   Device* printerPort = nullptr;
   bool sessionEnabled[2] = {false, false};
+  int portHandle[2] = {kPortSlotNone, kPortSlotNone};
 
   // Reads port 0x3FD once, then opens COM1, COM2 and LPT1 in that order; the first
-  // that fails leaves itself and the later ones none.
+  // that fails leaves itself and the later ones none, until it opens (WatchDevices).
+  // The opener is kept for that.
   void OpenDevices(DeviceOpener& opener);
   // Applies speed, format and handshake of block 0 (COM1) or 1 (COM2) to device.
   // A device whose line state cannot be read or written is closed and becomes none.
   void ApplyLineSettings(Device*& device, int block);
+  // The main loop's watch, about once a second: a line that went away is closed
+  // and its routes become none; a line that is gone, or the device the opening
+  // stopped at, is tried again and, when it opens, gets its line settings and its
+  // routes as at start (and the devices after it are opened). True when any
+  // device closed or came back, so that the caller routes the printer again.
+  bool WatchDevices();
   // Fixed line settings of the printer device.
   void SetupPrinterLine();
-  // Recomputes sessionEnabled, sessionPort, printerPort and the sessions' portHandle.
+  // Recomputes sessionEnabled, sessionPort, printerPort and portHandle.
   void AssignPorts();
   // Tells each host device the page rows of the session routed to it (a program on
   // a pseudo-terminal gets a window-size change when they differ from before).
@@ -67,9 +93,16 @@ class Ports {
 
   // --- Receive pump and flow control ---
   SessionFlow flow[2];
-  FlowMode FlowModeOf(int sessionIndex) const;
+  // Printer controller mode: how many bytes of the sequence that ends it have come
+  // in a row (held back from the printer until they turn out to be something else).
+  int printerMatchIndex[2] = {0, 0};
   // One receive step of a session: throttle, release, pace, read and hand on.
   void ReceiveStep(int sessionIndex);
+  // The session was initialised: any line-pacing pause ends.
+  void EndPacing(int sessionIndex) { flow[sessionIndex].paceUntil = 0; }
+  // Printer controller mode was switched on from outside the host's stream: the
+  // sequence that ends it is matched from its first byte.
+  void RestartPrinterMatch(int sessionIndex) { printerMatchIndex[sessionIndex] = 0; }
   // Releases a throttled host with XON, arming the repeats.
   void SendXon(int sessionIndex);
   // The main loop's XON repeats: SendXon for each session whose repeat is due.
@@ -86,6 +119,8 @@ class Ports {
   bool exitRequested = false;  // the exit code was typed; the application leaves
   void SetExitCode(const char* code);
   void ArmExitCode() { exitMatch = 1; }  // Ctrl+X typed
+  // Typed bytes to the active session's host. While the session shows that its
+  // host program ended, Return starts the program again and nothing is sent.
   void SendKeys(const std::uint8_t* bytes, int count);
   void SendRaw(const std::uint8_t* bytes, int count);
   void SendBreak();
@@ -93,18 +128,31 @@ class Ports {
   void WriteToSessionPort(int sessionIndex, const std::uint8_t* bytes, int count);
 
  private:
+  static constexpr int kNoSlot = -1;
   bool Open(const Device* device) const;
+  Device*& Handle(int slot);
+  void OpenFrom(int firstSlot, bool* opened);
+  bool CloseLostLines();
+  void Resume(const bool* back);
+  void Tell(const Device* device, DeviceEvent event);
   void ReleaseDevice(Device*& device);
+  void ShowProgramEnd(int sessionIndex, Device* port);
+  void RestartProgram(int sessionIndex);
   void Throttle(int sessionIndex, Device* port, int waiting, FlowMode mode);
   bool Paused(int sessionIndex, Tick now) const;
-  void PassToPrinter(Session& session, std::uint8_t byte);
+  void PassToPrinter(int sessionIndex, std::uint8_t byte);
   void MatchExitCode(const std::uint8_t* bytes, int count);
 
   ParameterSet& parameters_;
   Session* sessions_;
   Clock& clock_;
   PortsServices& services_;
-  int& activeSession_;
+  const ActiveSession& activeSession_;
+  DeviceOpener* opener_ = nullptr;
+  int awaitedSlot_ = kNoSlot;  // the device the opening stopped at
+  bool gone_[3] = {false, false, false};  // lines that went away, by slot
+  Tick watchDue_ = 0;
+  bool programEndShown_[2] = {false, false};  // the session shows its host program ended
 };
 
 }  // namespace pxterm

@@ -1,6 +1,9 @@
 // The receive pump: on every tick it throttles a host whose bytes pile up (XOFF or
 // the DTR line), releases it again, honours line pacing, and hands at most 100
 // bytes to the session's parser or, in printer controller mode, to the printer.
+// A program host that has ended is said on the session's screen.
+#include <cstdio>
+
 #include "emulation/Session.h"
 #include "ports/Ports.h"
 
@@ -13,21 +16,17 @@ constexpr std::uint8_t kControllerOff[4] = {0x1B, 0x5B, 0x34, 0x69};  // ESC [ 4
 constexpr int kControllerOffLength = 4;
 // The longest pause line pacing asks for; a deadline further ahead is stale.
 constexpr std::uint32_t kLongestPause = 250;
+// Before the notice of an ended program: CAN ends any sequence the program left
+// unfinished, then plain rendition and ASCII in G0, so that the notice is legible.
+constexpr char kNoticeStart[] = "\x18\x1b[m\x0f\x1b(B";
 
 }  // namespace
 
-FlowMode Ports::FlowModeOf(int sessionIndex) const {
-  const int code = parameters_.Value(
-      0, sessionIndex == 0 ? Param::Port1ReceiveFlow : Param::Port2ReceiveFlow);
-  if (code == 1 || code == 3 || code == 4) return FlowMode::Software;
-  if (code == 2) return FlowMode::Line;
-  return FlowMode::None;
-}
-
 void Ports::Throttle(int sessionIndex, Device* port, int waiting, FlowMode mode) {
   SessionFlow& f = flow[sessionIndex];
-  const bool over = (waiting > 200 && !f.mark200) || (waiting > 300 && !f.mark300) ||
-                    (waiting > 400 && !f.mark400);
+  const bool over = (waiting > kThrottleLevel1 && !f.mark200) ||
+                    (waiting > kThrottleLevel2 && !f.mark300) ||
+                    (waiting > kThrottleLevel3 && !f.mark400);
   if (over) {
     if (mode == FlowMode::Software) {
       port->SendFlowControl(kXoff);
@@ -35,10 +34,10 @@ void Ports::Throttle(int sessionIndex, Device* port, int waiting, FlowMode mode)
       port->SetDtr(false);
     }
     f.mark200 = true;
-    if (waiting > 300) f.mark300 = true;
-    if (waiting > 400) f.mark400 = true;
+    if (waiting > kThrottleLevel2) f.mark300 = true;
+    if (waiting > kThrottleLevel3) f.mark400 = true;
   }
-  if (waiting <= 100 && f.mark200) {
+  if (waiting <= kReleaseLevel && f.mark200) {
     if (mode == FlowMode::Software) {
       SendXon(sessionIndex);
     } else if (mode == FlowMode::Line) {
@@ -52,19 +51,20 @@ void Ports::Throttle(int sessionIndex, Device* port, int waiting, FlowMode mode)
 // deadline that appears further ahead is one that passed long ago: this keeps the
 // test right across the wrap of the tick and after a long hold.
 bool Ports::Paused(int sessionIndex, Tick now) const {
-  const Tick until = sessions_[sessionIndex].paceUntil;
+  const Tick until = flow[sessionIndex].paceUntil;
   if (until == 0) return false;
   const std::uint32_t ahead = until - now;
   return ahead != 0 && ahead <= kLongestPause;
 }
 
-void Ports::PassToPrinter(Session& session, std::uint8_t byte) {
-  int& match = session.printerMatchIndex;
+void Ports::PassToPrinter(int sessionIndex, std::uint8_t byte) {
+  Session& session = sessions_[sessionIndex];
+  int& match = printerMatchIndex[sessionIndex];
   if (match < 0 || match >= kControllerOffLength) match = 0;
   if (byte == kControllerOff[match]) {
     if (++match == kControllerOffLength) {
       session.printerControllerOn = 0;
-      session.params[Param::PrinterMode].value = 0;
+      session.params[Param::PrinterMode].value = kPrinterNormal;
       match = 0;
     }
     return;
@@ -79,17 +79,40 @@ void Ports::PassToPrinter(Session& session, std::uint8_t byte) {
   match = 0;
 }
 
+// Written through the session as local text, once: the host is sent nothing.
+void Ports::ShowProgramEnd(int sessionIndex, Device* port) {
+  ProgramEnd end;
+  if (programEndShown_[sessionIndex] || !port->ProgramEnded(&end)) return;
+  programEndShown_[sessionIndex] = true;
+  char notice[96];
+  std::snprintf(notice, sizeof notice,
+                end.bySignal ? "[program ended by signal %d; press Return to start it again]\r\n"
+                             : "[program ended, status %d; press Return to start it again]\r\n",
+                end.code);
+  Session& session = sessions_[sessionIndex];
+  auto write = [&session](const char* text) {
+    for (const char* c = text; *c != '\0'; ++c) session.ProcessChar(static_cast<std::uint8_t>(*c));
+  };
+  write(kNoticeStart);
+  if (session.cursorCol != 0) write("\r\n");
+  write(notice);
+}
+
 void Ports::ReceiveStep(int sessionIndex) {
   Session& session = sessions_[sessionIndex];
   Device* port = sessionPort[sessionIndex];
   int waiting = 0;
-  if (!Open(port) || !port->QueryStatus(&waiting) || waiting <= 0) return;
+  if (!Open(port)) return;
+  if (!port->QueryStatus(&waiting) || waiting <= 0) {
+    ShowProgramEnd(sessionIndex, port);
+    return;
+  }
   flow[sessionIndex].xonRepeatsLeft = 0;
-  Throttle(sessionIndex, port, waiting, FlowModeOf(sessionIndex));
+  Throttle(sessionIndex, port, waiting, ReceiveFlowMode(parameters_, sessionIndex));
 
   const Tick now = clock_.Now();
   if (Paused(sessionIndex, now)) return;
-  session.paceUntil = 0;
+  flow[sessionIndex].paceUntil = 0;
 
   std::uint8_t bytes[kReceiveLimit];
   const int limit = waiting < kReceiveLimit ? waiting : kReceiveLimit;
@@ -99,9 +122,12 @@ void Ports::ReceiveStep(int sessionIndex) {
     if (port->Read(&byte, 1) != 1) break;
     bytes[count++] = byte;
     if (session.printerControllerOn) {
-      PassToPrinter(session, byte);
+      PassToPrinter(sessionIndex, byte);
       continue;
     }
+    // Outside controller mode the match starts afresh, so a controller switched on
+    // by this byte or a later one watches for its end from the first byte.
+    printerMatchIndex[sessionIndex] = 0;
     session.ProcessChar(byte);
     if (session.lineScrolled) {
       const int pacing = session.params[Param::ScrollPacing].value;
@@ -109,7 +135,7 @@ void Ports::ReceiveStep(int sessionIndex) {
       if (pacing == 1) until = DeadlineAfter(now, 100);
       if (pacing == 2) until = DeadlineAfter(now, 250);
       if ((pacing == 1 || pacing == 2) && until == 0) until = 1;  // 0 would mean no pause
-      session.paceUntil = until;
+      flow[sessionIndex].paceUntil = until;
       session.lineScrolled = 0;
       break;
     }
@@ -120,7 +146,7 @@ void Ports::ReceiveStep(int sessionIndex) {
 void Ports::SendXon(int sessionIndex) {
   SessionFlow& f = flow[sessionIndex];
   if (f.xonRepeatsLeft == 0) f.xonRepeatsLeft = 3;
-  if (FlowModeOf(sessionIndex) != FlowMode::Software) {
+  if (ReceiveFlowMode(parameters_, sessionIndex) != FlowMode::Software) {
     f.xonRepeatsLeft = 0;
     return;
   }

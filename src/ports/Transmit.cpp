@@ -52,12 +52,15 @@ void Ports::MatchExitCode(const std::uint8_t* bytes, int count) {
 
 void Ports::SendKeys(const std::uint8_t* bytes, int count) {
   if (bytes == nullptr || count <= 0) return;
-  const int s = activeSession_ == 1 ? 1 : 0;
+  const int s = activeSession_.Index();
   Session& session = sessions_[s];
   if (parameters_.Value(s, Param::KeyClick) == 1) services_.SoundKeyClick();
   Device* port = sessionPort[s];
-  if (Open(port)) {
-    const bool blockMode = parameters_.Value(s, Param::CommMode) >= 2;
+  if (programEndShown_[s]) {
+    // The host program ended: Return starts it again; other keys go nowhere.
+    if (std::memchr(bytes, '\r', static_cast<std::size_t>(count)) != nullptr) RestartProgram(s);
+  } else if (Open(port)) {
+    const bool blockMode = IsBlockMode(parameters_.Value(s, Param::CommMode));
     if (!session.keyboardLocked && !blockMode) port->Write(bytes, count);
     services_.LogTransmitted(s, bytes, count);
     if (blockMode) {
@@ -69,20 +72,30 @@ void Ports::SendKeys(const std::uint8_t* bytes, int count) {
 
 void Ports::SendRaw(const std::uint8_t* bytes, int count) {
   if (bytes == nullptr || count <= 0) return;
-  const int s = activeSession_ == 1 ? 1 : 0;
+  const int s = activeSession_.Index();
   Device* port = sessionPort[s];
-  if (!Open(port)) return;
+  if (!Open(port) || programEndShown_[s]) return;
   port->Write(bytes, count);
   services_.LogTransmitted(s, bytes, count);
+}
+
+// Every session on the same host sees the new program.
+void Ports::RestartProgram(int sessionIndex) {
+  Device* port = sessionPort[sessionIndex];
+  if (!Open(port) || !port->RestartProgram()) return;
+  for (int s = 0; s < 2; ++s) {
+    if (sessionPort[s] != port) continue;
+    programEndShown_[s] = false;
+    flow[s] = SessionFlow{};
+  }
 }
 
 // Holds the line in the break state for the configured time. The whole terminal
 // waits meanwhile (at most 500 ms), as the key handler that calls it does.
 void Ports::SendBreak() {
-  const int s = activeSession_ == 1 ? 1 : 0;
+  const int s = activeSession_.Index();
   Device* port = sessionPort[s];
-  const int code = parameters_.Value(
-      0, port == deviceCom1 ? Param::Port1BreakLength : Param::Port2BreakLength);
+  const int code = parameters_.Value(0, kPortBlocks[port == deviceCom1 ? 0 : 1].breakLength);
   const std::uint32_t duration = BreakMilliseconds(code);
   if (duration == 0 || !Open(port)) return;
   port->SetBreak(true);

@@ -3,8 +3,9 @@
 // or a clock set back) gets a numbered suffix, so no earlier log is ever truncated.
 #include "printing/TrafficLogs.h"
 
-#include <cstdio>
 #include <cctype>
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 namespace pxterm {
@@ -53,15 +54,25 @@ File TrafficLogs::CreateLog(const char* prefix, const LocalTime& time, std::stri
     std::string path = std::string(kLogFolder) + candidate;
     if (PathAttributes(root_, path, nullptr)) continue;
     File file = File::Create(root_, path, kLogFileMode);
-    if (file.IsOpen()) *name = candidate;
+    if (file.IsOpen()) {
+      *name = candidate;
+      failureSaid_ = false;
+    } else if (!failureSaid_) {
+      const int error = errno;
+      failureSaid_ = true;
+      std::fprintf(stderr,
+                   "pxterm: cannot create the traffic log %s: %s; what is received and sent is "
+                   "not logged until a log can be created\n",
+                   root_.Resolve(path).c_str(), ErrorText(error).c_str());
+    }
     return file;
   }
   return File();
 }
 
-void TrafficLogs::SetLogsOpen(int open, int sessionNumber) {
-  if (sessionNumber == 1 || sessionNumber == 2) {
-    int index = sessionNumber - 1;
+void TrafficLogs::SetLogsOpen(int open, int sessionIndex) {
+  if (ValidIndex(sessionIndex)) {
+    const int index = sessionIndex;
     SessionLogs& logs = logs_[index];
     LocalTime time = clock_.Local();
     if (logEnabled[index] && open) {
@@ -87,7 +98,7 @@ void TrafficLogs::WritePending(int sessionIndex) {
   logs.pendingCount = 0;
 }
 
-void TrafficLogs::LogTransmitted(const void* bytes, int count, int sessionIndex) {
+void TrafficLogs::LogTransmitted(int sessionIndex, const void* bytes, int count) {
   if (!ValidIndex(sessionIndex) || !logEnabled[sessionIndex] || bytes == nullptr || count <= 0) return;
   SessionLogs& logs = logs_[sessionIndex];
   if (logs.pendingCount + count >= kPendingTxSize) {
@@ -110,9 +121,9 @@ void TrafficLogs::AppendReceived(int sessionIndex, const void* bytes, int count)
 // A size that cannot be read counts as within the limit.
 bool TrafficLogs::OverSizeLimit(const File& file) const { return file.WritePosition() > kLogSizeLimit; }
 
-void TrafficLogs::Reopen(int sessionNumber) {
-  SetLogsOpen(0, sessionNumber);
-  SetLogsOpen(1, sessionNumber);
+void TrafficLogs::Reopen(int sessionIndex) {
+  SetLogsOpen(0, sessionIndex);
+  SetLogsOpen(1, sessionIndex);
   PurgeOldLogs();
 }
 
@@ -120,8 +131,10 @@ void TrafficLogs::FlushLogs() {
   for (int index = 0; index < 2; ++index) {
     if (!logEnabled[index]) continue;
     WritePending(index);
+    logs_[index].transmitLog.WriteOut();
+    logs_[index].receiveLog.WriteOut();
     if (OverSizeLimit(logs_[index].transmitLog) || OverSizeLimit(logs_[index].receiveLog)) {
-      Reopen(index + 1);
+      Reopen(index);
     }
   }
 }
@@ -130,25 +143,38 @@ void TrafficLogs::RotateLogsDaily() {
   for (int index = 0; index < 2; ++index) {
     if (logEnabled[index]) WritePending(index);
   }
+  SetLogsOpen(0, 0);
+  SetLogsOpen(1, 0);
   SetLogsOpen(0, 1);
   SetLogsOpen(1, 1);
-  SetLogsOpen(0, 2);
-  SetLogsOpen(1, 2);
   PurgeOldLogs();
+}
+
+void TrafficLogs::FlushWhenDue(Tick now) {
+  if (!DeadlinePassed(now, flushDue)) return;
+  FlushLogs();
+  flushDue = DeadlineAfter(clock_.Now(), kLogFlushPeriodMs);
+}
+
+void TrafficLogs::RotateWhenDue(Tick now) {
+  if (!DeadlinePassed(now, rotateDue)) return;
+  RotateLogsDaily();
+  rotateDue = DeadlineAfter(clock_.Now(), kLogRotatePeriodMs);
 }
 
 void TrafficLogs::WritePendingAndClose() {
   for (int index = 0; index < 2; ++index) {
     if (logEnabled[index]) WritePending(index);
   }
+  SetLogsOpen(0, 0);
   SetLogsOpen(0, 1);
-  SetLogsOpen(0, 2);
 }
 
 void TrafficLogs::OpenAtStartup() {
+  SetLogsOpen(1, 0);
   SetLogsOpen(1, 1);
-  SetLogsOpen(1, 2);
   PurgeOldLogs();
+  rotateDue = DeadlineAfter(clock_.Now(), kLogRotatePeriodMs);
 }
 
 bool TrafficLogs::IsOpenLogName(const std::string& name) const {

@@ -2,6 +2,7 @@
 // per session under "\Hard Disk\PXTERM\logs\". Received bytes are written at once,
 // transmitted bytes are buffered and written every 2 s; logs are replaced when they
 // grow past 250000 bytes and once a day, and the oldest files beyond 50 are deleted.
+// A log that cannot be created is said once on standard error.
 #pragma once
 
 #include <cstdint>
@@ -25,27 +26,33 @@ class TrafficLogs {
  public:
   TrafficLogs(const RootFolder& root, Clock& clock);
 
-  // open 1: opens both logs of session 1 or 2 under new names (any pending
+  // open 1: opens both logs of session index 0 or 1 under new names (any pending
   // transmitted bytes are discarded); open 0: closes both. Either way flushDue is
   // re-armed to now + 2000.
-  void SetLogsOpen(int open, int sessionNumber);
+  void SetLogsOpen(int open, int sessionIndex);
   // Buffers bytes sent to the host by session index 0 or 1. When the buffer would
   // overflow, its contents are written out first so nothing is lost.
-  void LogTransmitted(const void* bytes, int count, int sessionIndex);
+  void LogTransmitted(int sessionIndex, const void* bytes, int count);
   // Writes the bytes read from the host of session index 0 or 1 to its receive log.
   void AppendReceived(int sessionIndex, const void* bytes, int count);
-  // Main loop, every 2 s: writes the pending transmitted bytes of both sessions and
-  // replaces any log that has grown past the size limit (then purges).
+  // Every 2 s: writes the pending transmitted bytes of both sessions, hands both
+  // logs' buffered bytes to the system (so a reader of the files, or a copy of them,
+  // has everything logged so far) and replaces any log that has grown past the size
+  // limit (then purges).
   void FlushLogs();
-  // Main loop, once a day: writes pending bytes, reopens all four logs, purges.
+  // Once a day: writes pending bytes, reopens all four logs, purges.
   void RotateLogsDaily();
+  // The main loop's steps: each of the above once its deadline has passed.
+  void FlushWhenDue(Tick now);
+  void RotateWhenDue(Tick now);
   // Deletes the oldest files of the log folder while more than 50 are there, at most
   // four per call; the logs currently open are never counted nor deleted.
   void PurgeOldLogs();
   // Leaving the terminal: writes the pending bytes, then closes both sessions' logs.
   void WritePendingAndClose();
 
-  // Start-up: opens both sessions' logs and purges.
+  // Start-up: opens both sessions' logs and purges; the first rotation is due a
+  // day later.
   void OpenAtStartup();
 
   // The file names (without folder) of the open logs; empty when not open.
@@ -54,7 +61,8 @@ class TrafficLogs {
   int PendingCount(int sessionIndex) const { return logs_[sessionIndex].pendingCount; }
 
   std::uint8_t logEnabled[2] = {1, 1};
-  Tick flushDue = 0;  // next flush; owned by the main loop, re-armed here too
+  Tick flushDue = 0;   // next flush
+  Tick rotateDue = 0;  // next daily rotation
 
  private:
   struct SessionLogs {
@@ -68,13 +76,14 @@ class TrafficLogs {
 
   void WritePending(int sessionIndex);
   bool OverSizeLimit(const File& file) const;
-  void Reopen(int sessionNumber);
+  void Reopen(int sessionIndex);
   File CreateLog(const char* prefix, const LocalTime& time, std::string* name);
   bool IsOpenLogName(const std::string& name) const;
 
   const RootFolder& root_;
   Clock& clock_;
   SessionLogs logs_[2];
+  bool failureSaid_ = false;  // a log that could not be created was said; reset by one that is
 };
 
 }  // namespace pxterm

@@ -71,4 +71,18 @@ bool SaveSettings(const RootFolder& root, const ParameterSet& parameters, const 
   return file.Commit();
 }
 
+void LoadWorkingSettings(const RootFolder& root, ParameterSet& parameters) {
+  for (int set = 0; set < kParameterSetCount; ++set) {
+    LoadSettings(root, parameters, kWorkingSettingsFiles[set], set);
+  }
+}
+
+bool SaveWorkingSettings(const RootFolder& root, const ParameterSet& parameters) {
+  bool saved = true;
+  for (int set = 0; set < kParameterSetCount; ++set) {
+    saved = SaveSettings(root, parameters, kWorkingSettingsFiles[set], set) && saved;
+  }
+  return saved;
+}
+
 }  // namespace pxterm

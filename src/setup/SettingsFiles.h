@@ -15,6 +15,12 @@ constexpr int kSettingsNameMax = 29;
 constexpr int kSettingsValueMax = 4;
 constexpr int kSettingsTextMax = 39;
 
+// The settings files of set 0 and set 1: the working values, the operator's saved
+// copy, and the numbered defaults (%i is DefaultsNumber of set 0 plus one).
+constexpr const char* kWorkingSettingsFiles[kParameterSetCount] = {"eiavals.txt", "auxvals.txt"};
+constexpr const char* kSavedSettingsFiles[kParameterSetCount] = {"eiaterm.txt", "auxterm.txt"};
+constexpr const char* kDefaultSettingsFiles[kParameterSetCount] = {"eiadef%i.txt", "auxdef%i.txt"};
+
 // Clears the set (values 0, texts " ", names kept), then reads the data-folder file
 // fileName into it up to the first field that does not end properly. A missing file
 // leaves the set cleared. A set other than 0 or 1 is ignored.
@@ -26,6 +32,10 @@ void LoadSettings(File& file, ParameterSet& parameters, int set);
 // fileName only once the whole new file is safely on disk. True when it was; on any
 // failure the old file stays as it was.
 bool SaveSettings(const RootFolder& root, const ParameterSet& parameters, const char* fileName, int set);
+
+// Both sets from and to their working settings files.
+void LoadWorkingSettings(const RootFolder& root, ParameterSet& parameters);
+bool SaveWorkingSettings(const RootFolder& root, const ParameterSet& parameters);
 
 // The narrow form of a wide text as the configuration files hold it: one byte per
 // character; characters above 0xFF become '?', and a comma, CR or LF, which would

@@ -1,9 +1,10 @@
 // The actions that Enter runs on an action place: conceal the answerback, tab
 // stops every 8 columns, save and recall the operator's settings, load numbered
-// defaults, reset both sessions. Saved and recalled are the parameter sets, the
-// tab stops and the function keys. An action says "Done!!" only when every file
-// it needed was written or read; a recall or load whose file is missing changes
-// nothing at all, so a later "Y" cannot save cleared settings over good ones.
+// defaults, reset both sessions, the field update from USB storage. Saved and
+// recalled are the parameter sets, the tab stops and the function keys. An action
+// says "Done!!" only when every file it needed was written or read; a recall or
+// load whose file is missing changes nothing at all, so a later "Y" cannot save
+// cleared settings over good ones. The field update shows texts of its own.
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -13,6 +14,7 @@
 #include "setup/SettingsFiles.h"
 #include "setup/TabFile.h"
 #include "setupdialog/SetupDialog.h"
+#include "update/FieldUpdate.h"
 
 namespace pxterm {
 
@@ -20,8 +22,6 @@ namespace {
 
 constexpr char kDoneText[] = "Done!!";
 constexpr char kFailedText[] = "Failed";  // as long as "Done!!", so either covers the other
-constexpr const char* kSavedSettings[2] = {"eiaterm.txt", "auxterm.txt"};
-constexpr const char* kDefaultSettings[2] = {"eiadef%i.txt", "auxdef%i.txt"};
 constexpr int kTabPositions = 132;  // positions of a tab row the terminal uses
 constexpr int kSavedCopyOffset = 2;  // tab row and key group s + 2 hold session s's saved copy
 
@@ -66,7 +66,10 @@ void SetupDialog::RunAction(int code) {
     case SetupAction::RecallSession: done = Recall(false); break;
     case SetupAction::DefaultsAll: done = LoadDefaults(true); break;
     case SetupAction::DefaultsSession: done = LoadDefaults(false); break;
-    default: return;  // the field update (109) is not in this build; other codes do nothing
+    case SetupAction::FieldUpdate:
+      RunFieldUpdateAction();
+      return;
+    default: return;  // other codes do nothing
   }
   DrawResultText(done ? kDoneText : kFailedText);
 }
@@ -84,7 +87,8 @@ bool SetupDialog::Save(bool bothSessions) {
   SessionRange(bothSessions, &first, &last);
   bool saved = true;
   for (int session = first; session <= last; ++session) {
-    saved = SaveSettings(links_.root, links_.parameters, kSavedSettings[session], session) && saved;
+    saved = SaveSettings(links_.root, links_.parameters, kSavedSettingsFiles[session], session) &&
+            saved;
     std::memcpy(links_.tabStops.Row(session + kSavedCopyOffset), links_.tabStops.Row(session),
                 kTabColumns);
     CopyKeyGroup(links_.functionKeys.entries[session],
@@ -100,10 +104,10 @@ bool SetupDialog::Recall(bool bothSessions) {
   int first = 0, last = 0;
   SessionRange(bothSessions, &first, &last);
   for (int session = first; session <= last; ++session) {
-    if (!DataFileOpens(links_.root, kSavedSettings[session])) return false;
+    if (!DataFileOpens(links_.root, kSavedSettingsFiles[session])) return false;
   }
   for (int session = first; session <= last; ++session) {
-    LoadSettings(links_.root, links_.parameters, kSavedSettings[session], session);
+    LoadSettings(links_.root, links_.parameters, kSavedSettingsFiles[session], session);
     std::memcpy(links_.tabStops.Row(session), links_.tabStops.Row(session + kSavedCopyOffset),
                 kTabColumns);
     CopyKeyGroup(links_.functionKeys.entries[session + kSavedCopyOffset],
@@ -112,7 +116,7 @@ bool SetupDialog::Recall(bool bothSessions) {
   return true;
 }
 
-// The defaults pair numbered by parameter 102 of set 0, plus one: settings of one
+// The defaults pair numbered by DefaultsNumber of set 0, plus one: settings of one
 // or both sessions, their function keys, and no tab stops at all.
 bool SetupDialog::LoadDefaults(bool bothSessions) {
   const std::int32_t number = links_.parameters.Value(0, Param::DefaultsNumber);
@@ -122,7 +126,7 @@ bool SetupDialog::LoadDefaults(bool bothSessions) {
   SessionRange(bothSessions, &first, &last);
   char names[2][32];
   for (int session = first; session <= last; ++session) {
-    std::snprintf(names[session], sizeof names[session], kDefaultSettings[session], n);
+    std::snprintf(names[session], sizeof names[session], kDefaultSettingsFiles[session], n);
     if (!DataFileOpens(links_.root, names[session])) return false;
   }
   // A key file that is missing or cut short leaves the live keys as they are.
@@ -133,6 +137,26 @@ bool SetupDialog::LoadDefaults(bool bothSessions) {
     CopyKeyGroup(links_.defaultKeys.entries[session], links_.functionKeys.entries[session]);
   }
   return true;
+}
+
+// The update replaces files; when they are the working settings, tab stops or
+// function keys, those are read again at once, or leaving setup with "Y" would
+// save the old values over the new files. The page is then drawn again, so that
+// reloaded values show and an earlier text goes, and the update's text drawn.
+void SetupDialog::RunFieldUpdateAction() {
+  const FieldUpdateResult result = RunFieldUpdate(links_.root);
+  bool reload = false;
+  for (const char* name : {kWorkingSettingsFiles[0], kWorkingSettingsFiles[1], kTabFileName,
+                           kFunctionKeyFileName}) {
+    reload = reload || UpdateChangedDataFile(links_.root, result, name);
+  }
+  if (reload) {
+    LoadWorkingSettings(links_.root, links_.parameters);
+    LoadTabFile(links_.root, links_.tabStops);
+    LoadFunctionKeys(links_.root, links_.functionKeys);
+  }
+  TidyAfterDone();
+  if (result.message != nullptr) DrawUpdateText(result.message);
 }
 
 // On the Exec page the next arrow release after an action draws the page again, so

@@ -7,8 +7,6 @@ namespace pxterm {
 
 namespace {
 
-constexpr int kKeypadEnterCode = 0x15A;  // scan code 0x5A with the extended flag
-constexpr int kVkF12 = kVkF1 + 11;
 constexpr char kSavePrompt[] = "Save all? (Y/N)";
 constexpr int kPromptRow = 3, kPromptColumn = 58;
 
@@ -44,7 +42,7 @@ void SetupDialog::OnCreate() {
   page_ = SetupPage::Quick;
   exitPending_ = false;
   promptShown_ = false;
-  currentSet_ = links_.activeSession == 1 ? 1 : 0;
+  currentSet_ = links_.activeSession.Index();
   links_.window.StartTimer(kTimerId, kTimerPeriodMs);
   column_ = row_ = 0;
   Redraw();
@@ -54,7 +52,7 @@ void SetupDialog::OnCreate() {
 bool SetupDialog::OnKeyDownMessage(int virtualKey, std::uint32_t keyData) {
   if (exitPending_) return true;
   links_.board.BacklightOnInSetup(setupBacklightDue_);
-  if (KeyCodeOf(keyData) == kKeypadEnterCode && links_.window.CtrlPressed()) return true;
+  if (KeyCodeOf(keyData) == KeyCode::KeypadEnter && links_.window.CtrlPressed()) return true;
   if (virtualKey == kVkEscape) return true;
   if (page_ == SetupPage::Tabs) {
     OnTabsPageKey(virtualKey, keyData);
@@ -71,7 +69,7 @@ bool SetupDialog::OnKeyDownMessage(int virtualKey, std::uint32_t keyData) {
 bool SetupDialog::OnKeyUpMessage(int virtualKey, std::uint32_t keyData) {
   if (exitPending_) return true;
   Window& window = links_.window;
-  if (KeyCodeOf(keyData) == kKeypadEnterCode && window.CtrlPressed() &&
+  if (KeyCodeOf(keyData) == KeyCode::KeypadEnter && window.CtrlPressed() &&
       links_.parameters.Value(0, Param::SecondSession) == 1) {
     ToggleSession();
     return true;
@@ -162,16 +160,16 @@ void SetupDialog::EndWith(int result) {
 
 void SetupDialog::ShowPage(int page) {
   page_ = page;
-  currentSet_ = links_.activeSession == 1 ? 1 : 0;
+  currentSet_ = links_.activeSession.Index();
   column_ = row_ = 0;
   Redraw();
 }
 
 // Ctrl+keypad Enter edits the other session's set on the same page.
 void SetupDialog::ToggleSession() {
-  links_.activeSession = links_.activeSession == 1 ? 0 : 1;
+  links_.activeSession.Toggle();
   column_ = row_ = 0;
-  currentSet_ = links_.activeSession;
+  currentSet_ = links_.activeSession.Index();
   Redraw();
 }
 

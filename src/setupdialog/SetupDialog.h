@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "emulation/ActiveSession.h"
 #include "emulation/Session.h"
 #include "hardware/BoardIo.h"
 #include "keyboard/FunctionKeys.h"
@@ -28,11 +29,14 @@ constexpr int Quick = 0, Genrl = 1, Displ = 2, Kybd = 3, Keys = 4, Ports = 5, Ho
 }
 
 // Action codes of the definitions of kind 99 (and the two load-defaults codes,
-// which are also parameter numbers: their places step a choice and run an action).
+// which are also record numbers: their places step a choice and run an action).
+// Concealing the answerback and loading both sessions' defaults carry the numbers
+// of the parameters they set and read.
 namespace SetupAction {
-constexpr int ConcealAnswerback = 89, TabsEvery8 = 93, SaveAll = 94, SaveSession = 95,
-              ResetTerminal = 97, RecallAll = 98, RecallSession = 99, DefaultsAll = 102,
-              DefaultsSession = 103, FieldUpdate = 109, Version = 110;
+constexpr int ConcealAnswerback = Param::AnswerbackConcealed, TabsEvery8 = 93, SaveAll = 94,
+              SaveSession = 95, ResetTerminal = 97, RecallAll = 98, RecallSession = 99,
+              DefaultsAll = Param::DefaultsNumber, DefaultsSession = 103, FieldUpdate = 109,
+              Version = 110;
 }
 
 // A choice parameter (kind 0; a negative kind from the file counts as one too).
@@ -84,7 +88,7 @@ struct SetupLinks {
   FunctionKeyTable& functionKeys;
   DefaultKeyTable& defaultKeys;
   Session* sessions[2];  // reset by the Exec page's reset action
-  int& activeSession;    // the dialog's session toggle changes it; the opener restores it
+  ActiveSession& activeSession;  // the dialog's session toggle changes it; the opener restores it
   const char* versionText;
 };
 
@@ -134,6 +138,7 @@ class SetupDialog : public WindowHandler {
   void DrawSessionLine();
   void ClearSessionLine();
   void DrawResultText(const char* text);
+  void DrawUpdateText(const char* text);
   void Present();
 
   // --- Places and choices (Places.cpp, Choices.cpp) ---
@@ -161,6 +166,7 @@ class SetupDialog : public WindowHandler {
   bool Recall(bool bothSessions);
   bool LoadDefaults(bool bothSessions);
   void SetTabsEvery8(int session);
+  void RunFieldUpdateAction();
   void TidyAfterDone();
 
   // --- Tab ruler (TabRuler.cpp) ---

@@ -1,7 +1,10 @@
 // The part of the setup screen that every page shares: the menu bar of page keys,
 // the boxes with their titles, the key hints, the fixed texts of the editing
-// pages, the session line and the result text ("Done!!") of the actions.
+// pages, the session line, the result text ("Done!!") of the actions and the
+// field update's texts.
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 #include "setupdialog/SetupDialog.h"
 
@@ -104,6 +107,15 @@ void SetupDialog::DrawResultText(const char* text) {
   screen_.DrawCells(kResultRow, kResultColumn, SetupColour::HighlightText,
                     SetupColour::HighlightBackground, text);
   doneShown_ = true;
+}
+
+// The update's texts are white on blue. The longest would pass the last column from
+// column 58, so a text starts as far left as it needs to end inside the parameters
+// box, whose right edge runs through the last column.
+void SetupDialog::DrawUpdateText(const char* text) {
+  const int length = static_cast<int>(std::strlen(text));
+  const int column = std::min(kResultColumn, kSetupColumns - 1 - length);
+  screen_.DrawCells(kResultRow, column, SetupColour::Text, SetupColour::Background, text);
 }
 
 bool SetupDialog::IsEditingPage() const {

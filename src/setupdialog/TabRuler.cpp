@@ -14,9 +14,6 @@ constexpr int kRulerColumn = 6;
 constexpr int kRulerRow[2] = {10, 11};
 constexpr int kRulerLength[2] = {66, 14};
 constexpr int kAllTabPositions = 132;
-constexpr int kVkT = 0x54;
-constexpr int kVkF5 = kVkF1 + 4;
-constexpr int kBackspaceCode = 0x66;
 
 }  // namespace
 
@@ -94,7 +91,7 @@ void SetupDialog::OnTabsPageKey(int virtualKey, std::uint32_t keyData) {
 void SetupDialog::OnRulerKey(int virtualKey, std::uint32_t keyData) {
   EditCursor& cursor = memory_.ruler;
   const bool setOrClear = virtualKey == kVkT || virtualKey == kVkF5 || virtualKey == kVkSpace;
-  if (KeyCodeOf(keyData) == kBackspaceCode && links_.window.ShiftPressed()) {
+  if (KeyCodeOf(keyData) == KeyCode::Backspace && links_.window.ShiftPressed()) {
     std::memset(ActiveTabRow(), ' ', kAllTabPositions);
     Redraw();
     return;

@@ -1,5 +1,5 @@
 // The text fields of the AnsBk and Prog pages: the answerback message (shown
-// concealed while parameter 89 says so) and the screen title of the session being
+// concealed while AnswerbackConcealed says so) and the screen title of the session being
 // edited, and the Text and Label of the function-key entry that the Prog page's
 // key and variant choices select. Typing appends at the end and Backspace removes
 // from the end; every change goes straight to the field's storage.
@@ -37,8 +37,8 @@ bool SetupDialog::AnswerbackConcealed() const {
   return links_.parameters.Value(currentSet_, Param::AnswerbackConcealed) == 1;
 }
 
-// The function-key entry the Prog page edits: key (parameter 90) and variant
-// (parameter 91) of the set being edited, in the live keys of the session being
+// The function-key entry the Prog page edits: key (ProgKeyNumber) and variant
+// (ProgKeyVariant) of the set being edited, in the live keys of the session being
 // edited; none when either number is outside the table.
 FunctionKeyEntry* SetupDialog::ProgEntry() {
   return links_.functionKeys.Entry(currentSet_, links_.parameters.Value(currentSet_, Param::ProgKeyNumber),

@@ -6,51 +6,37 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
+
+#include "support/TempRoot.h"
 
 namespace pxterm {
 namespace {
 namespace fs = std::filesystem;
+using testing::ReadFile;
+using testing::WriteFile;
 
-std::string ReadAll(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-void WriteAll(const fs::path& path, const std::string& text) {
-  fs::create_directories(path.parent_path());
-  std::ofstream(path, std::ios::binary) << text;
-}
-
+// A delivered data folder of three files and an operator's root, both in one
+// throw-away folder.
 class DataFolderTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    base_ = fs::temp_directory_path() /
-            ("pxterm-prepare-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-             "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(base_);
-    delivered_ = base_ / "data";
-    root_ = base_ / "root";
-    WriteAll(delivered_ / "HARD DISK" / "PXTERM" / "eiavals.txt", "delivered\r\n");
-    WriteAll(delivered_ / "HARD DISK" / "PXTERM" / "termtabs.txt", "tabs\r\n");
-    WriteAll(delivered_ / "HARD DISK" / "PXTERM" / "logs" / ".gitkeep", "");
+    WriteFile(delivered_ / "HARD DISK" / "PXTERM" / "eiavals.txt", "delivered\r\n");
+    WriteFile(delivered_ / "HARD DISK" / "PXTERM" / "termtabs.txt", "tabs\r\n");
+    WriteFile(delivered_ / "HARD DISK" / "PXTERM" / "logs" / ".gitkeep", "");
   }
-  void TearDown() override { fs::remove_all(base_); }
-
-  fs::path base_, delivered_, root_;
+  testing::TempRoot base_;
+  const fs::path delivered_ = base_.Path("data");
+  const fs::path root_ = base_.Path("root");
 };
 
 TEST_F(DataFolderTest, CopiesMissingFilesAndKeepsTheOperatorsOwn) {
   // The operator's root spells the folder in lower case and has saved settings.
-  WriteAll(root_ / "hard disk" / "pxterm" / "eiavals.txt", "operator\r\n");
+  WriteFile(root_ / "hard disk" / "pxterm" / "eiavals.txt", "operator\r\n");
 
   PrepareResult result = PrepareDataFolder(delivered_.string(), root_.string());
 
-  EXPECT_EQ(ReadAll(root_ / "hard disk" / "pxterm" / "eiavals.txt"), "operator\r\n");
-  EXPECT_EQ(ReadAll(root_ / "hard disk" / "pxterm" / "termtabs.txt"), "tabs\r\n");
+  EXPECT_EQ(ReadFile(root_ / "hard disk" / "pxterm" / "eiavals.txt"), "operator\r\n");
+  EXPECT_EQ(ReadFile(root_ / "hard disk" / "pxterm" / "termtabs.txt"), "tabs\r\n");
   EXPECT_FALSE(fs::exists(root_ / "HARD DISK"));
   EXPECT_TRUE(fs::is_directory(root_ / "hard disk" / "pxterm" / "logs"));
   EXPECT_FALSE(fs::exists(root_ / "hard disk" / "pxterm" / "logs" / ".gitkeep"));
@@ -64,10 +50,10 @@ TEST_F(DataFolderTest, CopiesMissingFilesAndKeepsTheOperatorsOwn) {
 
 TEST_F(DataFolderTest, SecondRunCopiesNothing) {
   PrepareDataFolder(delivered_.string(), root_.string());
-  WriteAll(root_ / "HARD DISK" / "PXTERM" / "termtabs.txt", "changed\r\n");
+  WriteFile(root_ / "HARD DISK" / "PXTERM" / "termtabs.txt", "changed\r\n");
   PrepareResult again = PrepareDataFolder(delivered_.string(), root_.string());
   EXPECT_TRUE(again.copied.empty());
-  EXPECT_EQ(ReadAll(root_ / "HARD DISK" / "PXTERM" / "termtabs.txt"), "changed\r\n");
+  EXPECT_EQ(ReadFile(root_ / "HARD DISK" / "PXTERM" / "termtabs.txt"), "changed\r\n");
 }
 
 TEST_F(DataFolderTest, AtlasesAreRemadeForAnotherSizeOrAnOlderDrawingRule) {
@@ -80,15 +66,15 @@ TEST_F(DataFolderTest, AtlasesAreRemadeForAnotherSizeOrAnOlderDrawingRule) {
   EXPECT_FALSE(DataFolderComplete(delivered_.string(), root_.string(), 240, 120));
   // A root prepared before the glyphs were fitted to their cells records the size
   // alone: its atlases are drawn again, and only then.
-  WriteAll(record, "160x120\r\n");
-  WriteAll(atlas, "stale");
+  WriteFile(record, "160x120\r\n");
+  WriteFile(atlas, "stale");
   EXPECT_FALSE(DataFolderComplete(delivered_.string(), root_.string(), 160, 120));
   EXPECT_TRUE(PrepareDataFolder(delivered_.string(), root_.string(), 160, 120).ok);
-  EXPECT_NE(ReadAll(atlas), "stale");
+  EXPECT_NE(ReadFile(atlas), "stale");
   EXPECT_TRUE(DataFolderComplete(delivered_.string(), root_.string(), 160, 120));
-  WriteAll(atlas, "kept");
+  WriteFile(atlas, "kept");
   PrepareDataFolder(delivered_.string(), root_.string(), 160, 120);
-  EXPECT_EQ(ReadAll(atlas), "kept");
+  EXPECT_EQ(ReadFile(atlas), "kept");
 }
 
 TEST_F(DataFolderTest, IncompleteUntilPrepared) {

@@ -1,7 +1,8 @@
 // The whole terminal against real pseudo-terminals: a program writes 1 MiB of text
 // as fast as it can, the terminal throttles it with XOFF/XON through the line
 // discipline, and every byte reaches the receive log and the screen. Once with the
-// program on a pseudo-terminal host, once over a pseudo-terminal serial line.
+// program on a pseudo-terminal host, once over a pseudo-terminal serial line (at
+// 9600 and at 115200 bit/s). Then a serial line unplugged and plugged in again.
 
 #include <gtest/gtest.h>
 
@@ -30,6 +31,7 @@
 #include "platform/devices/ForwardingDevice.h"
 #include "platform/devices/PtyDevice.h"
 #include "platform/headless/HeadlessWindow.h"
+#include "support/CountingOpener.h"
 
 namespace pxterm {
 namespace {
@@ -39,51 +41,8 @@ constexpr int kWidth = kTestClientWidth, kHeight = kTestClientHeight;
 constexpr std::size_t kDataSize = 1u << 20;
 constexpr int kRealSecondsLimit = 45;
 
-// Passes everything to the real device and counts what crosses it: bytes read,
-// XOFF and XON that went out, other bytes written, the largest input queue seen.
-class CountingDevice : public ForwardingDevice {
- public:
-  using ForwardingDevice::ForwardingDevice;
-
-  std::size_t bytesRead = 0;
-  int xoffs = 0, xons = 0, otherWritten = 0, largestQueue = 0;
-
- protected:
-  int ReadBytes(std::uint8_t* buffer, int capacity) override {
-    const int got = ForwardingDevice::ReadBytes(buffer, capacity);
-    bytesRead += static_cast<std::size_t>(got);
-    return got;
-  }
-  int WriteBytes(const std::uint8_t* bytes, int count) override {
-    otherWritten += count;
-    return ForwardingDevice::WriteBytes(bytes, count);
-  }
-  bool WriteFlowControl(std::uint8_t byte) override {
-    const bool sent = ForwardingDevice::WriteFlowControl(byte);
-    if (sent && byte == kXoff) ++xoffs;
-    if (sent && byte == kXon) ++xons;
-    return sent;
-  }
-  bool ClearErrorsAndCount(int* queued) override {
-    const bool ok = ForwardingDevice::ClearErrorsAndCount(queued);
-    if (*queued > largestQueue) largestQueue = *queued;
-    return ok;
-  }
-};
-
-// The command-line device map with session 1's line counted.
-class CountingOpener : public DeviceOpener {
- public:
-  Device* Open(DeviceName name) override {
-    Device* device = map.Open(name);
-    if (name != DeviceName::Com1 || device == nullptr) return device;
-    if (!com1) com1 = std::make_unique<CountingDevice>(device);
-    return com1.get();
-  }
-  bool LeftOut(DeviceName name) const override { return map.LeftOut(name); }
-  DeviceMap map;
-  std::unique_ptr<CountingDevice> com1;
-};
+using testing::CountingDevice;
+using testing::CountingOpener;
 
 // Text lines of varied printable characters, each under 80 columns and ended by
 // CR LF, numbered so that no two are alike; exactly size bytes.
@@ -125,26 +84,20 @@ std::string SessionOneReceived(const fs::path& logDir) {
   }
   std::sort(logs.begin(), logs.end());
   std::string all;
-  for (const auto& log : logs) all += ReadAll(log.second);
+  for (const auto& log : logs) all += ReadFile(log.second);
   return all;
 }
 
 class EndToEndTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("pxterm-e2e-" + std::string(
-                ::testing::UnitTest::GetInstance()->current_test_info()->name()) +
-            "-" + std::to_string(::getpid()));
-    fs::remove_all(dir_);
-    fs::copy(PreparedRootTemplate(), dir_, fs::copy_options::recursive);
+    dir_ = root_.Dir();
     lines_ = MakeLines(kDataSize);
     data_ = Joined(lines_, "\r\n");
   }
   void TearDown() override {
     app_.reset();
     window_.reset();
-    fs::remove_all(dir_);
   }
 
   void Start() {
@@ -156,17 +109,29 @@ class EndToEndTest : public ::testing::Test {
   }
 
   // Runs the loop as fast as the machine allows until done() holds; false when a
-  // generous real-time limit passes first.
-  bool RunUntil(const std::function<bool()>& done) {
+  // generous real-time limit passes first. Each step may do some work first.
+  bool RunUntil(const std::function<bool()>& done, const std::function<void()>& step = {}) {
     const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(kRealSecondsLimit);
     while (!done()) {
       if (std::chrono::steady_clock::now() > limit) return false;
+      if (step) step();
       const std::size_t before = Com1().bytesRead;
-      window_->RunFor(20);
+      RunTicks(20);
       if (Com1().bytesRead == before) std::this_thread::yield();
     }
     return true;
   }
+
+  // Runs the loop for ms milliseconds of its clock, one tick at a time, and keeps
+  // the longest real time a tick took.
+  void RunTicks(int ms) {
+    for (int t = 0; t < ms; t += 5) {
+      const auto begin = std::chrono::steady_clock::now();
+      window_->RunFor(5);
+      longestTick_ = std::max(longestTick_, std::chrono::steady_clock::now() - begin);
+    }
+  }
+  std::chrono::steady_clock::duration longestTick_{};
 
   CountingDevice& Com1() { return *opener_.com1; }
 
@@ -189,6 +154,7 @@ class EndToEndTest : public ::testing::Test {
     EXPECT_TRUE(received == data_) << "the receive log differs from the bytes written";
   }
 
+  testing::PreparedRoot root_;
   fs::path dir_;
   std::vector<std::string> lines_;
   std::string data_;
@@ -235,7 +201,7 @@ TEST_F(EndToEndTest, RawModeHostOfTheRealProgramReadsOnlyTypedKeys) {
                               dir_.string() + "' --size 640x480 --com1 \"pty:" + host +
                               "\" --com2 none --script '" + script.string() + "'";
   ASSERT_EQ(std::system(command.c_str()), 0);
-  EXPECT_EQ(ReadAll(input), "123");
+  EXPECT_EQ(ReadFile(input), "123");
   const std::string received = SessionOneReceived(dir_ / "HARD DISK" / "PXTERM" / "logs");
   EXPECT_EQ(received.size(), burst.size());
   EXPECT_TRUE(received == burst) << "the receive log differs from the bytes written";
@@ -307,11 +273,24 @@ int OpenMaster(std::string* slavePath) {
   return master;
 }
 
+// Sets a parameter of session 1's working settings in the test's root.
+void SetWorkingSetting(const fs::path& root, const std::string& name, int value) {
+  const fs::path file = root / "HARD DISK" / "PXTERM" / "eiavals.txt";
+  std::string text = ReadFile(file);
+  const std::size_t at = text.find(name + ",");
+  text.replace(at, text.find(',', at + name.size() + 1) - at, name + "," + std::to_string(value));
+  std::ofstream(file, std::ios::binary) << text;
+}
+
+// The serial line at the speed of a speed code: the delivered 9600 bit/s (code 5)
+// and the 115200 bit/s of today's USB adapters (code 9).
+class SerialLineTest : public EndToEndTest, public ::testing::WithParamInterface<int> {};
+
 // The terminal opens the slave of pseudo-terminal A as its serial line; the
 // producer writes to the slave of pseudo-terminal B, raw but with IXON and echo
 // on; the wire joins the two masters. The terminal's XOFF travels the wire and
 // stops the producer in B's line discipline.
-TEST_F(EndToEndTest, SerialLineOverAWireThrottlesTheProducer) {
+TEST_P(SerialLineTest, OverAWireThrottlesTheProducer) {
   std::string lineA, slaveBPath;
   const int masterA = OpenMaster(&lineA);
   const int masterB = OpenMaster(&slaveBPath);
@@ -333,10 +312,14 @@ TEST_F(EndToEndTest, SerialLineOverAWireThrottlesTheProducer) {
   line.path = lineA;
   opener_.map.SetSpec(DeviceName::Com1, line);
   opener_.map.SetSpec(DeviceName::Com2, DeviceSpec{});
+  SetWorkingSetting(dir_, "Port1Speed", GetParam());
   Start();
   window_->RunFor(600);  // the line is opened and set raw before anything crosses it
   ASSERT_NE(opener_.com1, nullptr);
   ASSERT_TRUE(app_->ports.sessionEnabled[0]);
+  termios lineState{};
+  ASSERT_EQ(::tcgetattr(masterA, &lineState), 0);  // a master reports its slave's settings
+  EXPECT_EQ(::cfgetospeed(&lineState), GetParam() == 9 ? B115200 : B9600);
 
   std::atomic<bool> produced{false};
   auto wire = std::make_unique<Wire>(masterA, masterB);
@@ -367,6 +350,127 @@ TEST_F(EndToEndTest, SerialLineOverAWireThrottlesTheProducer) {
   ExpectEverythingArrived();
   ::close(masterA);
 }
+
+// A pseudo-terminal standing in for a USB serial adapter: the terminal opens its
+// slave by a name in the test folder, as it would /dev/ttyUSB0, and the test is
+// the far end. Unplugging it closes the far side, which hangs the line up.
+class Adapter {
+ public:
+  Adapter() { master_ = OpenMaster(&slave_); }
+  ~Adapter() { Unplug(); }
+  const std::string& Slave() const { return slave_; }
+  void Unplug() {
+    if (master_ >= 0) ::close(master_);
+    master_ = -1;
+  }
+  // Writes of bytes, from *sent on, what the line takes now.
+  void Send(const std::string& bytes, std::size_t* sent) {
+    while (*sent < bytes.size()) {
+      const ssize_t put = ::write(master_, bytes.data() + *sent, bytes.size() - *sent);
+      if (put <= 0) return;
+      *sent += static_cast<std::size_t>(put);
+    }
+  }
+
+ private:
+  int master_ = -1;
+  std::string slave_;
+};
+
+// Points name at target, replacing what was there.
+void Link(const fs::path& name, const fs::path& target) {
+  fs::remove(name);
+  fs::create_directories(name.parent_path());
+  fs::create_symlink(target, name);
+}
+
+// The last whole line of text (lines end with CR LF).
+std::string LastLine(const std::string& text) {
+  const std::size_t end = text.rfind("\r\n");
+  const std::size_t start = text.rfind("\r\n", end - 1) + 2;
+  return text.substr(start, end - start);
+}
+
+// How the adapter is reached, and when it is pulled out.
+struct Unplugging {
+  bool byId;      // by a /dev/serial/by-id style link, else by its node's name
+  bool midBurst;  // in the middle of a burst, else while the line is idle
+};
+void PrintTo(const Unplugging& u, std::ostream* out) {
+  *out << (u.byId ? "by-id link, " : "path, ") << (u.midBurst ? "mid-burst" : "idle");
+}
+class ReconnectTest : public EndToEndTest, public ::testing::WithParamInterface<Unplugging> {};
+
+// An adapter pulled out and put back, idle or in the middle of a burst, reached by
+// its node's name (which comes back the same) or by a by-id link (which then
+// points at another node, as when the adapter comes back as ttyUSB1). The session
+// resumes without a restart; the receive log holds every byte the terminal read,
+// before and after, and no tick of the loop is held up.
+TEST_P(ReconnectTest, AnAdapterPulledOutAndPutBackResumes) {
+  const Unplugging c = GetParam();
+  const std::string before = data_.substr(0, 40000), after = data_.substr(40000, 8000);
+  auto adapter = std::make_unique<Adapter>();
+  const fs::path node = dir_ / "dev" / "ttyUSB0", byId = dir_ / "dev" / "by-id" / "usb-adapter";
+  const fs::path path = c.byId ? byId : node;
+  Link(node, adapter->Slave());
+  if (c.byId) Link(byId, "../ttyUSB0");
+  opener_.map.SetSpec(DeviceName::Com1, DeviceSpec{DeviceSpec::Kind::Serial, path.string(), ""});
+  opener_.map.SetSpec(DeviceName::Com2, DeviceSpec{});
+  ::testing::internal::CaptureStderr();
+  Start();
+  RunTicks(600);
+  ASSERT_TRUE(IsOpenDevice(app_->ports.sessionPort[0]));
+
+  std::size_t sent = 0;
+  const std::size_t stopAt = c.midBurst ? before.size() / 2 : before.size();
+  ASSERT_TRUE(RunUntil([&] { return Com1().bytesRead >= stopAt; },
+                       [&] { adapter->Send(before, &sent); }));
+  adapter->Unplug();
+  fs::remove(node);
+  if (c.byId) fs::remove(byId);
+  RunTicks(3000);  // the loss is seen; the line is tried again, and is missing
+  EXPECT_EQ(app_->ports.sessionPort[0], nullptr);
+  const std::size_t readBefore = Com1().bytesRead;
+  EXPECT_TRUE(c.midBurst ? readBefore < before.size() : readBefore == before.size());
+
+  adapter = std::make_unique<Adapter>();
+  if (c.byId) {
+    Link(dir_ / "dev" / "ttyUSB1", adapter->Slave());
+    Link(byId, "../ttyUSB1");
+  } else {
+    Link(node, adapter->Slave());
+  }
+  RunTicks(1100);
+  ASSERT_TRUE(IsOpenDevice(app_->ports.sessionPort[0]));
+  sent = 0;
+  ASSERT_TRUE(RunUntil([&] { return Com1().bytesRead >= readBefore + after.size(); },
+                       [&] { adapter->Send(after, &sent); }));
+  RunTicks(200);
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(said, "pxterm: COM1 (" + path.string() + "): the line went away; it is opened again "
+                  "as soon as it is back\npxterm: COM1 (" + path.string() + "): open now\n");
+  EXPECT_NE(ScreenText(app_->sessions[0]).find(LastLine(after) + "\n"), std::string::npos)
+      << ScreenText(app_->sessions[0]);
+  app_->Leave();
+  const std::string received = SessionOneReceived(dir_ / "HARD DISK" / "PXTERM" / "logs");
+  EXPECT_EQ(received.size(), readBefore + after.size());
+  EXPECT_TRUE(received == before.substr(0, readBefore) + after)
+      << "the receive log differs from the bytes read";
+  EXPECT_LT(longestTick_, std::chrono::milliseconds(250));
+}
+
+INSTANTIATE_TEST_SUITE_P(Adapters, ReconnectTest,
+                         ::testing::Values(Unplugging{false, false}, Unplugging{false, true},
+                                           Unplugging{true, false}, Unplugging{true, true}),
+                         [](const ::testing::TestParamInfo<Unplugging>& info) {
+                           return std::string(info.param.byId ? "ByIdLink" : "ByPath") +
+                                  (info.param.midBurst ? "MidBurst" : "Idle");
+                         });
+
+INSTANTIATE_TEST_SUITE_P(Speeds, SerialLineTest, ::testing::Values(5, 9),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                           return info.param == 9 ? "At115200" : "At9600";
+                         });
 
 }  // namespace
 }  // namespace pxterm

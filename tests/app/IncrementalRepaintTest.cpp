@@ -33,9 +33,9 @@ class IncrementalRepaintTest : public RunningTerminalTest {
 
   // The blink phase decides how blinking cells and the cursor look; held still,
   // the two pictures compared are painted in the same phase.
-  void HoldBlinkPhase() { app_->frame.blinkDue = DeadlineAfter(clock_->Now(), 1u << 30); }
+  void HoldBlinkPhase() { app_->display.blinkDue = DeadlineAfter(clock_->Now(), 1u << 30); }
   void NextBlinkPhase() {
-    app_->frame.blinkDue = clock_->Now();
+    app_->display.blinkDue = clock_->Now();
     window_->RunFor(10);
     HoldBlinkPhase();
   }

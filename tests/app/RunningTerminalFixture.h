@@ -1,51 +1,27 @@
-// What the tests of the running terminal share: one root folder prepared for
-// 640 x 480 per test program (delivered data, font, glyph atlases), which each
-// test copies before it changes anything; and a fixture running the whole terminal
-// on the headless window with a virtual clock and loop-back host devices.
+// The tests of the running terminal: a fixture running the whole terminal on the
+// headless window with a virtual clock and loop-back host devices, each test on its
+// own copy of the prepared root.
 #pragma once
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 
-#include "app/DataFolder.h"
 #include "app/OperatorScript.h"
 #include "app/TerminalApp.h"
 #include "emulation/ScreenText.h"
 #include "platform/devices/LoopbackDevice.h"
 #include "platform/headless/HeadlessWindow.h"
+#include "support/PreparedRoot.h"
 
 namespace pxterm {
 
-constexpr int kTestClientWidth = 640;
-constexpr int kTestClientHeight = 480;
-
-inline const std::filesystem::path& PreparedRootTemplate() {
-  struct Root {
-    Root() {
-      dir = std::filesystem::temp_directory_path() /
-            ("pxterm-app-template-" + std::to_string(::getpid()));
-      std::filesystem::remove_all(dir);
-      PrepareDataFolder(PXTERM_DELIVERED_DATA, dir.string(), kTestClientWidth, kTestClientHeight);
-    }
-    ~Root() { std::filesystem::remove_all(dir); }
-    std::filesystem::path dir;
-  };
-  static Root root;
-  return root.dir;
-}
-
-inline std::string ReadAll(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+using testing::kTestClientHeight;
+using testing::kTestClientWidth;
+using testing::ReadFile;
 
 class LoopbackOpener : public DeviceOpener {
  public:
@@ -57,17 +33,10 @@ class LoopbackOpener : public DeviceOpener {
 // Each test runs the terminal on its own copy of the prepared root.
 class RunningTerminalTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() /
-           ("pxterm-app-" + std::to_string(::getpid()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(dir_);
-    std::filesystem::copy(PreparedRootTemplate(), dir_, std::filesystem::copy_options::recursive);
-  }
+  void SetUp() override { dir_ = root_.Dir(); }
   void TearDown() override {
     app_.reset();
     window_.reset();
-    std::filesystem::remove_all(dir_);
   }
 
   // Opens the terminal on a window of class W, a HeadlessWindow or one derived from
@@ -89,7 +58,7 @@ class RunningTerminalTest : public ::testing::Test {
   void SetSetting(int set, const std::string& name, int value) {
     const char* fileName = set == 0 ? "eiavals.txt" : "auxvals.txt";
     const std::filesystem::path file = dir_ / "HARD DISK" / "PXTERM" / fileName;
-    std::string text = ReadAll(file);
+    std::string text = ReadFile(file);
     const std::size_t at = text.find("\n" + name + ",");
     ASSERT_NE(at, std::string::npos) << name;
     const std::size_t valueAt = at + name.size() + 2;
@@ -98,6 +67,7 @@ class RunningTerminalTest : public ::testing::Test {
   }
   std::string Screen(int session = 0) { return ScreenText(app_->sessions[session]); }
 
+  testing::PreparedRoot root_;
   std::filesystem::path dir_;
   LoopbackOpener opener_;
   std::unique_ptr<VirtualClock> clock_;

@@ -90,14 +90,14 @@ TEST_F(RunningTerminalTest, StartupShowsEveryProgressFigure) {
 TEST_F(RunningTerminalTest, HostResetReloadsBothSessionsAndKeepsTheActiveOne) {
   Start();
   window_->RunFor(600);
-  app_->activeSession = 1;
+  app_->activeSession.Set(1);
   Com(1).Receive("one");
   Com(2).Receive("\x1b[?7l" "two\x1b" "c");
   window_->RunFor(50);
   EXPECT_EQ(app_->parameters.Value(1, Param::AutoWrap), 1);  // reloaded from the file
   EXPECT_EQ(Screen(0).substr(0, 1), "\n");                  // both sessions were reset
   EXPECT_EQ(Screen(1).substr(0, 1), "\n");
-  EXPECT_EQ(app_->activeSession, 1);
+  EXPECT_EQ(app_->activeSession.Index(), 1);
   EXPECT_FALSE(app_->sessions[1].resetRequested);
 }
 
@@ -146,7 +146,7 @@ TEST_F(RunningTerminalTest, ExitCodeWritesTheLogsAndEnds) {
   EXPECT_FALSE(window_->RunFor(20));  // the loop ended
   std::string logs;
   for (const auto& entry : fs::directory_iterator(dir_ / "HARD DISK" / "PXTERM" / "logs")) {
-    logs += ReadAll(entry.path());
+    logs += ReadFile(entry.path());
   }
   EXPECT_NE(logs.find("received bytes"), std::string::npos);
   EXPECT_NE(logs.find("1593572"), std::string::npos);
@@ -288,7 +288,7 @@ TEST_F(RunningTerminalTest, PrinterDevicesNeverHoldTheTerminalUp) {
         std::chrono::steady_clock::now() - begin);
     EXPECT_LE(spent.count(), bound + 250);
     if (c.kind == Kind::File) {
-      EXPECT_EQ(ReadAll(path).size(), 24u * (kLineLength + 2));
+      EXPECT_EQ(ReadFile(path).size(), 24u * (kLineLength + 2));
     }
     app_.reset();
     for (int fd : {reader, slave, master}) {
@@ -300,9 +300,8 @@ TEST_F(RunningTerminalTest, PrinterDevicesNeverHoldTheTerminalUp) {
 // A real shell on a pseudo-terminal, driven by an operator script through the
 // window's key path: type a command, press Return, dump the screen.
 TEST(OperatorScriptRun, TypesIntoARealShellAndDumpsTheScreen) {
-  const fs::path dir = fs::temp_directory_path() / ("pxterm-script-" + std::to_string(::getpid()));
-  fs::remove_all(dir);
-  fs::copy(PreparedRootTemplate(), dir, fs::copy_options::recursive);
+  const testing::PreparedRoot root;
+  const fs::path dir = root.Dir();
   const fs::path script = dir / "script.txt";
   const fs::path dump = dir / "screen.txt";
   std::ofstream(script) << "wait 700\n"
@@ -315,16 +314,14 @@ TEST(OperatorScriptRun, TypesIntoARealShellAndDumpsTheScreen) {
                               dir.string() + "' --size 640x480 --com1 pty:/bin/sh --com2 none" +
                               " --script '" + script.string() + "'";
   ASSERT_EQ(std::system(command.c_str()), 0);
-  EXPECT_NE(ReadAll(dump).find("42pxterm"), std::string::npos) << ReadAll(dump);
-  fs::remove_all(dir);
+  EXPECT_NE(ReadFile(dump).find("42pxterm"), std::string::npos) << ReadFile(dump);
 }
 
 // Leaving the real program starts the shell-on-exit command once, with its
 // arguments, after the logs are written and closed.
 TEST(OperatorScriptRun, LeavingStartsTheShellOnExitCommandOnce) {
-  const fs::path dir = fs::temp_directory_path() / ("pxterm-shell-" + std::to_string(::getpid()));
-  fs::remove_all(dir);
-  fs::copy(PreparedRootTemplate(), dir, fs::copy_options::recursive);
+  const testing::PreparedRoot root;
+  const fs::path dir = root.Dir();
   const fs::path started = dir / "started.txt";
   const fs::path shell = dir / ("pxsh" + std::to_string(::getpid() % 100000));
   // Notes its arguments and what the receive logs hold by the time it runs.
@@ -343,11 +340,10 @@ TEST(OperatorScriptRun, LeavingStartsTheShellOnExitCommandOnce) {
   std::string text;
   for (int i = 0; i < 300 && text.find("host-said-this") == std::string::npos; ++i) {
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    text = ReadAll(started);
+    text = ReadFile(started);
   }
   std::this_thread::sleep_for(std::chrono::milliseconds(300));  // a second start would show
-  EXPECT_EQ(ReadAll(started), "started|--desktop two words\nhost-said-this");
-  fs::remove_all(dir);
+  EXPECT_EQ(ReadFile(started), "started|--desktop two words\nhost-said-this");
 }
 
 }  // namespace

@@ -39,7 +39,7 @@ class SetupRunTest : public RunningTerminalTest {
   Step Wait(std::uint32_t ms) {
     return [this, ms] { source_->WaitAfterThisStep(ms); };
   }
-  std::string WorkingSettings() { return ReadAll(dir_ / "HARD DISK" / "PXTERM" / "eiavals.txt"); }
+  std::string WorkingSettings() { return ReadFile(dir_ / "HARD DISK" / "PXTERM" / "eiavals.txt"); }
   std::int32_t Value(int set, int number) { return app_->parameters.Value(set, number); }
 
   StepSource* source_ = nullptr;
@@ -160,9 +160,9 @@ TEST_F(SetupRunTest, OperatorScriptDrivesSetupAndDumpsItsScreen) {
   window_->SetLoopSource(&operatorScript);
   window_->RunFor(2000);
   window_->SetLoopSource(nullptr);
-  EXPECT_NE(ReadAll(dir_ / "a.txt").find("  Quick Genrl Displ"), std::string::npos);
-  EXPECT_NE(ReadAll(dir_ / "b.txt").find("        10        20"), std::string::npos);
-  EXPECT_EQ(ReadAll(dir_ / "c.txt").find("Quick"), std::string::npos);
+  EXPECT_NE(ReadFile(dir_ / "a.txt").find("  Quick Genrl Displ"), std::string::npos);
+  EXPECT_NE(ReadFile(dir_ / "b.txt").find("        10        20"), std::string::npos);
+  EXPECT_EQ(ReadFile(dir_ / "c.txt").find("Quick"), std::string::npos);
   EXPECT_EQ(app_->openSetup, nullptr);
 }
 

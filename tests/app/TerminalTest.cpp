@@ -9,8 +9,8 @@
 #include <fstream>
 #include <memory>
 
-#include "app/DataFolder.h"
 #include "platform/Files.h"
+#include "support/PreparedRoot.h"
 
 namespace pxterm {
 namespace {
@@ -18,20 +18,10 @@ namespace fs = std::filesystem;
 
 class TerminalTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("pxterm-terminal-" + std::string(
-                ::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(dir_);
-    PrepareDataFolder(PXTERM_DELIVERED_DATA, dir_.string());
-  }
-  void TearDown() override { fs::remove_all(dir_); }
+  void WriteExitCode(const std::string& bytes) { root_.WriteData("exitcode.txt", bytes); }
 
-  void WriteExitCode(const std::string& bytes) {
-    std::ofstream(dir_ / "HARD DISK" / "PXTERM" / "exitcode.txt", std::ios::binary) << bytes;
-  }
-
-  fs::path dir_;
+  testing::PreparedRoot root_;
+  const fs::path dir_ = root_.Dir();
 };
 
 TEST_F(TerminalTest, LoadsEveryTableFromThePreparedRoot) {

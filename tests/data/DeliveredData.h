@@ -1,46 +1,16 @@
-// The delivered data folder copied into a throw-away root for each test, and the
-// parameters the terminal gives meaning to, as the delivered files must carry them.
+// What the tests of the delivered data share: the delivered data folder copied into
+// a throw-away root for each test, the settings files in pairs, and the number of
+// codes each operator parameter's choice list must offer.
 #pragma once
 
-#include <unistd.h>
-
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
-#include "platform/Files.h"
+#include "setup/ParameterSet.h"
+#include "support/TempRoot.h"
 
 namespace pxterm {
 
-class DeliveredRoot {
- public:
-  DeliveredRoot() {
-    static int counter = 0;
-    dir_ = std::filesystem::temp_directory_path() /
-           ("pxterm-data-" + std::to_string(::getpid()) + "-" + std::to_string(++counter));
-    std::filesystem::remove_all(dir_);
-    std::filesystem::copy(PXTERM_DELIVERED_DATA, dir_, std::filesystem::copy_options::recursive);
-  }
-  ~DeliveredRoot() { std::filesystem::remove_all(dir_); }
-  DeliveredRoot(const DeliveredRoot&) = delete;
-  DeliveredRoot& operator=(const DeliveredRoot&) = delete;
-
-  RootFolder Root() const { return RootFolder(dir_.string()); }
-  std::filesystem::path DataDir() const { return dir_ / "HARD DISK" / "PXTERM"; }
-  void Write(const std::string& name, const std::string& bytes) const {
-    std::ofstream(DataDir() / name, std::ios::binary) << bytes;
-  }
-  std::string Read(const std::string& name) const {
-    std::ifstream in(DataDir() / name, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-  }
-
- private:
-  std::filesystem::path dir_;
-};
+using testing::DeliveredRoot;
 
 // The settings files in pairs: [0] for session 1 (set 0), [1] for session 2.
 constexpr const char* kSettingsPairs[][2] = {
@@ -50,40 +20,34 @@ constexpr const char* kSettingsPairs[][2] = {
 };
 
 // A parameter that the operator sets in setup, with the number of codes that have
-// a meaning of their own (its choice list must offer at least these).
+// a meaning of their own (its choice list must offer at least these). Its name and
+// whether it is global come from the catalogue.
 struct OperatorParameter {
   int number;
-  const char* name;
-  bool global;
   int codes;
+  const char* Name() const { return CatalogueEntryOf(number)->name; }
+  bool Global() const { return CatalogueEntryOf(number)->scope == ParameterScope::Global; }
 };
 
 constexpr OperatorParameter kOperatorParameters[] = {
-    {0, "Port1Speed", true, 7},          {1, "Port1Format", true, 10},
-    {2, "Port1BreakLength", true, 4},    {3, "Port1Handshake", true, 4},
-    {4, "Port1ReceiveFlow", true, 3},    {9, "Port2Speed", true, 7},
-    {10, "Port2Format", true, 10},       {11, "Port2BreakLength", true, 4},
-    {12, "Port2Handshake", true, 4},     {13, "Port2ReceiveFlow", true, 3},
-    {18, "ConformanceLevel", false, 5},  {19, "CommMode", false, 4},
-    {21, "PortRoute", false, 5},         {23, "SecondSession", true, 2},
-    {27, "PageMode", false, 2},          {28, "BacklightTimeout", true, 5},
-    {29, "BellLength", true, 4},         {30, "BothSessionsShown", true, 2},
-    {31, "AutoWrap", false, 2},          {32, "ScrollAtMargin", false, 2},
-    {35, "PageRows", false, 6},          {36, "CursorVisible", false, 2},
-    {39, "DisplayLines", true, 3},       {40, "CursorStyle", false, 4},
-    {43, "ReverseScreen", false, 2},     {46, "KeyClick", false, 2},
-    {50, "AutoRepeat", false, 2},        {55, "KeypadEnterCode", false, 4},
-    {58, "NewLineMode", false, 4},       {61, "BackspaceCode", false, 4},
-    {63, "UserKeysUnlocked", false, 2},  {65, "DestructiveDelete", false, 2},
-    {66, "TransferTermination", false, 2}, {67, "LocalEcho", false, 2},
-    {69, "DecMode53", false, 2},         {70, "AutoLineFeed", false, 2},
-    {71, "TransmitTerminator", false, 6}, {72, "DecMode102", false, 2},
-    {73, "PrinterMode", false, 3},       {75, "PrintExtent", false, 2},
-    {76, "PrintFormFeed", false, 2},     {77, "KeypadApplication", false, 2},
-    {80, "CursorKeysApplication", false, 2}, {81, "TerminalIdentity", false, 5},
-    {85, "StatusLineType", false, 4},    {87, "AnswerbackEnabled", false, 2},
-    {90, "ProgKeyNumber", false, 13},    {91, "ProgKeyVariant", false, 6},
-    {102, "DefaultsNumber", true, 1},    {111, "ScrollPacing", false, 3},
+    {Param::Port1Speed, 10}, {Param::Port1Format, 10}, {Param::Port1BreakLength, 4},
+    {Param::Port1Handshake, 4}, {Param::Port1ReceiveFlow, 3}, {Param::Port2Speed, 10},
+    {Param::Port2Format, 10}, {Param::Port2BreakLength, 4}, {Param::Port2Handshake, 4},
+    {Param::Port2ReceiveFlow, 3}, {Param::ConformanceLevel, 5}, {Param::CommMode, 4},
+    {Param::PortRoute, 5}, {Param::SecondSession, 2}, {Param::PageMode, 2},
+    {Param::BacklightTimeout, 5}, {Param::BellLength, 4}, {Param::BothSessionsShown, 2},
+    {Param::AutoWrap, 2}, {Param::ScrollAtMargin, 2}, {Param::PageRows, 6},
+    {Param::CursorVisible, 2}, {Param::DisplayLines, 3}, {Param::CursorStyle, 4},
+    {Param::ReverseScreen, 2}, {Param::KeyClick, 2}, {Param::AutoRepeat, 2},
+    {Param::KeypadEnterCode, 4}, {Param::NewLineMode, 4}, {Param::BackspaceCode, 4},
+    {Param::UserKeysUnlocked, 2}, {Param::DestructiveDelete, 2},
+    {Param::TransferTermination, 2}, {Param::LocalEcho, 2}, {Param::DecMode53, 2},
+    {Param::AutoLineFeed, 2}, {Param::TransmitTerminator, 6}, {Param::DecMode102, 2},
+    {Param::PrinterMode, 3}, {Param::PrintExtent, 2}, {Param::PrintFormFeed, 2},
+    {Param::KeypadApplication, 2}, {Param::CursorKeysApplication, 2},
+    {Param::TerminalIdentity, 5}, {Param::StatusLineType, 4}, {Param::AnswerbackEnabled, 2},
+    {Param::ProgKeyNumber, 13}, {Param::ProgKeyVariant, 6}, {Param::DefaultsNumber, 1},
+    {Param::ScrollPacing, 3},
 };
 
 }  // namespace pxterm

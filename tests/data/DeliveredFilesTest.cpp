@@ -52,11 +52,11 @@ TEST(DeliveredFilesTest, SettingsFilesLoadAndSaveBackByteForByte) {
   auto parameters = std::make_unique<ParameterSet>();
   for (const auto& pair : kSettingsPairs) {
     for (int set = 0; set < kParameterSetCount; ++set) {
-      const std::string original = data.Read(pair[set]);
+      const std::string original = data.ReadData(pair[set]);
       EXPECT_EQ(CountLines(original), kParameterCount) << pair[set];
       LoadSettings(data.Root(), *parameters, pair[set], set);
       ASSERT_TRUE(SaveSettings(data.Root(), *parameters, "resaved.txt", set));
-      EXPECT_EQ(data.Read("resaved.txt"), original) << pair[set];
+      EXPECT_EQ(data.ReadData("resaved.txt"), original) << pair[set];
     }
   }
 }
@@ -71,7 +71,7 @@ TEST(DeliveredFilesTest, SettingsCarryNamesTextsAndEqualGlobals) {
     LoadSettings(data.Root(), *parameters, pair[1], 1);
     for (int set = 0; set < kParameterSetCount; ++set) {
       for (const OperatorParameter& p : kOperatorParameters) {
-        std::wstring name(p.name, p.name + std::char_traits<char>::length(p.name));
+        std::wstring name(p.Name(), p.Name() + std::char_traits<char>::length(p.Name()));
         EXPECT_EQ(parameters->Set(set)[p.number].name, name) << pair[set];
       }
       EXPECT_EQ(parameters->Text(set, Param::AnswerbackMessage), L"") << pair[set];
@@ -82,8 +82,8 @@ TEST(DeliveredFilesTest, SettingsCarryNamesTextsAndEqualGlobals) {
       }
     }
     for (const OperatorParameter& p : kOperatorParameters) {
-      if (p.global) {
-        EXPECT_EQ(parameters->Value(0, p.number), parameters->Value(1, p.number)) << p.name;
+      if (p.Global()) {
+        EXPECT_EQ(parameters->Value(0, p.number), parameters->Value(1, p.number)) << p.Name();
       }
     }
   }
@@ -144,7 +144,7 @@ TEST(DeliveredFilesTest, StartingASessionLeavesTheDeliveredValues) {
 
 TEST(DeliveredFilesTest, TabFileHasStopsEveryEightColumnsAndSavesBack) {
   DeliveredRoot data;
-  const std::string original = data.Read(kTabFileName);
+  const std::string original = data.ReadData(kTabFileName);
   EXPECT_EQ(original.size(), 852u);
   TabStopTable tabs;
   LoadTabFile(data.Root(), tabs);
@@ -155,16 +155,16 @@ TEST(DeliveredFilesTest, TabFileHasStopsEveryEightColumnsAndSavesBack) {
     }
   }
   ASSERT_TRUE(SaveTabFile(data.Root(), tabs));
-  EXPECT_EQ(data.Read(kTabFileName), original);
+  EXPECT_EQ(data.ReadData(kTabFileName), original);
 }
 
 TEST(DeliveredFilesTest, FunctionKeyFilesLoadWholeAndSaveBack) {
   DeliveredRoot data;
-  const std::string original = data.Read("fkeys.txt");
+  const std::string original = data.ReadData("fkeys.txt");
   auto keys = std::make_unique<FunctionKeyTable>();
   ASSERT_TRUE(LoadFunctionKeys(data.Root(), *keys));
   ASSERT_TRUE(SaveFunctionKeys(data.Root(), *keys));
-  EXPECT_EQ(data.Read("fkeys.txt"), original);
+  EXPECT_EQ(data.ReadData("fkeys.txt"), original);
   auto defaults = std::make_unique<DefaultKeyTable>();
   EXPECT_TRUE(LoadDefaultKeys(data.Root(), 1, *defaults));
 
@@ -236,7 +236,7 @@ TEST(DeliveredFilesTest, KeyCodesTypeAUsKeyboard) {
 
 TEST(DeliveredFilesTest, ExitCodeIsSevenCharactersAndALineEnd) {
   DeliveredRoot data;
-  const std::string text = data.Read("exitcode.txt");
+  const std::string text = data.ReadData("exitcode.txt");
   ASSERT_EQ(text.size(), 9u);
   for (int i = 0; i < 7; ++i) {
     EXPECT_TRUE(text[i] > 0x20 && text[i] < 0x7F) << i;

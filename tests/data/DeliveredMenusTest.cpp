@@ -60,18 +60,18 @@ TEST_F(DeliveredMenusTest, EveryOperatorParameterHasAPlacedSharedWhereGlobalChoi
       const ParameterDefinition* d = menus_->Definition(n);
       if (d != nullptr && d->kind == kKindChoice && d->record == p.number) found = n;
     }
-    ASSERT_GE(found, 0) << p.name;
+    ASSERT_GE(found, 0) << p.Name();
     const ParameterDefinition* d = menus_->Definition(found);
-    EXPECT_FALSE(PagesOf(found).empty()) << p.name;
-    EXPECT_EQ(d->shared, p.global ? 1 : 0) << p.name;
-    EXPECT_GE(menus_->ChoiceCount(d->list), p.codes) << p.name;
+    EXPECT_FALSE(PagesOf(found).empty()) << p.Name();
+    EXPECT_EQ(d->shared, p.Global() ? 1 : 0) << p.Name();
+    EXPECT_GE(menus_->ChoiceCount(d->list), p.codes) << p.Name();
   }
 }
 
 TEST_F(DeliveredMenusTest, OnlyGlobalParametersAreShared) {
   std::set<int> globals;
   for (const OperatorParameter& p : kOperatorParameters)
-    if (p.global) globals.insert(p.number);
+    if (p.Global()) globals.insert(p.number);
   for (int n = 0; n < kDefinitionCount; ++n) {
     const ParameterDefinition* d = menus_->Definition(n);
     if (d != nullptr && d->shared == 1) {
@@ -208,7 +208,7 @@ TEST_F(DeliveredMenusTest, EveryPlaceIsDefinedAndEveryPageUsed) {
 // line after it: every line of the three files must be taken.
 TEST_F(DeliveredMenusTest, EveryLineOfTheMenuFilesIsTaken) {
   auto lines = [this](const char* name) {
-    std::string text = data_.Read(name);
+    std::string text = data_.ReadData(name);
     return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
   };
   int defined = 0;

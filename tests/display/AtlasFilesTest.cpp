@@ -21,7 +21,7 @@ void Put32(std::vector<std::uint8_t>& bytes, std::size_t at, std::uint32_t value
 
 class AtlasFilesTest : public DisplayTest {
  protected:
-  TempFolder folder;
+  testing::TempRoot folder;
   RootFolder root{folder.Dir()};
 
   void SetUp() override {
@@ -151,7 +151,7 @@ TEST(AtlasWriter, WritesThirtySixFilesTheLoaderTakes) {
   if (!probe.Open(SystemRegularFacePath()) || !probe.CreateFont({18, 10, 400, false})) {
     GTEST_SKIP() << "no usable TrueType face";
   }
-  TempFolder folder;
+  testing::TempRoot folder;
   RootFolder root(folder.Dir());
   ASSERT_TRUE(WriteGlyphAtlases(root, 160, 120, SystemRegularFacePath(), std::string()));
   for (char letter : {'A', 'B', 'C'}) {

@@ -8,7 +8,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
-#include <random>
 #include <string>
 
 #include "display/Display.h"
@@ -16,6 +15,7 @@
 #include "display/GlyphAtlas.h"
 #include "emulation/Session.h"
 #include "setup/TabStopTable.h"
+#include "support/TempRoot.h"
 
 namespace pxterm {
 
@@ -43,7 +43,7 @@ class DisplayTest : public ::testing::Test {
   Surface window{kWidth, kHeight};
   VirtualClock clock;
   StatusInputs status;
-  int active = 0;
+  ActiveSession active;
   PaintingCallouts callouts;
   std::unique_ptr<Display> display;
 
@@ -92,8 +92,8 @@ class DisplayTest : public ::testing::Test {
 
   // One repaint as the main loop does it for the active session.
   void Repaint() {
-    display->fullRedraw = S(active).redrawAll != 0;
-    display->RenderSession(active + 1);
+    display->fullRedraw = S(active.Index()).redrawAll != 0;
+    display->RenderSession(active.Index());
     display->fullRedraw = false;
   }
 
@@ -120,23 +120,6 @@ class DisplayTest : public ::testing::Test {
     }
     return true;
   }
-};
-
-// A temporary folder used as the terminal's root.
-class TempFolder {
- public:
-  TempFolder() {
-    std::mt19937_64 random{std::random_device{}()};
-    dir_ = std::filesystem::temp_directory_path() / ("pxterm-display-" + std::to_string(random()));
-    std::filesystem::create_directories(dir_);
-  }
-  ~TempFolder() { std::filesystem::remove_all(dir_); }
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
-  std::string Dir() const { return dir_.string(); }
-
- private:
-  std::filesystem::path dir_;
 };
 
 }  // namespace pxterm

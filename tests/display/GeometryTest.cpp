@@ -50,7 +50,7 @@ TEST_F(DisplayTest, SessionAreasForOneAndTwoSessions) {
   for (const Case& c : cases) {
     Value(0, Param::DisplayLines) = c.parameter39;
     Value(0, Param::BothSessionsShown) = c.split;
-    active = c.activeSession;
+    active.Set(c.activeSession);
     display->ComputeDisplayGeometry();
     display->LayoutSessionAreas();
     for (int k = 0; k < 2; ++k) {
@@ -67,7 +67,7 @@ TEST_F(DisplayTest, SessionAreasForOneAndTwoSessions) {
 TEST_F(DisplayTest, ViewStaysInsideThePageWhenTheAreaGrows) {
   Value(0, Param::DisplayLines) = 1;
   Value(0, Param::BothSessionsShown) = 1;
-  active = 1;
+  active.Set(1);
   display->ComputeDisplayGeometry();
   display->LayoutSessionAreas();
   S(0).viewTop = 2;  // 24-row page in a 22-row area

@@ -90,8 +90,7 @@ TEST_F(RendererTest, CursorStylesOnBothSchemes) {
     Put(5, 10, 'A');
     S().cursorRow = 5;
     S().cursorCol = 10;
-    S().paintedCursorRow = 5;  // no old cursor elsewhere
-    S().paintedCursorCol = 10;
+    display->paintedCursor[0] = PagePosition{5, 10};  // no old cursor elsewhere
     window.FillRect(100, 7 * 23, 110, 7 * 23 + 1, kMarker);  // top pixel row of the cell below
     Repaint();
     EXPECT_TRUE(CellIs(6, 10, ExpectedGlyph(0, c.fg, c.bg, 'A' - 32)));
@@ -121,7 +120,7 @@ TEST_F(RendererTest, HiddenCursorAndTheInactiveSessionPaintPlainCells) {
   second.cellMark[i] = kMarkChanged;
   second.cursorRow = 2;
   second.cursorCol = 3;
-  display->RenderSession(2);
+  display->RenderSession(1);
   EXPECT_TRUE(CellIs(display->areaTop[1] + 2, 3, ExpectedGlyph(0, 7, 0, 'B' - 32)));
 }
 

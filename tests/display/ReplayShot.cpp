@@ -65,7 +65,7 @@ int Run(int argc, char** argv) {
   VirtualClock clock;
   StatusInputs status;
   status.deviceCom2Open = true;
-  int active = 0;
+  ActiveSession active;
   PaintingCallouts callouts;
   Display display(window, m->sessions, m->parameters, active, clock, status);
   callouts.display = &display;
@@ -89,7 +89,7 @@ int Run(int argc, char** argv) {
   Session& s = m->sessions[0];
   auto repaint = [&] {
     display.fullRedraw = s.redrawAll != 0;
-    display.RenderSession(1);
+    display.RenderSession(0);
     display.PaintStatusLines();
     display.fullRedraw = false;
   };

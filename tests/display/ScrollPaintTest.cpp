@@ -106,13 +106,13 @@ TEST_F(ScrollPaintTest, BandsOfAnInactiveSessionStayInsideItsArea) {
   // 44 lines, session 2 active: session 1 shows page rows 0 to 16 on screen rows 1 to 17.
   Value(0, Param::DisplayLines) = 2;
   Value(0, Param::BothSessionsShown) = 1;
-  active = 1;
+  active.Set(1);
   display->ComputeDisplayGeometry();
   display->LayoutSessionAreas();
   FillSyntheticAtlases();
   display->fullRedraw = true;
+  display->RenderSession(0);
   display->RenderSession(1);
-  display->RenderSession(2);
   display->fullRedraw = false;
   const std::vector<Colour> before = Snapshot();
   // Insert and delete below the shown rows, and erase them: nothing is visible.

@@ -36,17 +36,17 @@ TEST_F(DisplayTest, PositionText) {
 TEST_F(DisplayTest, PrinterRouteAndSessionText) {
   struct Case {
     bool portSet, lpt1, com2Open, ready;
-    int controller, held, session;
+    int controller, held, sessionIndex;
     const char* text;
   };
   const Case cases[] = {
-      {false, false, true, false, 0, 0, 1, "PRNT:NONE  SES1"},
-      {false, false, false, false, 0, 0, 2, "PRNT:AUX   SES2"},
-      {false, false, false, false, 1, 0, 1, "PRNT:CTRL  SES1"},
-      {true, true, false, true, 0, 0, 1, "PRNT:PARA  SES1"},
-      {true, false, false, true, 0, 1, 2, "PRNT:SER   HOLD"},
-      {true, true, false, true, 1, 0, 1, "PRNT:CTRL  SES1"},
-      {true, true, false, false, 1, 0, 1, "PRNT:NONE  SES1"},
+      {false, false, true, false, 0, 0, 0, "PRNT:NONE  SES1"},
+      {false, false, false, false, 0, 0, 1, "PRNT:AUX   SES2"},
+      {false, false, false, false, 1, 0, 0, "PRNT:CTRL  SES1"},
+      {true, true, false, true, 0, 0, 0, "PRNT:PARA  SES1"},
+      {true, false, false, true, 0, 1, 1, "PRNT:SER   HOLD"},
+      {true, true, false, true, 1, 0, 0, "PRNT:CTRL  SES1"},
+      {true, true, false, false, 1, 0, 0, "PRNT:NONE  SES1"},
   };
   for (const Case& c : cases) {
     StatusInputs in;
@@ -58,7 +58,7 @@ TEST_F(DisplayTest, PrinterRouteAndSessionText) {
     s.printerControllerOn = static_cast<std::uint8_t>(c.controller);
     s.held = static_cast<std::uint8_t>(c.held);
     char text[32];
-    FormatRouteText(s, in, c.session, text);
+    FormatRouteText(s, in, c.sessionIndex, text);
     EXPECT_STREQ(text, c.text);
   }
   // The indicator of session 1 on page 0 at 1,1 reads as the loading placeholder.
@@ -71,7 +71,7 @@ TEST_F(DisplayTest, PrinterRouteAndSessionText) {
   StatusInputs com2;
   com2.deviceCom2Open = true;
   FormatPositionText(S(), position);
-  FormatRouteText(S(), com2, 1, route);
+  FormatRouteText(S(), com2, 0, route);
   EXPECT_EQ(std::string(position) + route, "    1:1  PRNT:NONE  SES1");
 }
 
@@ -122,7 +122,7 @@ TEST_F(DisplayTest, OnlyTheActiveSessionsHostLineIsPaintedInSplitScreen) {
   Value(0, Param::BothSessionsShown) = 1;
   Value(0, Param::StatusLineType) = 2;
   Value(1, Param::StatusLineType) = 2;
-  active = 1;
+  active.Set(1);
   display->ComputeDisplayGeometry();
   display->LayoutSessionAreas();
   FillSyntheticAtlases();
@@ -163,7 +163,7 @@ TEST_F(DisplayTest, LoadingLayoutAndProgress) {
 }
 
 TEST_F(DisplayTest, LoadingAtlasesWithoutFilesKeepsThePixelsAndResetsTheGeometry) {
-  TempFolder folder;
+  testing::TempRoot folder;
   RootFolder root(folder.Dir());
   display->root = &root;
   Value(0, Param::DisplayLines) = 2;

@@ -5,16 +5,12 @@
 #include <fstream>
 #include <sstream>
 
+#include "emulation/ByteEscapes.h"
+#include "setup/ParameterSet.h"
+
 namespace pxterm {
 
 namespace {
-
-int HexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
 
 std::string TrimRight(std::string s) {
   while (!s.empty() && (s.back() == ' ' || s.back() == '\r' || s.back() == '\t')) s.pop_back();
@@ -23,14 +19,9 @@ std::string TrimRight(std::string s) {
 
 bool ParseAssignment(const std::string& word, int& number, std::string& value) {
   const auto eq = word.find('=');
-  if (eq == std::string::npos || eq == 0) return false;
-  try {
-    number = std::stoi(word.substr(0, eq));
-  } catch (...) {
-    return false;
-  }
+  if (eq == std::string::npos || !ParseParameter(word.substr(0, eq), number)) return false;
   value = word.substr(eq + 1);
-  return number >= 0 && number < 150;
+  return true;
 }
 
 void ReadSettingLine(TestCase& c, const std::string& keyword, const std::string& rest) {
@@ -56,33 +47,15 @@ void ReadSettingLine(TestCase& c, const std::string& keyword, const std::string&
 
 }  // namespace
 
-bool Unescape(const std::string& text, std::string& out) {
-  out.clear();
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (text[i] != '\\') {
-      out += text[i];
-      continue;
-    }
-    if (++i >= text.size()) return false;
-    switch (text[i]) {
-      case 'e': out += '\x1b'; break;
-      case 'r': out += '\r'; break;
-      case 'n': out += '\n'; break;
-      case 't': out += '\t'; break;
-      case '\\': out += '\\'; break;
-      case 'x': {
-        if (i + 2 >= text.size()) return false;
-        const int high = HexValue(text[i + 1]);
-        const int low = HexValue(text[i + 2]);
-        if (high < 0 || low < 0) return false;
-        out += static_cast<char>(high * 16 + low);
-        i += 2;
-        break;
-      }
-      default: return false;
-    }
+bool ParseParameter(const std::string& word, int& number) {
+  if (const CatalogueEntry* entry = CatalogueEntryNamed(word)) {
+    number = entry->number;
+    return true;
   }
-  return true;
+  if (word.empty() || word.find_first_not_of("0123456789") != std::string::npos) return false;
+  if (word.size() > 3) return false;
+  number = std::atoi(word.c_str());
+  return number < kParameterCount;
 }
 
 void PrintTo(const TestCase& c, std::ostream* out) {
@@ -141,8 +114,10 @@ std::vector<TestCase> ReadCaseFile(const std::string& path) {
     } else if (keyword == "input") {
       // Input keeps its trailing spaces: they are bytes too.
       const std::string exact = raw.size() > 6 ? raw.substr(6) : "";
-      std::string bytes;
-      if (!Unescape(exact, bytes)) c.error = "bad escape on line " + std::to_string(number);
+      std::string bytes, problem;
+      if (!DecodeEscapes(exact, &bytes, &problem)) {
+        c.error = "line " + std::to_string(number) + ": " + problem;
+      }
       if (c.steps.empty() || c.steps.back().kind != CaseStep::Input) {
         c.steps.push_back(CaseStep{});
         c.steps.back().line = number;

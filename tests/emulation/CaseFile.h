@@ -39,8 +39,8 @@ struct TestCase {
   std::string error;  // a malformed case: reported as a failure
 };
 
-// Decodes \e \r \n \t \\ \xHH; false on a malformed escape.
-bool Unescape(const std::string& text, std::string& out);
+// A parameter by its number (0 to 149) or its catalogue name ("CommMode").
+bool ParseParameter(const std::string& word, int& number);
 
 std::vector<TestCase> ReadCaseFile(const std::string& path);
 

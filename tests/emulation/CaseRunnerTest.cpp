@@ -6,67 +6,26 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <memory>
+#include <sstream>
 
 #include "CaseFile.h"
+#include "emulation/ByteEscapes.h"
 #include "emulation/RecordingCallouts.h"
+#include "emulation/ScreenText.h"
 #include "emulation/Session.h"
-#include "setup/TabStopTable.h"
+#include "platform/Files.h"
+#include "setup/SettingsFiles.h"
+#include "setup/TabFile.h"
+#include "support/TempRoot.h"
 
 namespace pxterm {
 namespace {
 
-std::string DataFolder() { return std::string(PXTERM_DATA_DIR) + "/HARD DISK/PXTERM/"; }
-
-// Factory settings of session 1: lines "Name,value,text".
-bool LoadFactorySettings(ParameterRecord* set, std::string& error) {
-  std::ifstream in(DataFolder() + "eiavals.txt");
-  if (!in) {
-    error = "factory settings missing: " + DataFolder() + "eiavals.txt";
-    return false;
-  }
-  std::string line;
-  for (int n = 0; n < kParameterCount && std::getline(in, line); ++n) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    const auto c1 = line.find(',');
-    const auto c2 = line.find(',', c1 == std::string::npos ? line.size() : c1 + 1);
-    if (c1 == std::string::npos || c2 == std::string::npos) continue;
-    set[n].name.assign(line.begin(), line.begin() + static_cast<long>(c1));
-    set[n].value = std::atoi(line.substr(c1 + 1, c2 - c1 - 1).c_str());
-    const std::string text = line.substr(c2 + 1);
-    set[n].text.assign(text.begin(), text.end());
-  }
-  return true;
-}
-
-bool LoadFactoryTabs(char* row, std::string& error) {
-  std::ifstream in(DataFolder() + "termtabs.txt");
-  if (!in) {
-    error = "factory tab stops missing: " + DataFolder() + "termtabs.txt";
-    return false;
-  }
-  std::string line;
-  std::getline(in, line);
-  for (int i = 0; i < kTabColumns && i < static_cast<int>(line.size()); ++i) {
-    if (line[static_cast<size_t>(i)] != '\r') row[i] = line[static_cast<size_t>(i)];
-  }
-  return true;
-}
-
 std::string TrimRight(std::string s) {
   while (!s.empty() && s.back() == ' ') s.pop_back();
   return s;
-}
-
-std::string LineText(const Session& s, int line) {
-  std::string text;
-  for (int c = 0; c < kUsedColumns; ++c) {
-    const std::uint8_t ch = s.cellChar[Session::CellIndex(line, c)];
-    text += ch < 0x20 ? ' ' : static_cast<char>(ch);
-  }
-  return TrimRight(text);
 }
 
 // One character of the attribute strings the replay tool's JSON shows.
@@ -132,9 +91,25 @@ std::vector<TestCase> AllCases() {
 
 class CaseRunner : public ::testing::TestWithParam<TestCase> {};
 
+// One session bound to set 0 and tab row 0, with the factory settings and tab stops
+// of session 1 read by the terminal's own loaders from the delivered data, or
+// nothing at all for a "zero" case (as the loaders leave it without files).
 struct Harness {
-  ParameterRecord params[kParameterCount];
-  char tabs[kTabColumns];
+  explicit Harness(bool zero) {
+    if (zero) {
+      const testing::TempRoot empty;
+      Load(empty.Root());
+    } else {
+      Load(RootFolder(PXTERM_DATA_DIR));
+    }
+  }
+  void Load(const RootFolder& root) {
+    LoadSettings(root, *parameters, kWorkingSettingsFiles[0], 0);
+    LoadTabFile(root, tabStops);
+  }
+  std::unique_ptr<ParameterSet> parameters = std::make_unique<ParameterSet>();
+  TabStopTable tabStops;
+  const char* tabs = tabStops.Row(0);
   RecordingCallouts recorder;
   std::unique_ptr<Session> session = std::make_unique<Session>();
 };
@@ -193,8 +168,10 @@ std::string Check(const Harness& h, const CaseLine& e) {
     return got == mask ? "" : mismatch(got);
   }
   if (e.keyword == "param") {
+    std::string parameter;
     int n = 0, v = 0;
-    words >> n >> v;
+    words >> parameter >> v;
+    if (!ParseParameter(parameter, n)) return "unknown parameter " + parameter;
     return s.ParamValue(n) == v ? "" : mismatch(std::to_string(s.ParamValue(n)));
   }
   if (e.keyword == "tabs") {
@@ -204,12 +181,9 @@ std::string Check(const Harness& h, const CaseLine& e) {
     return got == e.rest ? "" : mismatch(got);
   }
   if (e.keyword == "reply") {
-    std::string expected;
-    if (!Unescape(e.rest, expected)) return "bad escape in reply";
-    return h.recorder.replies == expected
-               ? ""
-               : mismatch(RecordingCallouts::Escape(h.recorder.replies.data(),
-                                                    static_cast<int>(h.recorder.replies.size())));
+    std::string expected, problem;
+    if (!DecodeEscapes(e.rest, &expected, &problem)) return "bad reply: " + problem;
+    return h.recorder.replies == expected ? "" : mismatch(EncodeEscapes(h.recorder.replies));
   }
   if (e.keyword == "bells") {
     int n = 0;
@@ -227,6 +201,20 @@ std::string Check(const Harness& h, const CaseLine& e) {
   return "unknown keyword '" + e.keyword + "'";
 }
 
+// The local actions a case may name: the ones the session carries out.
+const LocalActionCode* LocalActionNamed(const std::string& name) {
+  using Local = LocalActionCode;
+  static const std::map<std::string, Local> kNames = {
+      {"LineDown", Local::LineDown},         {"CursorLeft", Local::CursorLeft},
+      {"WriteFive", Local::WriteFive},       {"CursorHome", Local::CursorHome},
+      {"LineUp", Local::LineUp},             {"CarriageReturn", Local::CarriageReturn},
+      {"WritePlus", Local::WritePlus},       {"WriteMinus", Local::WriteMinus},
+      {"WriteStar", Local::WriteStar},       {"WriteSlash", Local::WriteSlash},
+  };
+  const auto it = kNames.find(name);
+  return it == kNames.end() ? nullptr : &it->second;
+}
+
 // What the keyboard does to a session directly: the transmit key, the transmit
 // request it makes in block mode (after sending ESC S), local functions and the
 // answerback key.
@@ -238,7 +226,9 @@ std::string RunKeyboardStep(Session& s, const std::string& action) {
   } else if (action == "answerback") {
     s.SendAnswerback();
   } else if (action.rfind("local ", 0) == 0) {
-    s.LocalAction(std::atoi(action.c_str() + 6));
+    const LocalActionCode* code = LocalActionNamed(action.substr(6));
+    if (code == nullptr) return "unknown local action: " + action;
+    s.LocalAction(*code);
   } else {
     return "unknown keyboard action: " + action;
   }
@@ -249,21 +239,18 @@ TEST_P(CaseRunner, Holds) {
   const TestCase& c = GetParam();
   SCOPED_TRACE(c.file + ":" + std::to_string(c.line) + ": " + c.title);
   ASSERT_TRUE(c.error.empty()) << c.error;
-  Harness h;
-  std::fill(h.tabs, h.tabs + kTabColumns, ' ');
-  for (auto& p : h.params) p.text = L" ";
-  std::string error;
+  Harness h(c.zero);
   if (!c.zero) {
-    ASSERT_TRUE(LoadFactorySettings(h.params, error)) << error;
-    ASSERT_TRUE(LoadFactoryTabs(h.tabs, error)) << error;
+    ASSERT_EQ(h.parameters->Set(0)[Param::CommMode].name, L"CommMode") << "no factory settings";
+    ASSERT_EQ(h.tabs[8], kTabStop) << "no factory tab stops";
   }
-  for (const auto& [n, v] : c.sets) h.params[n].value = v;
-  for (const auto& [n, t] : c.texts) h.params[n].text.assign(t.begin(), t.end());
+  for (const auto& [n, v] : c.sets) h.parameters->Value(0, n) = v;
+  for (const auto& [n, t] : c.texts) h.parameters->Text(0, n).assign(t.begin(), t.end());
   h.recorder.printerReady = c.printerReady;
   h.recorder.painted = c.painted;
 
   Session& s = *h.session;
-  s.Bind(0, h.params, h.tabs, &h.recorder);
+  s.Bind(0, h.parameters->Set(0), h.tabStops.Row(0), &h.recorder);
   s.Initialise();
   s.Reset();
   s.redrawAll = 0;

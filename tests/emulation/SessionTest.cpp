@@ -12,6 +12,7 @@
 
 #include "AllocationCounter.h"
 #include "emulation/RecordingCallouts.h"
+#include "emulation/ScreenText.h"
 #include "emulation/Session.h"
 #include "setup/TabStopTable.h"
 
@@ -48,13 +49,7 @@ struct Bound {
   void Feed(const std::string& bytes) {
     for (char b : bytes) session->ProcessChar(static_cast<std::uint8_t>(b));
   }
-  std::string Row(int row) const {
-    std::string text;
-    for (int c = 0; c < kUsedColumns; ++c)
-      text += static_cast<char>(session->cellChar[Session::CellIndex(session->PageLine(row), c)]);
-    while (!text.empty() && text.back() == ' ') text.pop_back();
-    return text;
-  }
+  std::string Row(int row) const { return LineText(*session, session->PageLine(row)); }
 };
 
 TEST(Session, InterleavedPartialSequencesStayWithTheirSession) {
@@ -79,17 +74,17 @@ TEST(Session, InterleavedPartialSequencesStayWithTheirSession) {
   EXPECT_EQ('a', s1.cellChar[Session::CellIndex(4, 9)]);
   EXPECT_EQ('q', s1.cellChar[Session::CellIndex(4, 10)]);
   EXPECT_EQ('0', s1.cellSet[Session::CellIndex(4, 10)]);
-  EXPECT_EQ(1, s1.attrBold);
-  EXPECT_EQ(0, s1.attrReverse);
+  EXPECT_EQ(1, s1.rendition.bold);
+  EXPECT_EQ(0, s1.rendition.reverse);
   // Session 2 kept its own cursor, rendition, sets and margins.
   EXPECT_EQ(0, s2.page);
   EXPECT_EQ(11, s2.cursorRow);
   EXPECT_EQ(41, s2.cursorCol);
-  EXPECT_EQ(11, s2.savedRow);
+  EXPECT_EQ(11, s2.savedCursor.row);
   EXPECT_EQ('b', s2.cellChar[Session::CellIndex(11, 39)]);
   EXPECT_EQ('0', s2.cellSet[Session::CellIndex(11, 40)]);
-  EXPECT_EQ(1, s2.attrReverse);
-  EXPECT_EQ(0, s2.attrBold);
+  EXPECT_EQ(1, s2.rendition.reverse);
+  EXPECT_EQ(0, s2.rendition.bold);
   EXPECT_EQ(0, s2.topMargin[0]);
   EXPECT_EQ(23, s2.bottomMargin[0]);
   EXPECT_EQ('B', s2.gSet[0]);
@@ -232,26 +227,31 @@ TEST(Session, LocalActions) {
   QuietCallouts quiet;
   Bound b(0, &quiet);
   Session& s = *b.session;
+  using Local = LocalActionCode;
   struct Row {
-    int code;
+    Local code;
     int row, col;          // where the cursor starts
     int wantRow, wantCol;  // where it ends
     char written;          // character stored at the start cell, or 0
   };
   const Row table[] = {
-      {3, 5, 5, 6, 5, 0},  {5, 5, 5, 5, 4, 0},   {5, 5, 0, 5, 0, 0},  {6, 5, 5, 5, 6, '5'},
-      {8, 5, 5, 0, 0, 0},  {9, 5, 5, 4, 5, 0},   {11, 5, 5, 5, 0, 0}, {12, 1, 1, 1, 2, '+'},
-      {13, 1, 1, 1, 2, '-'}, {14, 1, 1, 1, 2, '*'}, {15, 1, 1, 1, 2, '/'}, {99, 5, 5, 5, 5, 0},
+      {Local::LineDown, 5, 5, 6, 5, 0},       {Local::CursorLeft, 5, 5, 5, 4, 0},
+      {Local::CursorLeft, 5, 0, 5, 0, 0},     {Local::WriteFive, 5, 5, 5, 6, '5'},
+      {Local::CursorHome, 5, 5, 0, 0, 0},     {Local::LineUp, 5, 5, 4, 5, 0},
+      {Local::CarriageReturn, 5, 5, 5, 0, 0}, {Local::WritePlus, 1, 1, 1, 2, '+'},
+      {Local::WriteMinus, 1, 1, 1, 2, '-'},   {Local::WriteStar, 1, 1, 1, 2, '*'},
+      {Local::WriteSlash, 1, 1, 1, 2, '/'},   {static_cast<Local>(99), 5, 5, 5, 5, 0},
   };
   for (const Row& r : table) {
+    const int code = static_cast<int>(r.code);
     s.Reset();
     s.cursorRow = r.row;
     s.cursorCol = r.col;
     s.LocalAction(r.code);
-    EXPECT_EQ(r.wantRow, s.cursorRow) << "code " << r.code;
-    EXPECT_EQ(r.wantCol, s.cursorCol) << "code " << r.code;
+    EXPECT_EQ(r.wantRow, s.cursorRow) << "code " << code;
+    EXPECT_EQ(r.wantCol, s.cursorCol) << "code " << code;
     if (r.written != 0) {
-      EXPECT_EQ(r.written, s.cellChar[Session::CellIndex(r.row, r.col)]) << "code " << r.code;
+      EXPECT_EQ(r.written, s.cellChar[Session::CellIndex(r.row, r.col)]) << "code " << code;
     }
   }
 }
@@ -259,7 +259,7 @@ TEST(Session, LocalActions) {
 TEST(Session, AnUnboundSessionIgnoresBytes) {
   auto s = std::make_unique<Session>();
   for (int b = 0; b < 256; ++b) s->ProcessChar(static_cast<std::uint8_t>(b));
-  s->LocalAction(3);
+  s->LocalAction(LocalActionCode::LineDown);
   s->MovePage(1);
   EXPECT_EQ(0, s->page);
 }

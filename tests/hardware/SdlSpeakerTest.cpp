@@ -1,7 +1,7 @@
 // Tests of the SDL speaker through SDL's own file-writing audio driver: a tone is
 // played for as long as it was on, even when that is shorter than an audio buffer,
-// give or take the one audio buffer that is rendered ahead, and a machine without
-// audio leaves the speaker silent without failing.
+// give or take the audio rendered ahead while it sounded, and a machine without
+// audio leaves the speaker silent without failing, saying so in one line.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -12,7 +12,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/TempRoot.h"
+#include "support/TempRoot.h"
 #include "platform/sound/SdlSpeaker.h"
 
 namespace pxterm {
@@ -38,13 +38,28 @@ int Sounding(const std::vector<std::int16_t>& samples) {
   return count;
 }
 
-TEST(SdlSpeaker, NoAudioDeviceMeansSilenceAndNoFailure) {
-  AudioDriver driver("no-such-driver");
-  SdlSpeaker speaker;
-  speaker.Start(1000.0);
-  speaker.Stop();
-  speaker.Start(1000.0);  // no second attempt, no failure
-  speaker.Stop();
+// With no driver, and with ALSA asked for a device it does not have (it then writes
+// its own lines on standard error): one line of ours, once.
+TEST(SdlSpeaker, NoAudioDeviceMeansSilenceSaidInOneLine) {
+  ::setenv("AUDIODEV", "pxterm-no-such-device", 1);
+  for (const char* name : {"no-such-driver", "alsa"}) {
+    SCOPED_TRACE(name);
+    AudioDriver driver(name);
+    ::testing::internal::CaptureStderr();
+    {
+      SdlSpeaker speaker;
+      speaker.Start(1000.0);
+      speaker.Stop();
+      EXPECT_FALSE(speaker.Audible());
+      speaker.Start(1000.0);  // no second attempt, no failure
+      speaker.Stop();
+      EXPECT_FALSE(speaker.Audible());
+    }
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(said.find("pxterm: no sound device ("), 0u) << said;
+    EXPECT_EQ(said.find("): the bell and the key click are silent\n"), said.size() - 41) << said;
+  }
+  ::unsetenv("AUDIODEV");
 }
 
 TEST(SdlSpeaker, ToneLastsAsLongAsItWasOnEvenWhenShorterThanABuffer) {
@@ -66,10 +81,12 @@ TEST(SdlSpeaker, ToneLastsAsLongAsItWasOnEvenWhenShorterThanABuffer) {
   std::vector<std::int16_t> samples = ReadSamples(file);
   if (samples.empty()) GTEST_SKIP() << "SDL has no disk audio driver here";
   // 44.1 samples per millisecond: at least the 3 ms asked for, at most the time it
-  // was on plus the one buffer of 256 samples that may already have been rendered.
+  // was on plus what was rendered ahead while it sounded. That is one buffer of 256
+  // samples, or two when the audio thread was held up (a loaded machine) and then
+  // rendered two in a row.
   int sounding = Sounding(samples);
   EXPECT_GE(sounding, 3 * 44);
-  EXPECT_LE(sounding, static_cast<int>(onMs * 44.1) + kSdlSpeakerBufferSamples + 2);
+  EXPECT_LE(sounding, static_cast<int>(onMs * 44.1) + 2 * kSdlSpeakerBufferSamples + 2);
 }
 
 }  // namespace

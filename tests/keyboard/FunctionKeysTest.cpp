@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "TempRoot.h"
+#include "support/TempRoot.h"
 
 namespace pxterm {
 namespace {
@@ -31,7 +31,7 @@ std::string FullFile(int groups) {
 std::unique_ptr<FunctionKeyTable> NewTable() { return std::make_unique<FunctionKeyTable>(); }
 
 TEST(FunctionKeysTest, MissingFileEmptiesLiveGroupsAndKeepsNamesAndFallback) {
-  TempRoot temp;
+  testing::TempRoot temp;
   auto table = NewTable();
   FunctionKeyEntry* live = table->Entry(0, 4, 1);
   *live = {L"F5", L"^[[17~", L"F5", 3};
@@ -45,8 +45,8 @@ TEST(FunctionKeysTest, MissingFileEmptiesLiveGroupsAndKeepsNamesAndFallback) {
 }
 
 TEST(FunctionKeysTest, EmptyFileLeavesLiveTextsEmptySoTheFallbackAnswers) {
-  TempRoot temp;
-  temp.Write("fkeys.txt", "");
+  testing::TempRoot temp;
+  temp.WriteData("fkeys.txt", "");
   auto table = NewTable();
   *table->Entry(1, 0, 0) = {L"F1", L"^[OP", L"PF1", 0};
   *table->Entry(6, 0, 0) = {L"F1", L"^[OQ", L"PF2", 0};
@@ -56,9 +56,9 @@ TEST(FunctionKeysTest, EmptyFileLeavesLiveTextsEmptySoTheFallbackAnswers) {
 }
 
 TEST(FunctionKeysTest, FullFileLoadsInGroupKeyEntryOrderAndSavesByteForByte) {
-  TempRoot temp;
+  testing::TempRoot temp;
   const std::string file = FullFile(kFunctionKeyGroups);
-  temp.Write("fkeys.txt", file);
+  temp.WriteData("fkeys.txt", file);
   auto table = NewTable();
   ASSERT_TRUE(LoadFunctionKeys(temp.Root(), *table));
   const FunctionKeyEntry* e = table->Entry(3, 12, 5);
@@ -68,9 +68,9 @@ TEST(FunctionKeysTest, FullFileLoadsInGroupKeyEntryOrderAndSavesByteForByte) {
   EXPECT_EQ(e->number, 4);
   EXPECT_EQ(table->Entry(6, 0, 0)->number, -1);  // "-1" reads back as -1
 
-  temp.Write("fkeys.txt", "old contents\r\n");
+  temp.WriteData("fkeys.txt", "old contents\r\n");
   ASSERT_TRUE(SaveFunctionKeys(temp.Root(), *table));
-  EXPECT_EQ(temp.Read("fkeys.txt"), file);
+  EXPECT_EQ(temp.ReadData("fkeys.txt"), file);
   // Nothing but the target is left in the folder.
   int files = 0;
   for (const auto& entry : std::filesystem::directory_iterator(temp.DataDir())) {
@@ -83,13 +83,13 @@ TEST(FunctionKeysTest, FullFileLoadsInGroupKeyEntryOrderAndSavesByteForByte) {
 // A text of 50 characters ends its key at that entry; the next key reads on from
 // the field that follows, which no longer lines up.
 TEST(FunctionKeysTest, OverLongTextEndsItsKey) {
-  TempRoot temp;
+  testing::TempRoot temp;
   std::string text = FullFile(kFunctionKeyGroups);
   std::string longText(50, 'x');
   std::string bad = "Bad," + longText + ",Lbl,7\r\n";
   std::size_t at = text.find(EntryLine(0, 0, 2));
   text.replace(at, EntryLine(0, 0, 2).size(), bad);
-  temp.Write("fkeys.txt", text);
+  temp.WriteData("fkeys.txt", text);
   auto table = NewTable();
   EXPECT_FALSE(LoadFunctionKeys(temp.Root(), *table));
   EXPECT_EQ(table->Entry(0, 0, 1)->name, L"G0K0E1");
@@ -109,8 +109,8 @@ TEST(FunctionKeysTest, NumbersSaturateInsteadOfOverflowing) {
       {"-1", -1}, {"", 0}, {"12abc", 12}, {"99999999999", INT_MAX}, {"-99999999999", INT_MIN},
   };
   for (const Case& c : cases) {
-    TempRoot temp;
-    temp.Write("fkeys.txt", std::string("F1,^[OP,PF1,") + c.field + "\r\n");
+    testing::TempRoot temp;
+    temp.WriteData("fkeys.txt", std::string("F1,^[OP,PF1,") + c.field + "\r\n");
     auto table = NewTable();
     LoadFunctionKeys(temp.Root(), *table);
     EXPECT_EQ(table->Entry(0, 0, 0)->number, c.number) << c.field;
@@ -120,7 +120,8 @@ TEST(FunctionKeysTest, NumbersSaturateInsteadOfOverflowing) {
 // What the setup editors may leave in memory never shifts the file: commas and
 // line ends become spaces, fields are cut to what the reader keeps.
 TEST(FunctionKeysTest, SaveWritesFieldsTheReaderTakesBackWhole) {
-  TempRoot temp;
+  testing::TempRoot temp;
+  std::filesystem::create_directories(temp.DataDir());
   auto table = NewTable();
   *table->Entry(0, 0, 0) = {L"F1", L"a,b\r\nc" + std::wstring(60, L'y'), std::wstring(30, L'L'), 5};
   *table->Entry(0, 0, 1) = {L"F1", L"^[OP", L"\x20AC", 6};
@@ -136,7 +137,7 @@ TEST(FunctionKeysTest, SaveWritesFieldsTheReaderTakesBackWhole) {
 }
 
 TEST(FunctionKeysTest, SaveWithoutDataFolderFailsAndWritesNothing) {
-  TempRoot temp;
+  testing::TempRoot temp;
   std::filesystem::remove_all(temp.DataDir());
   auto table = NewTable();
   EXPECT_FALSE(SaveFunctionKeys(temp.Root(), *table));
@@ -144,8 +145,8 @@ TEST(FunctionKeysTest, SaveWithoutDataFolderFailsAndWritesNothing) {
 }
 
 TEST(FunctionKeysTest, DefaultFileByNumberAndMissingOneChangesNothing) {
-  TempRoot temp;
-  temp.Write("fkeys3.txt", FullFile(kDefaultKeyGroups));
+  testing::TempRoot temp;
+  temp.WriteData("fkeys3.txt", FullFile(kDefaultKeyGroups));
   auto defaults = std::make_unique<DefaultKeyTable>();
   defaults->entries[1][2][3].text = L"kept";
   EXPECT_FALSE(LoadDefaultKeys(temp.Root(), 1, *defaults));
@@ -156,7 +157,7 @@ TEST(FunctionKeysTest, DefaultFileByNumberAndMissingOneChangesNothing) {
   EXPECT_EQ(defaults->entries[0][0][0].text, L"^[[11~");
 
   // A short default file resets what it does not reach.
-  temp.Write("fkeys3.txt", EntryLine(0, 0, 0));
+  temp.WriteData("fkeys3.txt", EntryLine(0, 0, 0));
   EXPECT_FALSE(LoadDefaultKeys(temp.Root(), 3, *defaults));
   EXPECT_EQ(defaults->entries[0][0][0].label, L"L0");
   EXPECT_TRUE(defaults->entries[1][12][5].text.empty());

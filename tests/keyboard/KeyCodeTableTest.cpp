@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "TempRoot.h"
+#include "support/TempRoot.h"
 
 namespace pxterm {
 namespace {
@@ -28,7 +28,7 @@ std::string NumberedLines(int count) {
 }
 
 TEST(KeyCodeTableTest, MissingFileLeavesEveryKeySilent) {
-  TempRoot temp;
+  testing::TempRoot temp;
   KeyCodeTable table;
   table.records[0x1C].fields[KeyField::Plain] = 'a';
   LoadKeyCodes(temp.Root(), table);
@@ -38,8 +38,8 @@ TEST(KeyCodeTableTest, MissingFileLeavesEveryKeySilent) {
 }
 
 TEST(KeyCodeTableTest, ShortFileDefinesOnlyItsLines) {
-  TempRoot temp;
-  temp.Write("keycodes.txt", NumberedLines(30));
+  testing::TempRoot temp;
+  temp.WriteData("keycodes.txt", NumberedLines(30));
   KeyCodeTable table;
   LoadKeyCodes(temp.Root(), table);
   EXPECT_EQ(table.records[0].fields[KeyField::Plain], 1);
@@ -61,8 +61,8 @@ TEST(KeyCodeTableTest, OverLongFieldStopsLoadingThere) {
       {Line("AVeryLongKeyName", "2,41,41,41,41,41,41,41"), 0},  // name of 16 characters
   };
   for (const Case& c : cases) {
-    TempRoot temp;
-    temp.Write("keycodes.txt", NumberedLines(2) + c.badLine + NumberedLines(5));
+    testing::TempRoot temp;
+    temp.WriteData("keycodes.txt", NumberedLines(2) + c.badLine + NumberedLines(5));
     KeyCodeTable table;
     LoadKeyCodes(temp.Root(), table);
     EXPECT_EQ(table.records[1].fields[KeyField::Plain], 2) << c.badLine;
@@ -76,9 +76,9 @@ TEST(KeyCodeTableTest, OverLongFieldStopsLoadingThere) {
 }
 
 TEST(KeyCodeTableTest, HexadecimalFieldsAsTheCLibraryReadsThem) {
-  TempRoot temp;
+  testing::TempRoot temp;
   // plain "0x41", shift "5a", caps empty, caps+shift "-1", ctrl "1Fz", numlock " 37".
-  temp.Write("keycodes.txt", Line("K", "14A,0x41,5a,,-1,1Fz, 37,7FFFFFF"));
+  temp.WriteData("keycodes.txt", Line("K", "14A,0x41,5a,,-1,1Fz, 37,7FFFFFF"));
   KeyCodeTable table;
   LoadKeyCodes(temp.Root(), table);
   const std::int32_t* f = table.records[0].fields;
@@ -95,8 +95,8 @@ TEST(KeyCodeTableTest, HexadecimalFieldsAsTheCLibraryReadsThem) {
 }
 
 TEST(KeyCodeTableTest, LineEndsOtherThanCrLfStillLoadEveryLine) {
-  TempRoot temp;
-  temp.Write("keycodes.txt", "A,1C,61,41,41,61,1,0,0\nB,32,62,42,42,62,2,0,0\rC,21,63,43,43,63,3,0,0\r\n");
+  testing::TempRoot temp;
+  temp.WriteData("keycodes.txt", "A,1C,61,41,41,61,1,0,0\nB,32,62,42,42,62,2,0,0\rC,21,63,43,43,63,3,0,0\r\n");
   KeyCodeTable table;
   LoadKeyCodes(temp.Root(), table);
   EXPECT_EQ(table.records[1].fields[KeyField::Number], 0x32);

@@ -40,7 +40,7 @@ TEST(FunctionKeys, SessionTextModifierEntryFallbackAndCaretNotation) {
     KeyboardFixture f;
     f.Param(1, Param::PortRoute) = 3;  // session 2 on COM2
     f.ports.AssignPorts();
-    f.activeSession = c.session;
+    f.activeSession.Set(c.session);
     const int entry = (c.shift ? 1 : 0) + (c.ctrl ? 2 : 0);
     f.functionKeys->Entry(c.session, 4, entry)->text = c.own;
     f.functionKeys->Entry(kFallbackKeyGroup, 4, entry)->text = c.fallback;
@@ -270,7 +270,7 @@ TEST(EditKeys, CtrlDownAndUpMoveTheViewOverATallPage) {
 
   // An area as tall as the page leaves nothing to scroll; a view left too low by a
   // taller area is brought back first.
-  f.services.areaRows[0] = 48;
+  f.keyboard.areaRows[0] = 48;
   f.sessions[0].viewTop = 10;
   f.Down("Down", false, true);
   EXPECT_EQ(f.sessions[0].viewTop, 0);
@@ -318,18 +318,18 @@ TEST(CharacterKeys, LocalEchoWritesTheByteAndTurnsCarriageReturnIntoColumnZero) 
 
 TEST(CharacterKeys, CapsLockAndNumLockFollowThePlatformToggles) {
   KeyboardFixture f;
-  f.services.capsLock = true;
+  f.keyboard.capsLock = true;
   f.Down("CapsLock");
   EXPECT_EQ(f.translator.state.capsLockOn, 1);
   f.Down("a");
-  f.services.capsLock = false;
+  f.keyboard.capsLock = false;
   f.Down("CapsLock");
   f.Down("a");
   EXPECT_EQ(f.Sent(), "Aa");
-  f.services.numLock = true;
+  f.keyboard.numLock = true;
   f.Down("NumLock");
   EXPECT_EQ(f.translator.state.numLockOn, 1);
-  f.services.numLock = false;
+  f.keyboard.numLock = false;
   f.Down("NumLock");
   EXPECT_EQ(f.translator.state.numLockOn, 0);
 }

@@ -1,7 +1,7 @@
-// A key translator wired to a real Ports over loop-back host devices: two bound
-// sessions, the parameter set, a small US key-code table, the function-key table, a
-// virtual clock, and services that forward the transmit path to the ports and
-// record every other call as one text line.
+// A key translator on the ports fixture (real Ports over loop-back host devices,
+// two bound sessions, a virtual clock): a small US key-code table, the
+// function-key table, and keyboard services that forward the transmit path to the
+// ports and record every other call as one text line.
 #pragma once
 
 #include <cstdint>
@@ -9,40 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "emulation/RecordingCallouts.h"
-#include "emulation/Session.h"
 #include "keyboard/KeySequences.h"
 #include "keyboard/KeyTranslation.h"
-#include "platform/Clock.h"
 #include "platform/Window.h"
-#include "platform/devices/LoopbackDevice.h"
-#include "ports/Ports.h"
-#include "setup/TabStopTable.h"
+#include "support/PortsFixture.h"
 
 namespace pxterm {
-
-class LogRecorder : public PortsServices {
- public:
-  void AppendReceived(int, const std::uint8_t*, int) override {}
-  void LogTransmitted(int sessionIndex, const std::uint8_t* bytes, int count) override {
-    transmitted[sessionIndex] += std::string(reinterpret_cast<const char*>(bytes), count);
-  }
-  bool PrinterReady() override { return true; }
-  std::uint8_t IOReadByte(int) override { return 0; }
-  void SoundKeyClick() override {}
-  std::string transmitted[2];
-};
-
-class LoopbackPair : public DeviceOpener {
- public:
-  LoopbackDevice com1, com2, lpt1;
-  Device* Open(DeviceName name) override {
-    if (name == DeviceName::Com1) return &com1;
-    if (name == DeviceName::Com2) return &com2;
-    return &lpt1;
-  }
-  bool LeftOut(DeviceName) const override { return false; }
-};
 
 // Sending goes to the real ports; the rest is recorded ("print 0 52 75", "layout",
 // "status 1", "setup"). Backlight calls are counted.
@@ -80,18 +52,8 @@ class TestKeyboardServices : public KeyboardServices {
   Ports& ports_;
 };
 
-struct KeyboardFixture {
-  KeyboardFixture() {
-    for (int s = 0; s < 2; ++s) {
-      for (char& t : tabs[s]) t = ' ';
-      sessions[s].Bind(s, parameters->Set(s), tabs[s], &callouts);
-      sessions[s].Initialise();
-      sessions[s].Reset();
-    }
-    ports.OpenDevices(opener);
-    ports.AssignPorts();
-    FillKeyCodes();
-  }
+struct KeyboardFixture : testing::PortsFixture {
+  KeyboardFixture() { FillKeyCodes(); }
 
   // Letters (plain, Shift, Caps Lock, Caps Lock with Shift, Ctrl) and digits.
   void FillKeyCodes() {
@@ -110,10 +72,6 @@ struct KeyboardFixture {
     }
   }
 
-  int& Param(int set, int number) { return parameters->Value(set, number); }
-  LoopbackDevice& Com1() { return opener.com1; }
-  LoopbackDevice& Com2() { return opener.com2; }
-
   // One key-down of the named key with the platform's modifiers as given; repeat
   // marks the keyboard's own repeat of a held key. Returns TranslateKey's answer.
   bool Down(const std::string& name, bool shift = false, bool ctrl = false, bool repeat = false) {
@@ -121,8 +79,8 @@ struct KeyboardFixture {
     return DownKey(key.virtualKey, key.keyCode, shift, ctrl, repeat);
   }
   bool DownKey(int virtualKey, int code, bool shift, bool ctrl, bool repeat = false) {
-    services.shift = shift;
-    services.ctrl = ctrl;
+    keyboard.shift = shift;
+    keyboard.ctrl = ctrl;
     const Message m{MessageType::KeyDown, static_cast<std::uint32_t>(virtualKey),
                     MakeKeyData(code, repeat, false)};
     return translator.TranslateKey(m);
@@ -141,32 +99,12 @@ struct KeyboardFixture {
 
   // What the host of session 1 received.
   std::string Sent() const { return opener.com1.Written(); }
-  std::string Row(int s, int row) const {
-    const Session& session = sessions[s];
-    std::string text;
-    for (int c = 0; c < kUsedColumns; ++c) {
-      const std::uint8_t ch = session.cellChar[Session::CellIndex(session.PageLine(row), c)];
-      text += static_cast<char>(ch == 0 ? ' ' : ch);
-    }
-    while (!text.empty() && text.back() == ' ') text.pop_back();
-    return text;
-  }
 
-  std::unique_ptr<ParameterSet> parameters = std::make_unique<ParameterSet>();
-  char tabs[2][kTabColumns];
-  RecordingCallouts callouts;
-  std::unique_ptr<Session[]> sessionStore = std::make_unique<Session[]>(2);
-  Session* sessions = sessionStore.get();
-  VirtualClock clock{1000};
-  LogRecorder logs;
-  int activeSession = 0;
-  LoopbackPair opener;
-  Ports ports{*parameters, sessions, clock, logs, activeSession};
-  TestKeyboardServices services{ports};
+  TestKeyboardServices keyboard{ports};
   std::unique_ptr<KeyCodeTable> keyCodes = std::make_unique<KeyCodeTable>();
   std::unique_ptr<FunctionKeyTable> functionKeys = std::make_unique<FunctionKeyTable>();
-  KeyTranslator translator{sessions,          *parameters, activeSession, *keyCodes,
-                           *functionKeys,     clock,       services};
+  KeyTranslator translator{sessions,      *parameters, activeSession, *keyCodes,
+                           *functionKeys, clock,       keyboard};
 };
 
 }  // namespace pxterm

@@ -31,7 +31,7 @@ TEST(HoldScreen, EngagesByTheFlowControlCodeOfTheActiveSessionsPort) {
     EXPECT_EQ(f.sessions[0].held, 0) << c.flow;
     EXPECT_EQ(f.Sent(), c.held ? c.offWrite : c.onWrite) << c.flow;
     EXPECT_EQ(f.Com1().events, c.dtr) << c.flow;
-    EXPECT_EQ(f.services.calls, (std::vector<std::string>{"status 0", "status 0"})) << c.flow;
+    EXPECT_EQ(f.keyboard.calls, (std::vector<std::string>{"status 0", "status 0"})) << c.flow;
   }
 }
 
@@ -39,14 +39,14 @@ TEST(HoldScreen, SecondSessionUsesItsOwnPortsFlowCode) {
   KeyboardFixture f;
   f.Param(1, Param::PortRoute) = 3;
   f.ports.AssignPorts();
-  f.activeSession = 1;
+  f.activeSession.Set(1);
   f.Param(0, Param::Port1ReceiveFlow) = 0;
   f.Param(0, Param::Port2ReceiveFlow) = 1;
   f.Down("ScrollLock");
   EXPECT_EQ(f.sessions[1].held, 1);
   EXPECT_EQ(f.sessions[0].held, 0);
   EXPECT_EQ(f.Com2().Written(), "\x13");
-  EXPECT_EQ(f.services.calls, std::vector<std::string>{"status 1"});
+  EXPECT_EQ(f.keyboard.calls, std::vector<std::string>{"status 1"});
 }
 
 TEST(HoldScreen, XoffReachesTheHostUnderKeyboardLockAndInBlockMode) {
@@ -57,7 +57,7 @@ TEST(HoldScreen, XoffReachesTheHostUnderKeyboardLockAndInBlockMode) {
     if (variant == 1) f.Param(0, Param::CommMode) = 2;
     f.Down("ScrollLock");
     EXPECT_EQ(f.Sent(), "\x13") << variant;
-    EXPECT_EQ(f.logs.transmitted[0], "\x13") << variant;
+    EXPECT_EQ(f.services.transmitted[0], "\x13") << variant;
     EXPECT_EQ(f.sessions[0].cursorCol, 0) << variant << ": not fed to the screen";
   }
 }
@@ -72,7 +72,7 @@ TEST(ScrollLock, ShiftSoftResetsAndCtrlRunsSetup) {
   EXPECT_EQ(f.sessions[0].insertMode, 0);
   f.Down("ScrollLock", false, true);
   f.Down("ScrollLock", true, true);
-  EXPECT_EQ(f.services.calls, (std::vector<std::string>{"setup", "setup"}));
+  EXPECT_EQ(f.keyboard.calls, (std::vector<std::string>{"setup", "setup"}));
   EXPECT_EQ(f.sessions[0].held, 0);
   EXPECT_EQ(f.Sent(), "");
 }
@@ -108,7 +108,7 @@ TEST(Pause, ModifiersChooseAnswerbackBreakOrBlockModeSwap) {
 TEST(Pause, RecognisedByItsVirtualKeyWhateverTheCode) {
   KeyboardFixture f;
   f.translator.state.numLockOn = 1;
-  f.services.numLock = false;
+  f.keyboard.numLock = false;
   f.DownKey(kVkPause, KeyCode::NumLock, true, true);
   EXPECT_EQ(f.translator.state.numLockOn, 1) << "not taken for Num Lock";
   EXPECT_EQ(f.Param(0, Param::CommMode), 2);
@@ -149,10 +149,10 @@ TEST(PrintScreen, PrintsTheRegionOrTheRowsInViewOfThePage) {
     f.sessions[0].viewTop = c.viewTop;
     f.sessions[0].topMargin[c.page] = c.top;
     f.sessions[0].bottomMargin[c.page] = c.bottom;
-    f.services.areaRows[0] = c.areaRows;
+    f.keyboard.areaRows[0] = c.areaRows;
     f.Down("LeftShift", true, true);
     f.Down("KPDot", true, true);
-    EXPECT_EQ(f.services.calls, std::vector<std::string>{c.call}) << c.title;
+    EXPECT_EQ(f.keyboard.calls, std::vector<std::string>{c.call}) << c.title;
     EXPECT_EQ(f.Sent(), "") << c.title;
   }
 }
@@ -167,7 +167,7 @@ TEST(PrintScreen, ShiftCountsForFiveMillisecondsAfterItsReleaseWithNumLockOn) {
     f.Up("LeftShift");
     f.clock.Advance(c.after);
     f.Down("KPDot", false, true);
-    EXPECT_EQ(!f.services.calls.empty(), c.prints) << c.numLock << " " << c.after;
+    EXPECT_EQ(!f.keyboard.calls.empty(), c.prints) << c.numLock << " " << c.after;
   }
 }
 
@@ -178,12 +178,12 @@ TEST(PrintScreen, OneShiftKeyStillDownKeepsShiftHeld) {
   f.Up("LeftShift");
   f.clock.Advance(100);
   f.Down("KPDot", true, true);
-  EXPECT_EQ(f.services.calls.size(), 1u);
-  f.services.calls.clear();
+  EXPECT_EQ(f.keyboard.calls.size(), 1u);
+  f.keyboard.calls.clear();
   f.Up("RightShift");
   f.clock.Advance(100);
   f.Down("KPDot", false, true);
-  EXPECT_TRUE(f.services.calls.empty());
+  EXPECT_TRUE(f.keyboard.calls.empty());
 }
 
 TEST(SessionToggle, CtrlKeypadEnterSwitchesOnlyWithTheSecondSession) {
@@ -193,16 +193,16 @@ TEST(SessionToggle, CtrlKeypadEnterSwitchesOnlyWithTheSecondSession) {
     f.sessions[0].redrawAll = f.sessions[1].redrawAll = 0;
     f.Down("KPEnter", false, true);
     const bool switched = second == 1;
-    EXPECT_EQ(f.activeSession, switched ? 1 : 0) << second;
+    EXPECT_EQ(f.activeSession.Index(), switched ? 1 : 0) << second;
     EXPECT_EQ(f.sessions[0].redrawAll, switched ? 1 : 0) << second;
     EXPECT_EQ(f.sessions[1].redrawAll, switched ? 1 : 0) << second;
-    EXPECT_EQ(f.services.calls, switched ? std::vector<std::string>{"layout"}
+    EXPECT_EQ(f.keyboard.calls, switched ? std::vector<std::string>{"layout"}
                                          : std::vector<std::string>{})
         << second;
     EXPECT_EQ(f.Sent(), "") << second;
     if (switched) {
       f.Down("KPEnter", false, true);
-      EXPECT_EQ(f.activeSession, 0);
+      EXPECT_EQ(f.activeSession.Index(), 0);
     }
   }
 }
@@ -227,6 +227,21 @@ TEST(BlockMode, KeypadEnterIsTheTransmitKey) {
   EXPECT_NE(g.callouts.replies.find("HELLO"), std::string::npos) << "the block went out";
 }
 
+// Block mode with local echo shows typed data through the parser like block mode,
+// without a second echo of the keyboard's own, and keypad Enter is an ordinary key.
+TEST(BlockMode, WithLocalEchoTypedDataShowsOnceAndKeypadEnterIsNoTransmitKey) {
+  KeyboardFixture f;
+  f.Param(0, Param::CommMode) = kCommBlockEcho;
+  f.sessions[0].transmitOnKey = 0;
+  f.Down("a");
+  f.Down("b");
+  f.Down("KPEnter");
+  EXPECT_EQ(f.Sent(), "");
+  EXPECT_EQ(f.Row(0, 0), "ab");
+  EXPECT_EQ(f.sessions[0].cursorCol, 0) << "the CR went through the parser";
+  EXPECT_EQ(f.sessions[0].transmitRequested, 0);
+}
+
 TEST(Backlight, EveryKeyDownSwitchesItOnAndKeyUpsDoNot) {
   KeyboardFixture f;
   f.Param(0, Param::AutoRepeat) = 1;
@@ -237,7 +252,7 @@ TEST(Backlight, EveryKeyDownSwitchesItOnAndKeyUpsDoNot) {
   f.Down("F1");
   f.Up("F1");
   f.Down("LeftShift", true);
-  EXPECT_EQ(f.services.backlights, 4);
+  EXPECT_EQ(f.keyboard.backlights, 4);
 }
 
 TEST(ExitCode, CtrlXThenTheSevenCharactersAsksToLeave) {

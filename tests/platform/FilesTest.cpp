@@ -6,7 +6,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
-#include "platform/TempRoot.h"
+#include "support/TempRoot.h"
 
 namespace pxterm {
 namespace {
@@ -232,6 +232,52 @@ TEST_F(FilesTest, DeleteCopyAttributesAndMakeDirectory) {
   EXPECT_TRUE(std::filesystem::is_directory(Under("HARD DISK/PXTERM/Update/Deep")));
   EXPECT_TRUE(MakeDirectory(root_, "\\HARD DISK\\PXTERM\\update\\deep"));  // already there
   EXPECT_EQ(temp_.Names("HARD DISK/PXTERM"), "Logs|Update|eiavals.txt");
+}
+
+// A top-level panel folder put elsewhere (a mounted USB stick): its paths resolve
+// there, case-insensitively, and the root's own folders are untouched.
+TEST_F(FilesTest, MappedFolderResolvesElsewhere) {
+  TempRoot stick;
+  stick.Write("PxtrmUpd/script.UPD", "script");
+  root_.MapFolder("\\USB Storage\\", stick.Dir() + "/");
+  EXPECT_EQ(root_.Resolve("\\usb storage\\pxtrmupd\\SCRIPT.upd"), stick.Dir() + "/PxtrmUpd/script.UPD");
+  EXPECT_EQ(root_.Resolve("\\USB Storage\\"), stick.Dir() + "/");
+  EXPECT_EQ(root_.Resolve("\\USB Storage\\..\\secret"), "");
+  EXPECT_EQ(root_.Resolve("\\USB Storage Old\\x"), Under("USB Storage Old/x"));
+  EXPECT_EQ(root_.Resolve("\\hard disk\\pxterm\\eiavals.txt"), Under("HARD DISK/PXTERM/eiavals.txt"));
+  EXPECT_TRUE(MakeDirectory(root_, "\\USB Storage\\PXTRMupd\\New\\"));
+  EXPECT_TRUE(std::filesystem::is_directory(stick.Path("PxtrmUpd/New")));
+}
+
+// Contains follows links: what a link in the root leads to must lie inside the
+// root or a mapped folder too.
+TEST_F(FilesTest, ContainsOnlyWhatLiesInsideTheRootOrAMappedFolder) {
+  TempRoot outside;
+  TempRoot stick;
+  std::filesystem::create_directory_symlink(outside.Dir(), Under("HARD DISK/out"));
+  std::filesystem::create_directory_symlink(Under("HARD DISK/PXTERM"), Under("in"));
+  root_.MapFolder("\\USB Storage", stick.Dir());
+  EXPECT_TRUE(root_.Contains("\\"));
+  EXPECT_TRUE(root_.Contains("\\hard disk\\pxterm\\logs"));
+  EXPECT_TRUE(root_.Contains("\\in"));
+  EXPECT_TRUE(root_.Contains("\\USB Storage"));
+  EXPECT_FALSE(root_.Contains("\\HARD DISK\\out"));
+  EXPECT_FALSE(root_.Contains("\\HARD DISK\\missing"));
+  EXPECT_FALSE(root_.Contains("\\HARD DISK\\PXTERM\\.."));
+  // A folder whose name only starts with the root's is not inside it.
+  const std::string sibling = temp_.Dir() + "-sibling";
+  std::filesystem::create_directories(sibling);
+  std::filesystem::create_directory_symlink(sibling, Under("sib"));
+  EXPECT_FALSE(root_.Contains("\\sib"));
+  std::filesystem::remove_all(sibling);
+}
+
+TEST_F(FilesTest, KindOfPathNeverFollowsALink) {
+  std::filesystem::create_symlink(Under("HARD DISK/PXTERM/eiavals.txt"), Under("HARD DISK/link.txt"));
+  EXPECT_EQ(KindOfPath(root_, "\\hard disk\\pxterm\\EIAVALS.TXT"), PathKind::RegularFile);
+  EXPECT_EQ(KindOfPath(root_, "\\hard disk\\pxterm\\logs"), PathKind::Directory);
+  EXPECT_EQ(KindOfPath(root_, "\\hard disk\\link.txt"), PathKind::Other);
+  EXPECT_EQ(KindOfPath(root_, "\\hard disk\\none.txt"), PathKind::Missing);
 }
 
 TEST_F(FilesTest, ListDirectoryByPattern) {

@@ -12,7 +12,7 @@
 #include <filesystem>
 #include <thread>
 
-#include "platform/TempRoot.h"
+#include "support/TempRoot.h"
 
 namespace pxterm {
 namespace {

@@ -2,10 +2,12 @@
 // state, devices that refuse their line state, and the routing table.
 #include <gtest/gtest.h>
 
-#include "PortsFixture.h"
+#include "support/PortsFixture.h"
 
 namespace pxterm {
 namespace {
+
+using testing::PortsFixture;
 
 // A device given as "none" is left out, not a failure: the later ones still open.
 TEST(OpenDevices, FirstFailureLeavesItAndTheLaterDevicesNone) {
@@ -42,9 +44,11 @@ TEST(OpenDevices, FirstFailureLeavesItAndTheLaterDevicesNone) {
 
 TEST(ApplyLineSettings, SpeedCodesAndWriteTimeouts) {
   struct Case { int code; std::uint32_t speed, perByte; };
-  const Case cases[] = {{0, 300, 35},  {1, 1200, 10}, {2, 1200, 10}, {3, 2400, 5},
-                        {4, 4800, 3},  {5, 9600, 1},  {6, 19200, 1}, {7, 9600, 1},
-                        {-1, 9600, 1}, {99, 9600, 1}};
+  // Codes 7-9 extend the table for today's adapters; every other code stays 9600.
+  const Case cases[] = {{0, 300, 35},   {1, 1200, 10},  {2, 1200, 10},   {3, 2400, 5},
+                        {4, 4800, 3},   {5, 9600, 1},   {6, 19200, 1},   {7, 38400, 1},
+                        {8, 57600, 1},  {9, 115200, 1}, {10, 9600, 1},   {-1, 9600, 1},
+                        {99, 9600, 1}};
   for (const Case& c : cases) {
     PortsFixture f;
     f.Param(0, Param::Port2Speed) = c.code;
@@ -131,10 +135,10 @@ TEST(ApplyLineSettings, RefusedLineStateClosesTheDeviceAndItsRoutes) {
     EXPECT_EQ(f.ports.deviceCom2, nullptr);
     EXPECT_EQ(f.ports.printerPort, nullptr);
     EXPECT_EQ(f.ports.sessionPort[1], nullptr);
-    EXPECT_EQ(f.sessions[1].portHandle, kPortSlotNone);
+    EXPECT_EQ(f.ports.portHandle[1], kPortSlotNone);
     EXPECT_EQ(f.ports.sessionPort[0], &f.Com1());
     // Nothing more reaches the closed device.
-    f.activeSession = 1;
+    f.activeSession.Set(1);
     f.Keys("x");
     EXPECT_EQ(f.Com2().Written(), "");
   }
@@ -198,8 +202,8 @@ TEST(AssignPorts, RoutingTable) {
     EXPECT_EQ(f.ports.sessionPort[1], devices[c.port2]) << c.route2;
     EXPECT_TRUE(f.ports.sessionEnabled[0]);
     EXPECT_EQ(f.ports.sessionEnabled[1], c.enabled2);
-    EXPECT_EQ(f.sessions[0].portHandle, slots[c.port1]);
-    EXPECT_EQ(f.sessions[1].portHandle, slots[c.port2]);
+    EXPECT_EQ(f.ports.portHandle[0], slots[c.port1]);
+    EXPECT_EQ(f.ports.portHandle[1], slots[c.port2]);
   }
 }
 
@@ -235,7 +239,7 @@ TEST(AssignPorts, RouteToAnUnopenedDeviceGivesNoPort) {
   f.ports.AssignPorts();
   EXPECT_EQ(f.ports.sessionPort[0], nullptr);
   EXPECT_EQ(f.ports.printerPort, nullptr);  // LPT1 was never opened
-  EXPECT_EQ(f.sessions[0].portHandle, kPortSlotNone);
+  EXPECT_EQ(f.ports.portHandle[0], kPortSlotNone);
   f.ports.ReceiveStep(0);  // reading or writing a none port does nothing
   f.Keys("abc");
   EXPECT_EQ(f.services.transmitted[0], "");

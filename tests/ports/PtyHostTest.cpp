@@ -9,12 +9,14 @@
 #include <chrono>
 #include <thread>
 
-#include "PortsFixture.h"
-#include "platform/TempRoot.h"
+#include "support/PortsFixture.h"
+#include "support/TempRoot.h"
 #include "platform/devices/DeviceMap.h"
 
 namespace pxterm {
 namespace {
+
+using testing::PortsFixture;
 
 struct PtyHost {
   explicit PtyHost(const std::string& command) {
@@ -139,6 +141,33 @@ TEST(PtyHost, FlowControlNeverBecomesTheProgramsInput) {
       EXPECT_EQ(temp.Read("input.bin"), typed);
       EXPECT_TRUE(host.Received() == written) << host.Received().size() << " bytes arrived";
     }
+  }
+}
+
+// The program writes its last text just before it ends: the text comes first, then
+// the notice; keys typed meanwhile go nowhere, and Return starts the program again
+// in the same session, on a fresh pseudo-terminal.
+TEST(PtyHost, AnEndedProgramIsSaidAndReturnStartsItAgain) {
+  struct Case {
+    const char* ending;
+    const char* notice;
+  } cases[] = {{"exit 3", "[program ended, status 3; press Return to start it again]"},
+               {"kill -9 $$", "[program ended by signal 9; press Return to start it again]"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.ending);
+    testing::TempRoot temp;
+    const std::string runs = temp.Path("runs").string();
+    PtyHost host("n=$(($(cat '" + runs + "' 2>/dev/null || echo 0) + 1)); echo $n > '" + runs +
+                 "'; printf 'run %d' $n; " + c.ending);
+    EXPECT_EQ(host.PumpUntil(1, "program ended"), c.notice);
+    EXPECT_EQ(host.f.Row(0, 0), "run 1");
+    host.f.Keys("ls");
+    host.PumpFor(100);
+    EXPECT_EQ(host.f.Row(0, 2), "");  // nothing echoed, nothing said twice
+    host.f.Keys("\r");
+    EXPECT_EQ(host.PumpUntil(3, "program ended"), c.notice);
+    EXPECT_EQ(host.f.Row(0, 2), "run 2");
+    EXPECT_EQ(host.Received(), "run 1run 2");
   }
 }
 

@@ -3,10 +3,12 @@
 // limit, printer controller pass-through and the receive log.
 #include <gtest/gtest.h>
 
-#include "PortsFixture.h"
+#include "support/PortsFixture.h"
 
 namespace pxterm {
 namespace {
+
+using testing::PortsFixture;
 
 const std::string kXoffByte(1, '\x13');
 const std::string kXonByte(1, '\x11');

@@ -2,10 +2,12 @@
 // sends, break lengths and the exit-code matcher.
 #include <gtest/gtest.h>
 
-#include "PortsFixture.h"
+#include "support/PortsFixture.h"
 
 namespace pxterm {
 namespace {
+
+using testing::PortsFixture;
 
 TEST(SendKeys, LockAndBlockModeDecideWhatIsSentShownAndLogged) {
   struct Case { bool locked; int commMode; std::string sent, shown; };
@@ -31,7 +33,7 @@ TEST(SendKeys, GoesToTheActiveSessionAndClicksByItsOwnSet) {
   f.ports.AssignPorts();
   f.Keys("a");
   EXPECT_EQ(f.services.clicks, 0);
-  f.activeSession = 1;
+  f.activeSession.Set(1);
   f.Keys("b");
   EXPECT_EQ(f.services.clicks, 1);
   EXPECT_EQ(f.Com1().Written(), "a");

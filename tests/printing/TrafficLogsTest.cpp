@@ -1,16 +1,17 @@
 // Tests of the traffic logs in a temporary root folder with a virtual clock: names,
-// content and permissions, the transmit buffer, rotation by size and by day, and
-// the purge of old files.
+// content and permissions, the transmit buffer, rotation by size and by day, the
+// purge of old files, and logs that cannot be created.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
 
-#include "platform/TempRoot.h"
+#include "support/TempRoot.h"
 #include "printing/TrafficLogs.h"
 
 namespace pxterm {
@@ -52,6 +53,29 @@ class TrafficLogsTest : public ::testing::Test {
   std::unique_ptr<TrafficLogs> logs;
 };
 
+// Said once on standard error, naming the file and the reason; after a log could be
+// created again, the next failure is said again.
+TEST_F(TrafficLogsTest, ALogThatCannotBeCreatedIsSaidOnce) {
+  fs::remove(temp.Path("Hard Disk/PXTERM/logs"));
+  const std::string said = "pxterm: cannot create the traffic log " +
+                           temp.Path("Hard Disk/PXTERM/logs/R03140905.txt").string() +
+                           ": no such file or directory; what is received and sent is not "
+                           "logged until a log can be created\n";
+  ::testing::internal::CaptureStderr();
+  logs->OpenAtStartup();
+  logs->AppendReceived(0, "lost", 4);
+  logs->RotateLogsDaily();
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), said);
+  fs::create_directories(temp.Path("Hard Disk/PXTERM/logs"));
+  ::testing::internal::CaptureStderr();
+  logs->RotateLogsDaily();
+  fs::remove_all(temp.Path("Hard Disk/PXTERM/logs"));
+  logs->RotateLogsDaily();
+  const std::string again = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(again.find("pxterm: cannot create the traffic log "), 0u) << again;
+  EXPECT_EQ(std::count(again.begin(), again.end(), '\n'), 1) << again;
+}
+
 TEST_F(TrafficLogsTest, LogsAreNamedByDateAndTimeAndReadableByTheOwnerOnly) {
   logs->OpenAtStartup();
   EXPECT_EQ(temp.Names("Hard Disk/PXTERM/logs"), "R03140905.txt|R203140905.txt|W03140905.txt|W203140905.txt");
@@ -66,10 +90,10 @@ TEST_F(TrafficLogsTest, BytesGoToTheirSessionsLogsRawAndInOrder) {
   logs->OpenAtStartup();
   logs->AppendReceived(0, "\x1b[1mhi\r\n", 8);
   logs->AppendReceived(1, "\0\xff", 2);
-  logs->LogTransmitted("ls\r", 3, 0);
-  logs->LogTransmitted("\x13", 1, 1);
+  logs->LogTransmitted(0, "ls\r", 3);
+  logs->LogTransmitted(1, "\x13", 1);
   logs->FlushLogs();
-  logs->LogTransmitted("q", 1, 0);
+  logs->LogTransmitted(0, "q", 1);
   logs->WritePendingAndClose();  // leaving writes what is still pending
   EXPECT_EQ(Log("R03140905.txt"), "\x1b[1mhi\r\n");
   EXPECT_EQ(Log("R203140905.txt"), std::string("\0\xff", 2));
@@ -77,24 +101,33 @@ TEST_F(TrafficLogsTest, BytesGoToTheirSessionsLogsRawAndInOrder) {
   EXPECT_EQ(Log("W203140905.txt"), "\x13");
 }
 
+TEST_F(TrafficLogsTest, FlushLeavesEveryLoggedByteInTheFilesForOtherReaders) {
+  logs->OpenAtStartup();
+  logs->AppendReceived(0, "received", 8);
+  logs->LogTransmitted(0, "typed", 5);
+  logs->FlushLogs();
+  EXPECT_EQ(Log("R03140905.txt"), "received");  // read while the logs are still open
+  EXPECT_EQ(Log("W03140905.txt"), "typed");
+}
+
 TEST_F(TrafficLogsTest, TransmittedBytesBeyondTheBufferAreKeptInOrder) {
   logs->OpenAtStartup();
   std::string burst(4999, 'a');
-  logs->LogTransmitted(burst.data(), 4999, 0);
+  logs->LogTransmitted(0, burst.data(), 4999);
   EXPECT_EQ(logs->PendingCount(0), 4999);
-  logs->LogTransmitted("b", 1, 0);        // would fill the buffer: it is written out first
+  logs->LogTransmitted(0, "b", 1);        // would fill the buffer: it is written out first
   EXPECT_EQ(logs->PendingCount(0), 1);
   std::string big(6000, 'c');
-  logs->LogTransmitted(big.data(), 6000, 0);  // larger than the buffer itself
-  logs->LogTransmitted("d", 1, 0);
+  logs->LogTransmitted(0, big.data(), 6000);  // larger than the buffer itself
+  logs->LogTransmitted(0, "d", 1);
   logs->WritePendingAndClose();
   EXPECT_EQ(Log("W03140905.txt"), burst + "b" + big + "d");
 }
 
 TEST_F(TrafficLogsTest, OpeningDiscardsWhatWasPending) {
   logs->OpenAtStartup();
-  logs->LogTransmitted("lost", 4, 1);
-  logs->SetLogsOpen(1, 2);
+  logs->LogTransmitted(1, "lost", 4);
+  logs->SetLogsOpen(1, 1);
   logs->WritePendingAndClose();
   EXPECT_EQ(Log("W203140905.txt"), "");
   EXPECT_EQ(Log("W203140905_1.txt"), "");
@@ -116,7 +149,7 @@ TEST_F(TrafficLogsTest, LogIsReplacedOnlyOncePastTheSizeLimit) {
     t.OpenAtStartup();
     std::string chunk(c.size, 'z');
     if (c.transmit) {
-      t.LogTransmitted(chunk.data(), c.size, 0);
+      t.LogTransmitted(0, chunk.data(), c.size);
     } else {
       t.AppendReceived(0, chunk.data(), c.size);
     }
@@ -151,7 +184,7 @@ TEST_F(TrafficLogsTest, ReopeningInTheSameMinuteNeverTruncatesAnEarlierLog) {
 
 TEST_F(TrafficLogsTest, DailyRotationWritesPendingBytesToTheOldLogs) {
   logs->OpenAtStartup();
-  logs->LogTransmitted("typed", 5, 0);
+  logs->LogTransmitted(0, "typed", 5);
   clock.SetLocal({2026, 3, 15, 9, 5, 0});
   clock.Advance(kLogRotatePeriodMs);
   logs->RotateLogsDaily();
@@ -201,7 +234,7 @@ TEST_F(TrafficLogsTest, MissingFolderSkipsLoggingUntilTheNextOpening) {
   logs->OpenAtStartup();
   EXPECT_EQ(logs->ReceiveLogName(0), "");
   logs->AppendReceived(0, "dropped", 7);
-  logs->LogTransmitted("dropped", 7, 0);
+  logs->LogTransmitted(0, "dropped", 7);
   logs->FlushLogs();
   EXPECT_FALSE(fs::exists(temp.Path("Hard Disk/PXTERM/logs"))) << "the folder is not created";
   fs::create_directories(temp.Path("Hard Disk/PXTERM/logs"));

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/Files.h"
-#include "platform/TempRoot.h"
+#include "support/TempRoot.h"
 #include "setup/MenuDefinitions.h"
 #include "setup/SettingsFiles.h"
 

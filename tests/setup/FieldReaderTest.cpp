@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/Files.h"
-#include "platform/TempRoot.h"
+#include "support/TempRoot.h"
 
 namespace pxterm {
 namespace {

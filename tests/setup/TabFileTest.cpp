@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "platform/Files.h"
-#include "platform/TempRoot.h"
+#include "support/TempRoot.h"
 
 namespace pxterm {
 namespace {

@@ -45,21 +45,21 @@ TEST_F(ActionsTest, SaveAllWritesSettingsTabsAndKeysOfBothSessions) {
   t->tabStops.Row(0)[3] = kTabStop;
   LiveText(1) = L"^[XX";
   EXPECT_EQ(RunAction(kSaveAll), "Done!!");
-  EXPECT_NE(data.Read("auxterm.txt").find("\r\nAutoWrap,0, \r\n"), std::string::npos);
-  EXPECT_NE(data.Read("eiaterm.txt").find("\r\nAutoWrap,1, \r\n"), std::string::npos);
-  const std::string tabs = data.Read("termtabs.txt");
+  EXPECT_NE(data.ReadData("auxterm.txt").find("\r\nAutoWrap,0, \r\n"), std::string::npos);
+  EXPECT_NE(data.ReadData("eiaterm.txt").find("\r\nAutoWrap,1, \r\n"), std::string::npos);
+  const std::string tabs = data.ReadData("termtabs.txt");
   EXPECT_EQ(tabs[2 * 142 + 3], 'T');  // row 2, the saved copy of session 1's stops
   EXPECT_EQ(LiveText(3), L"^[XX");    // group 3, the saved copy of session 2's keys
-  EXPECT_NE(data.Read("fkeys.txt").find("F1,^[XX,"), std::string::npos);
+  EXPECT_NE(data.ReadData("fkeys.txt").find("F1,^[XX,"), std::string::npos);
 }
 
 TEST_F(ActionsTest, SaveSessionSavesOnlyTheSessionBeingEdited) {
-  const std::string before = data.Read("eiaterm.txt");
+  const std::string before = data.ReadData("eiaterm.txt");
   Value(0, Param::AutoWrap) = Value(1, Param::AutoWrap) = 0;
-  active = 1;
+  active.Set(1);
   EXPECT_EQ(RunAction(kSaveSession), "Done!!");
-  EXPECT_EQ(data.Read("eiaterm.txt"), before);
-  EXPECT_NE(data.Read("auxterm.txt").find("\r\nAutoWrap,0, \r\n"), std::string::npos);
+  EXPECT_EQ(data.ReadData("eiaterm.txt"), before);
+  EXPECT_NE(data.ReadData("auxterm.txt").find("\r\nAutoWrap,0, \r\n"), std::string::npos);
 }
 
 TEST_F(ActionsTest, RecallChangesNothingWhenASavedFileIsMissing) {
@@ -103,7 +103,7 @@ TEST_F(ActionsTest, LoadDefaultsReadsTheNumberedPairAndClearsTheTabStops) {
 
 TEST_F(ActionsTest, LoadDefaultsForTheSessionBeingEditedLeavesTheOther) {
   Value(0, Param::AutoWrap) = Value(1, Param::AutoWrap) = 0;
-  active = 1;
+  active.Set(1);
   EXPECT_EQ(RunAction(kDefaultsSession), "Done!!");
   EXPECT_EQ(Value(0, Param::AutoWrap), 0);
   EXPECT_EQ(Value(1, Param::AutoWrap), 1);
@@ -120,7 +120,7 @@ TEST_F(ActionsTest, TabsConcealResetAndTheActionsWithoutDone) {
   for (char c : std::string("host text")) t->sessions[1].ProcessChar(static_cast<std::uint8_t>(c));
   EXPECT_EQ(RunAction(kResetTerminal), "Done!!");
   EXPECT_EQ(t->sessions[1].cellChar[0], ' ');
-  EXPECT_EQ(RunAction(kFieldUpdate), "");  // not part of this terminal: no "Done!!"
+  EXPECT_EQ(RunAction(kFieldUpdate), "Upd Fail:NO UPD File");  // its own texts, never "Done!!"
   std::string version;
   Run({Key("PrtSc"), Key("Right"), Key("Right"), Key("Down"), Key("Down"),
        [&] { version = Line(16); }, Key("Pause"), Type("n")});

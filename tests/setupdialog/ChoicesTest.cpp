@@ -6,9 +6,9 @@
 namespace pxterm {
 namespace {
 
-// Quick page, place (0, 0): P1 Speed, a global parameter with seven choices.
+// Quick page, place (0, 0): P1 Speed, a global parameter with ten choices.
 TEST_F(SetupDialogTest, ChoicesStepBothWaysWithWrapAroundIntoBothSets) {
-  Value(0, Param::Port1Speed) = Value(1, Param::Port1Speed) = 5;
+  Value(0, Param::Port1Speed) = Value(1, Param::Port1Speed) = 8;
   auto expectSpeed = [&](int value, const char* text) {
     return [&, value, text] {
       EXPECT_EQ(Value(0, Param::Port1Speed), value);
@@ -16,12 +16,12 @@ TEST_F(SetupDialogTest, ChoicesStepBothWaysWithWrapAroundIntoBothSets) {
       EXPECT_EQ(PlaceText(0, 0), std::string("P1 Speed=") + text);
     };
   };
-  Run({Key("Return"), expectSpeed(6, "19200"), Key("Return"), expectSpeed(0, "300"),
-       Key("Return", true), expectSpeed(6, "19200"), KeyDown("Space"), expectSpeed(6, "19200"),
+  Run({Key("Return"), expectSpeed(9, "115200"), Key("Return"), expectSpeed(0, "300"),
+       Key("Return", true), expectSpeed(9, "115200"), KeyDown("Space"), expectSpeed(9, "115200"),
        KeyUp("Space"), expectSpeed(0, "300"),
        [&] {
          EXPECT_EQ(CellBackground(16, 5), SetupColour::HighlightBackground);  // "300"
-         EXPECT_EQ(CellBackground(16, 41), SetupColour::Background);          // "19200"
+         EXPECT_EQ(CellBackground(16, 62), SetupColour::Background);          // "115200"
        },
        Key("Pause"), Type("n")});
 }
@@ -50,7 +50,7 @@ TEST_F(SetupDialogTest, AValueOutsideItsListShowsNoChoiceUntilStepped) {
 // A global parameter edited while session 2 is shown: the place shows set 0, and
 // the step goes into both sets.
 TEST_F(SetupDialogTest, GlobalParameterFromSessionTwoShowsAndChangesSetZero) {
-  active = 1;
+  active.Set(1);
   Value(0, Param::Port1Speed) = 5;
   Value(1, Param::Port1Speed) = 2;
   Run({[&] { EXPECT_EQ(PlaceText(0, 0), "P1 Speed=9600"); }, Key("Return"),

@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "DeliveredData.h"
 #include "StepSource.h"
 #include "emulation/RecordingCallouts.h"
 #include "emulation/Session.h"
@@ -24,6 +23,7 @@
 #include "setup/ParameterSet.h"
 #include "setup/SettingsFiles.h"
 #include "setup/TabFile.h"
+#include "support/TempRoot.h"
 #include "setupdialog/SetupDialog.h"
 
 namespace pxterm {
@@ -123,14 +123,14 @@ class SetupDialogTest : public ::testing::Test {
   }
   std::int32_t& Value(int set, int number) { return t->parameters.Value(set, number); }
 
-  DeliveredRoot data;
+  testing::DeliveredRoot data;
   std::unique_ptr<SetupTables> t = std::make_unique<SetupTables>();
   VirtualClock clock{1000};
   HeadlessWindow window{clock, kWidth, kHeight};
   FontLibrary fonts;
   BoardIo board{clock, t->parameters, nullptr};
   RecordingCallouts callouts;
-  int active = 0;
+  ActiveSession active;
   SetupMemory memory;
   WindowHandler frame;  // the terminal's window under the dialog
   std::unique_ptr<RootFolder> root;

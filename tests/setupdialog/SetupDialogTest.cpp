@@ -72,7 +72,7 @@ TEST_F(SetupDialogTest, SessionToggleKeepsThePageAndEditsTheOtherSet) {
   Value(0, Param::SecondSession) = 1;
   Run({Key("F6"), Key("Down"), Key("KPEnter", false, true),
        [&] {
-         EXPECT_EQ(active, 1);
+         EXPECT_EQ(active.Index(), 1);
          EXPECT_EQ(dialog->Page(), SetupPage::Ports);
          EXPECT_EQ(dialog->SelectedRow(), 0);
          EXPECT_NE(Line(24).find("Session 2"), std::string::npos);
@@ -86,11 +86,11 @@ TEST_F(SetupDialogTest, SessionToggleKeepsThePageAndEditsTheOtherSet) {
   // Without a second session there is no session line, and the release of
   // Ctrl+keypad Enter is the release of Enter: it steps the selected choice.
   Value(0, Param::SecondSession) = 0;
-  active = 0;
+  active.Set(0);
   const int speed = Value(0, Param::Port1Speed);
   Run({Key("KPEnter", false, true),
        [&] {
-         EXPECT_EQ(active, 0);
+         EXPECT_EQ(active.Index(), 0);
          EXPECT_EQ(Line(24), "");
          EXPECT_EQ(Value(0, Param::Port1Speed), speed + 1);
        },
@@ -110,7 +110,7 @@ TEST_F(SetupDialogTest, BacklightGoesOffWhenIdleAndAKeyPressBringsItBack) {
 // A page laid out with gaps: column 0 holds rows 1 and 3, column 1 rows 0 and 2,
 // column 2 row 2 only; place (0, 0), where every page opens, is empty.
 TEST_F(SetupDialogTest, SelectionMovesToOccupiedPlacesAndWrapsInAllDirections) {
-  data.Write("pagedefs.txt",
+  data.WriteData("pagedefs.txt",
              "a,Kybd,3,0,1,19\r\nb,Kybd,3,0,3,31\r\nc,Kybd,3,1,0,27\r\n"
              "d,Kybd,3,1,2,40\r\ne,Kybd,3,2,2,43\r\n");
   LoadPageLayout(data.Root(), t->menus);
@@ -133,9 +133,9 @@ TEST_F(SetupDialogTest, SelectionMovesToOccupiedPlacesAndWrapsInAllDirections) {
     std::vector<Step> steps{Key("F4")};
     for (const std::string& key : c.keys) steps.push_back(Key(key));
     steps.push_back([&] {
-      EXPECT_EQ(dialog->SelectedColumn(), c.column) << testing::PrintToString(c.keys);
-      EXPECT_EQ(dialog->SelectedRow(), c.row) << testing::PrintToString(c.keys);
-      EXPECT_TRUE(PlaceHighlighted(c.column, c.row)) << testing::PrintToString(c.keys);
+      EXPECT_EQ(dialog->SelectedColumn(), c.column) << ::testing::PrintToString(c.keys);
+      EXPECT_EQ(dialog->SelectedRow(), c.row) << ::testing::PrintToString(c.keys);
+      EXPECT_TRUE(PlaceHighlighted(c.column, c.row)) << ::testing::PrintToString(c.keys);
     });
     steps.push_back(Key("Pause"));
     steps.push_back(Type("n"));
@@ -166,12 +166,12 @@ TEST_F(SetupDialogTest, AnswerbackPageMovesThroughItsFieldsInColumnZero) {
 // widths that are negative or wider than the screen, values outside every list,
 // and a function key and variant outside the table.
 TEST_F(SetupDialogTest, NumbersOutsideTheirTablesShowNothingAndBreakNothing) {
-  data.Write("DISPPRMS.txt", data.Read("DISPPRMS.txt") +
+  data.WriteData("DISPPRMS.txt", data.ReadData("DISPPRMS.txt") +
                                  "a,5,31,500,Far List,0,0\r\nb,6,31,0,Odd Kind,7,0\r\n"
                                  "c,7,0,150,Negative,-3,0\r\nd,8,27,151,Wide,0,0\r\n");
-  data.Write("pagedefs.txt", data.Read("pagedefs.txt") +
+  data.WriteData("pagedefs.txt", data.ReadData("pagedefs.txt") +
                                  "a,Q,0,0,0,5\r\nb,Q,0,0,1,6\r\nc,Q,0,0,2,7\r\nd,Q,0,0,3,8\r\n");
-  data.Write("dispopts.txt", data.Read("dispopts.txt") +
+  data.WriteData("dispopts.txt", data.ReadData("dispopts.txt") +
                                  "x,A,150,0,A,1\r\nx,B,150,1,B,-3\r\nx,C,150,2,C,2\r\n"
                                  "y,W,151,0,W,9999\r\ny,X,151,1,X,1\r\n");
   LoadTables();

@@ -12,7 +12,18 @@
 namespace {
 
 constexpr char kUsage[] =
-    "usage: pxterm-mkatlas --root DIR --size WxH [--font FILE] [--bold-font FILE]\n";
+    "Usage: pxterm-mkatlas --root DIR --size WxH [--font FILE] [--bold-font FILE]\n"
+    "\n"
+    "Writes the 36 glyph atlas files (letters A, B and C, twelve each) into\n"
+    "\"hard disk/TTFONTS/\" under DIR for a client area of W x H pixels.\n"
+    "\n"
+    "  --root DIR        the terminal's root folder (required)\n"
+    "  --size WxH        the client size, at least 80x49 (required)\n"
+    "  --font FILE       the TrueType font (default: the root's \"hard disk/PXTERM/lucon.ttf\")\n"
+    "  --bold-font FILE  its bold face (default: DejaVu Sans Mono Bold where the system\n"
+    "                    has it; an empty FILE makes bold by emboldening)\n"
+    "  --version         print the program's version and exit\n"
+    "  --help            this text\n";
 
 int Fail(const char* message) {
   std::fprintf(stderr, "pxterm-mkatlas: %s\n", message);
@@ -44,6 +55,10 @@ int main(int argc, char** argv) {
     const std::string option = argv[i];
     if (option == "--help" || option == "-h") {
       std::fputs(kUsage, stdout);
+      return 0;
+    }
+    if (option == "--version") {
+      std::printf("pxterm-mkatlas %s\n", PXTERM_VERSION);
       return 0;
     }
     if (i + 1 >= argc) return Fail(("missing value after " + option).c_str());

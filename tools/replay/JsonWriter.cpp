@@ -182,7 +182,7 @@ std::string StateJson(const Session& s, const ReplayCalls& calls) {
   json.Add("modes", Modes(s));
   json.Add("charsets", Charsets(s));
   json.Add("tabs", Tabs(s));
-  json.Add("saved", RowCol(s.savedRow, s.savedCol));
+  json.Add("saved", RowCol(s.savedCursor.row, s.savedCursor.col));
   json.Add("replies", JsonString(calls.replies));
   json.Add("printed", Printed(calls));
   json.Add("bells", calls.bells);

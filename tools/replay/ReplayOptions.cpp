@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "Escapes.h"
+#include "emulation/ByteEscapes.h"
 
 namespace pxterm {
 namespace {
@@ -98,6 +98,10 @@ bool ApplyFlag(const std::string& name, ReplayOptions* options, std::string* err
     options->format = OutputFormat::Screen;
   } else if (name == "--bench") {
     options->format = OutputFormat::Bench;
+  } else if (name == "--help" || name == "-h") {
+    options->help = true;
+  } else if (name == "--version") {
+    options->version = true;
   } else {
     *error = "unknown option " + name;
     return false;
@@ -113,6 +117,35 @@ void AddFile(const std::string& path, ReplayOptions* options) {
 }
 
 }  // namespace
+
+const char* ReplayUsageText() {
+  return "Usage: pxterm-replay [options] [FILE ...]\n"
+         "\n"
+         "Feeds bytes to one emulated session, as the terminal's receive pump hands them to\n"
+         "the parser, and prints what the session holds. The input is every -e TEXT and\n"
+         "FILE in order (- is standard input); with none of them, standard input.\n"
+         "\n"
+         "  -e TEXT          input bytes given inline, with the escapes \\e \\r \\n \\t \\\\\n"
+         "                   and \\xHH (default: none)\n"
+         "  --zero           start from an empty parameter set and no tab stops (default:\n"
+         "                   the factory settings and tab stops of session 1)\n"
+         "  --settings FILE  load the parameter set from a settings file (default: the\n"
+         "                   factory settings)\n"
+         "  --tabs FILE      load the tab stops from a tab file (default: the factory tab\n"
+         "                   stops)\n"
+         "  --set N=V        after loading, set parameter N (0 to 149) to the integer V;\n"
+         "                   repeatable (default: none)\n"
+         "  --text N=TEXT    after loading, set the text of parameter N; repeatable\n"
+         "                   (default: none)\n"
+         "  --screen         print the current page and the cursor (the default output)\n"
+         "  --json           print the final state as one JSON object\n"
+         "  --bench          print only the parser's throughput\n"
+         "  --repeat K       feed the whole input K times (default 1)\n"
+         "  --version        print the program's version and exit\n"
+         "  --help           this text\n"
+         "\n"
+         "Options with a value also take it after '=' (--set=35=3); -- ends the options.\n";
+}
 
 bool ParseReplayOptions(int argc, const char* const* argv, ReplayOptions* options,
                         std::string* error) {

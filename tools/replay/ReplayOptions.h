@@ -37,7 +37,12 @@ struct ReplayOptions {
   std::vector<TextOverride> texts;    // --text, in order
   OutputFormat format = OutputFormat::Screen;
   long repeat = 1;
+  bool help = false;     // --help: print the usage and exit
+  bool version = false;  // --version: print the version and exit
 };
+
+// The text of --help: every option with its default.
+const char* ReplayUsageText();
 
 // Fills *options from argv[1..argc-1]. On bad usage returns false with a one-line
 // description in *error.

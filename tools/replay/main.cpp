@@ -66,6 +66,14 @@ int main(int argc, char** argv) {
   ReplayOptions options;
   std::string error;
   if (!ParseReplayOptions(argc, argv, &options, &error)) return BadUsage(error);
+  if (options.help) {
+    std::fputs(ReplayUsageText(), stdout);
+    return 0;
+  }
+  if (options.version) {
+    std::printf("pxterm-replay %s\n", PXTERM_VERSION);
+    return 0;
+  }
   std::string input;
   if (!GatherReplayInput(options, &input, &error)) return BadUsage(error);
 

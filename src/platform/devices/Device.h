@@ -56,6 +56,12 @@ struct ModemStatus {
   bool cts = false;
 };
 
+// How the program behind a device ended: its exit status, or the signal that ended it.
+struct ProgramEnd {
+  bool bySignal = false;
+  int code = 0;
+};
+
 class Device {
  public:
   virtual ~Device() = default;
@@ -115,6 +121,20 @@ class Device {
     if (IsOpen() && rows > 0) ResizePage(rows);
   }
 
+  // True when the line has gone away under the terminal: it hung up (a USB adapter
+  // pulled out, the far side closed) or failed a read or a write for good. The
+  // device stays open until it is closed; it may then be opened again.
+  bool Lost() { return IsOpen() && LineLost(); }
+
+  // True when the device runs a program as the host and that program has ended,
+  // with everything it wrote read; *end says how it ended. False for other devices.
+  bool ProgramEnded(ProgramEnd* end) {
+    ProgramEnd ignored;
+    return IsOpen() && HostProgramEnded(end != nullptr ? end : &ignored);
+  }
+  // Starts the device's program again, in the same device. False when it cannot.
+  bool RestartProgram() { return IsOpen() && StartProgramAgain(); }
+
  protected:
   // Called only while the device is open, with valid arguments.
   virtual int ReadBytes(std::uint8_t* buffer, int capacity) = 0;
@@ -129,6 +149,9 @@ class Device {
   virtual bool ReadModemStatus(ModemStatus* status) = 0;
   virtual bool WriteFlowControl(std::uint8_t byte) = 0;
   virtual void ResizePage(int rows) = 0;
+  virtual bool LineLost() = 0;
+  virtual bool HostProgramEnded(ProgramEnd* end) = 0;
+  virtual bool StartProgramAgain() = 0;
 };
 
 // True when device is a handle that is open (a null pointer is the none handle too).

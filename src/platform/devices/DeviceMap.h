@@ -1,13 +1,17 @@
 // The device map from the command line: what "COM1:", "COM2:" and "LPT1:" are on
-// this machine (--com1, --com2, --lpt1 SPEC). It opens each device once and owns it.
+// this machine (--com1, --com2, --lpt1 SPEC). It opens each device and owns it, and
+// says on standard error, once for each cause, why a device is not in use.
 #pragma once
 
 #include <memory>
 #include <string>
 
 #include "platform/devices/DeviceOpener.h"
+#include "platform/devices/OpenProblems.h"
 
 namespace pxterm {
+
+class SerialDevice;
 
 struct DeviceSpec {
   enum class Kind { None, Serial, Pty, File };
@@ -20,6 +24,9 @@ struct DeviceSpec {
 // "none". False with a one-line reason in *error when SPEC is not one of those.
 bool ParseDeviceSpec(const std::string& text, DeviceName name, DeviceSpec* spec,
                      std::string* error);
+
+// "COM1", "COM2" or "LPT1".
+const char* DeviceNameText(DeviceName name);
 
 class DeviceMap : public DeviceOpener {
  public:
@@ -35,13 +42,29 @@ class DeviceMap : public DeviceOpener {
   Device* Open(DeviceName name) override;
   // True for a device given as "none".
   bool LeftOut(DeviceName name) const override;
+  Device* OpenAgain(DeviceName name) override;
+  void Tell(DeviceName name, DeviceEvent event) override;
+
+  // Why the device is not open, in the user's terms; empty while it is open.
+  const std::string& Problem(DeviceName name) const { return problems_[Index(name)]; }
+  // How the device is named to the user: "COM1 (/dev/ttyUSB0)".
+  std::string Label(DeviceName name) const;
+  // Whether problems are said on standard error (they are unless switched off).
+  void SayProblems(bool on) { say_ = on; }
 
  private:
   static int Index(DeviceName name) { return static_cast<int>(name); }
+  void Failed(int index, const OpenFailure& failure, const char* consequence);
+  void Say(int index, const std::string& text) const;
 
   DeviceSpec specs_[3];
   std::unique_ptr<Device> devices_[3];
+  SerialDevice* lines_[3] = {nullptr, nullptr, nullptr};  // the serial ones among them
   bool tried_[3] = {false, false, false};
+  // The cause last said, so that a line tried every second says each cause once.
+  OpenFailure said_[3];
+  std::string problems_[3];
+  bool say_ = true;
 };
 
 }  // namespace pxterm

@@ -8,6 +8,13 @@ namespace pxterm {
 
 enum class DeviceName { Com1, Com2, Lpt1 };
 
+// What became of a device, told by the ports so that the user learns it.
+enum class DeviceEvent {
+  Lost,             // the line went away and was closed; it is opened again when back
+  HeldBack,         // not opened because a device before it did not open
+  RefusedSettings,  // the line refused its line settings and was closed for good
+};
+
 class DeviceOpener {
  public:
   virtual ~DeviceOpener() = default;
@@ -16,6 +23,14 @@ class DeviceOpener {
   virtual Device* Open(DeviceName name) = 0;
   // True when the user chose to have no such device: not opening it is no failure.
   virtual bool LeftOut(DeviceName name) const = 0;
+  // Tries once more to open a device that did not open or went away: the device
+  // (the same one Open gave) when it is open now, else nullptr. Only a device that
+  // can come back by itself, a serial line, is tried; an opener without such
+  // devices keeps this default.
+  virtual Device* OpenAgain(DeviceName) { return nullptr; }
+  // Lets the user know what became of a device; an opener with nobody to tell
+  // keeps this default.
+  virtual void Tell(DeviceName, DeviceEvent) {}
 };
 
 }  // namespace pxterm

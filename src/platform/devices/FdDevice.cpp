@@ -20,6 +20,10 @@ constexpr std::uint64_t kLongestWriteWait = 5000;
 
 FdDevice::~FdDevice() { Close(); }
 
+void FdDevice::NoteFailure(int error) {
+  if (error == EIO || error == ENXIO || error == ENODEV) ioFailed_ = true;
+}
+
 void FdDevice::Close() {
   if (fd_ < 0) return;
   OnClose();
@@ -32,6 +36,7 @@ int FdDevice::ReadBytes(std::uint8_t* buffer, int capacity) {
     const ssize_t got = ::read(fd_, buffer, static_cast<size_t>(capacity));
     if (got > 0) return static_cast<int>(got);
     if (got < 0 && errno == EINTR) continue;
+    if (got < 0) NoteFailure(errno);
     return 0;  // nothing waiting, end of data, or the other side is gone
   }
 }
@@ -52,7 +57,10 @@ int FdDevice::WriteBytes(const std::uint8_t* bytes, int count) {
       continue;
     }
     if (put < 0 && errno == EINTR) continue;
-    if (put < 0 && errno != EAGAIN && errno != EWOULDBLOCK) break;
+    if (put < 0 && errno != EAGAIN && errno != EWOULDBLOCK) {
+      NoteFailure(errno);
+      break;
+    }
     const std::uint64_t spent = clock.Now();
     if (spent >= budget) break;
     pollfd waitFor{fd_, POLLOUT, 0};
@@ -64,7 +72,10 @@ int FdDevice::WriteBytes(const std::uint8_t* bytes, int count) {
 
 bool FdDevice::ClearErrorsAndCount(int* inputQueued) {
   int waiting = 0;
-  if (::ioctl(fd_, FIONREAD, &waiting) != 0) return false;
+  if (::ioctl(fd_, FIONREAD, &waiting) != 0) {
+    NoteFailure(errno);
+    return false;
+  }
   *inputQueued = waiting < 0 ? 0 : waiting;
   return true;
 }

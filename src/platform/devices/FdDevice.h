@@ -16,10 +16,16 @@ class FdDevice : public Device {
  protected:
   explicit FdDevice(int fd) : fd_(fd) {}
   int Fd() const { return fd_; }
-  // Takes a descriptor opened later, for a device created before it could open.
+  // Takes a descriptor opened later, for a device created before it could open
+  // or opened again after it was closed.
   void AdoptFd(int fd) {
-    if (fd_ < 0) fd_ = fd;
+    if (fd_ >= 0) return;
+    fd_ = fd;
+    ioFailed_ = false;
   }
+  // True once a read, write or status request failed in a way that only a line
+  // that has gone away fails (an input/output error, the device gone).
+  bool IoFailed() const { return ioFailed_; }
   // Called by Close before the descriptor is released.
   virtual void OnClose() {}
 
@@ -32,9 +38,16 @@ class FdDevice : public Device {
   bool WriteFlowControl(std::uint8_t byte) override { return WriteBytes(&byte, 1) == 1; }
   // Lines and files have no page.
   void ResizePage(int) override {}
+  // Only a serial line is watched for going away; only a program host ends.
+  bool LineLost() override { return false; }
+  bool HostProgramEnded(ProgramEnd*) override { return false; }
+  bool StartProgramAgain() override { return false; }
 
  private:
+  void NoteFailure(int error);
+
   int fd_;
+  bool ioFailed_ = false;
   DeviceTimeouts timeouts_;
 };
 

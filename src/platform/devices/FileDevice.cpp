@@ -45,14 +45,18 @@ class PipeSignalHeld {
 
 }  // namespace
 
-std::unique_ptr<FileDevice> FileDevice::Open(const std::string& path) {
+std::unique_ptr<FileDevice> FileDevice::Open(const std::string& path, int* error) {
   // Printed screens may hold what the operator typed: owner-only, as the logs.
   const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0600);
   if (fd >= 0) return std::unique_ptr<FileDevice>(new FileDevice(fd, path));
+  const int openError = errno;
   struct stat status {};
   const bool fifoWithoutReader =
-      errno == ENXIO && ::stat(path.c_str(), &status) == 0 && S_ISFIFO(status.st_mode);
-  if (!fifoWithoutReader) return nullptr;
+      openError == ENXIO && ::stat(path.c_str(), &status) == 0 && S_ISFIFO(status.st_mode);
+  if (!fifoWithoutReader) {
+    if (error != nullptr) *error = openError;
+    return nullptr;
+  }
   std::unique_ptr<FileDevice> device(new FileDevice(-1, path));
   device->awaitingReader_ = true;
   device->ReportNoReader();

@@ -14,9 +14,10 @@ namespace pxterm {
 
 class FileDevice : public FdDevice {
  public:
-  // The printer at path, or nullptr when path cannot be opened (a FIFO without a
-  // reader yet can: it is opened at the first write that finds one).
-  static std::unique_ptr<FileDevice> Open(const std::string& path);
+  // The printer at path, or nullptr (with the system's error number in *error) when
+  // path cannot be opened (a FIFO without a reader yet can: it is opened at the
+  // first write that finds one).
+  static std::unique_ptr<FileDevice> Open(const std::string& path, int* error = nullptr);
 
   bool IsOpen() const override { return FdDevice::IsOpen() || awaitingReader_; }
   void Close() override;

@@ -26,6 +26,9 @@ class ForwardingDevice : public Device {
   bool ReadModemStatus(ModemStatus* s) override { return inner_->GetModemStatus(s); }
   bool WriteFlowControl(std::uint8_t byte) override { return inner_->SendFlowControl(byte); }
   void ResizePage(int rows) override { inner_->SetPageRows(rows); }
+  bool LineLost() override { return inner_->Lost(); }
+  bool HostProgramEnded(ProgramEnd* end) override { return inner_->ProgramEnded(end); }
+  bool StartProgramAgain() override { return inner_->RestartProgram(); }
 
  private:
   Device* inner_;

@@ -1,7 +1,8 @@
 // A device for tests: the test fills its received queue and reads back what was
 // written (each write kept as one chunk) and every line event (DTR, break, line
 // state, time-outs). Switches make line-state reads or writes fail, writes short,
-// or the status request fail.
+// or the status request fail; others stand for a line that went away and a
+// program host that ended.
 #pragma once
 
 #include <cstdint>
@@ -43,6 +44,10 @@ class LoopbackDevice : public Device {
   int writeLimit = -1;  // when >= 0, at most this many bytes are taken per write
   int statusQueries = 0;
   int pageRows = 0;     // the last page rows told; 0 until told
+  bool lost = false;    // the line went away
+  bool programEnded = false;  // the program behind it ended (as programEnd says)
+  ProgramEnd programEnd;
+  int restarts = 0;     // the program was started again this often
 
  protected:
   int ReadBytes(std::uint8_t* buffer, int capacity) override;
@@ -58,6 +63,16 @@ class LoopbackDevice : public Device {
   // Flow-control bytes are written like any other, each as its own chunk.
   bool WriteFlowControl(std::uint8_t byte) override { return WriteBytes(&byte, 1) == 1; }
   void ResizePage(int rows) override { pageRows = rows; }
+  bool LineLost() override { return lost; }
+  bool HostProgramEnded(ProgramEnd* end) override {
+    *end = programEnd;
+    return programEnded;
+  }
+  bool StartProgramAgain() override {
+    programEnded = false;
+    ++restarts;
+    return true;
+  }
 
  private:
   std::deque<std::uint8_t> received;

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <poll.h>
 #include <pwd.h>
 #include <sys/ioctl.h>
 #include <sys/wait.h>
@@ -75,6 +76,22 @@ std::vector<char*> Pointers(std::vector<std::string>& texts) {
   ::_exit(127);
 }
 
+// A new non-blocking master and the path of its slave; -1 with errno set on failure.
+int OpenMaster(std::string* slavePath) {
+  const int master = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+  if (master < 0) return -1;
+  const char* name = nullptr;
+  if (::grantpt(master) != 0 || ::unlockpt(master) != 0 || (name = ::ptsname(master)) == nullptr ||
+      ::fcntl(master, F_SETFL, ::fcntl(master, F_GETFL) | O_NONBLOCK) != 0) {
+    const int error = errno;
+    ::close(master);
+    errno = error;
+    return -1;
+  }
+  *slavePath = name;
+  return master;
+}
+
 }  // namespace
 
 std::string LoginShell() {
@@ -87,13 +104,11 @@ std::string LoginShell() {
   return "/bin/sh";
 }
 
-std::unique_ptr<PtyDevice> PtyDevice::Open(const std::string& command, int rows) {
-  const int master = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
-  if (master < 0) return nullptr;
-  const char* name = nullptr;
-  if (::grantpt(master) != 0 || ::unlockpt(master) != 0 || (name = ::ptsname(master)) == nullptr ||
-      ::fcntl(master, F_SETFL, ::fcntl(master, F_GETFL) | O_NONBLOCK) != 0) {
-    ::close(master);
+std::unique_ptr<PtyDevice> PtyDevice::Open(const std::string& command, int rows, int* error) {
+  std::string slavePath;
+  const int master = OpenMaster(&slavePath);
+  if (master < 0) {
+    if (error != nullptr) *error = errno;
     return nullptr;
   }
   std::vector<std::string> argv;
@@ -102,7 +117,7 @@ std::unique_ptr<PtyDevice> PtyDevice::Open(const std::string& command, int rows)
   } else {
     argv = {"/bin/sh", "-c", command};
   }
-  return std::unique_ptr<PtyDevice>(new PtyDevice(master, name, std::move(argv), rows));
+  return std::unique_ptr<PtyDevice>(new PtyDevice(master, slavePath, std::move(argv), rows));
 }
 
 PtyDevice::PtyDevice(int master, std::string slavePath, std::vector<std::string> argv, int rows)
@@ -136,7 +151,37 @@ bool PtyDevice::Start() {
 void PtyDevice::Reap() {
   if (child_ <= 0) return;
   int status = 0;
-  if (::waitpid(child_, &status, WNOHANG) == child_) child_ = -1;
+  if (::waitpid(child_, &status, WNOHANG) != child_) return;
+  child_ = -1;
+  end_.bySignal = WIFSIGNALED(status);
+  end_.code = end_.bySignal ? WTERMSIG(status) : WEXITSTATUS(status);
+}
+
+// Ended once the program is reaped and nothing it wrote is still on its way: poll
+// hands the master what the kernel still holds in flight, so a last line written
+// just before the end is read before the end is said.
+bool PtyDevice::HostProgramEnded(ProgramEnd* end) {
+  if (!started_) return false;
+  Reap();
+  if (child_ > 0) return false;
+  pollfd master{Fd(), POLLIN, 0};
+  if (::poll(&master, 1, 0) > 0 && (master.revents & POLLIN) != 0) return false;
+  *end = end_;
+  return true;
+}
+
+// A fresh pseudo-terminal: background jobs of the old program may still hold the
+// old one, which closing it hangs up.
+bool PtyDevice::StartProgramAgain() {
+  std::string slavePath;
+  const int master = OpenMaster(&slavePath);
+  if (master < 0) return false;
+  Close();
+  AdoptFd(master);
+  slavePath_ = slavePath;
+  started_ = false;
+  end_ = ProgramEnd{};
+  return Start();
 }
 
 bool PtyDevice::Running() {

@@ -4,7 +4,8 @@
 // discipline while it obeys them (IXON), and are dropped while it does not: a
 // program in raw mode would read them as Ctrl+S and Ctrl+Q. The program starts on
 // the first read, write or status request, so that the rows set after opening are
-// the ones it sees first.
+// the ones it sees first. When it has ended it can be started again, on a fresh
+// pseudo-terminal.
 #pragma once
 
 #include <memory>
@@ -19,8 +20,10 @@ namespace pxterm {
 class PtyDevice : public FdDevice {
  public:
   // A pseudo-terminal for command (run by /bin/sh -c), or for the user's login
-  // shell when command is empty. nullptr when no pseudo-terminal can be had.
-  static std::unique_ptr<PtyDevice> Open(const std::string& command, int rows = 24);
+  // shell when command is empty. nullptr (with the system's error number in
+  // *error) when no pseudo-terminal can be had.
+  static std::unique_ptr<PtyDevice> Open(const std::string& command, int rows = 24,
+                                         int* error = nullptr);
   ~PtyDevice() override;
 
   // The page rows the program sees; it is told of a change.
@@ -41,6 +44,8 @@ class PtyDevice : public FdDevice {
   bool ReadModemStatus(ModemStatus* status) override;
   bool WriteFlowControl(std::uint8_t byte) override;
   void ResizePage(int rows) override { SetRows(rows); }
+  bool HostProgramEnded(ProgramEnd* end) override;
+  bool StartProgramAgain() override;
   void OnClose() override;
 
  private:
@@ -52,6 +57,7 @@ class PtyDevice : public FdDevice {
   int rows_;
   pid_t child_ = -1;
   bool started_ = false;
+  ProgramEnd end_;  // how the program ended, once it is reaped
   LineState lineState_;
 };
 

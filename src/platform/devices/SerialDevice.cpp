@@ -2,7 +2,9 @@
 #include "platform/devices/SerialDevice.h"
 #include "platform/devices/SerialTermios.h"
 
+#include <cerrno>
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
 #include <termios.h>
@@ -82,15 +84,41 @@ bool SetModemLine(int fd, int line, bool on) {
 
 }  // namespace
 
-std::unique_ptr<SerialDevice> SerialDevice::Open(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return nullptr;
-  // Another program (or another terminal) holding the line keeps it.
-  if (!::isatty(fd) || ::flock(fd, LOCK_EX | LOCK_NB) != 0 || ::ioctl(fd, TIOCEXCL) != 0) {
-    ::close(fd);
-    return nullptr;
+std::unique_ptr<SerialDevice> SerialDevice::Open(const std::string& path, OpenFailure* failure) {
+  auto line = std::make_unique<SerialDevice>(path);
+  if (!line->Connect(failure)) return nullptr;
+  return line;
+}
+
+// Non-blocking, so that neither a missing carrier nor anything else holds the
+// terminal up. Another program (or another terminal) holding the line keeps it.
+bool SerialDevice::Connect(OpenFailure* failure) {
+  OpenFailure why;
+  if (IsOpen()) {
+    if (failure != nullptr) *failure = why;
+    return true;
   }
-  return std::unique_ptr<SerialDevice>(new SerialDevice(fd));
+  const int fd = ::open(path_.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    why = {errno == EBUSY ? OpenFailure::Kind::InUse : OpenFailure::Kind::System, errno};
+  } else if (!::isatty(fd)) {
+    why.kind = OpenFailure::Kind::NotALine;
+  } else if (::flock(fd, LOCK_EX | LOCK_NB) != 0 || ::ioctl(fd, TIOCEXCL) != 0) {
+    why.kind = OpenFailure::Kind::InUse;
+  } else {
+    AdoptFd(fd);
+  }
+  if (why.kind != OpenFailure::Kind::None && fd >= 0) ::close(fd);
+  if (failure != nullptr) *failure = why;
+  return IsOpen();
+}
+
+// A line that hung up stays hung up: the kernel reports it to poll, and every
+// request on it fails with an input/output error.
+bool SerialDevice::LineLost() {
+  if (IoFailed()) return true;
+  pollfd line{Fd(), POLLIN, 0};
+  return ::poll(&line, 1, 0) > 0 && (line.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
 }
 
 void LineStateFromTermios(const termios& t, const LineState& kept, LineState* state) {

@@ -4,22 +4,65 @@
 #include "platform/sound/SdlSpeaker.h"
 
 #include <SDL.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
 
 namespace pxterm {
 
 namespace {
+
 constexpr std::int16_t kAmplitude = 6000;
-}
+
+// Holds standard error back while it lives: the audio library of a machine with no
+// sound card writes several lines of its own there while SDL looks for a device.
+class StandardErrorHeld {
+ public:
+  StandardErrorHeld() {
+    std::fflush(stderr);
+    saved_ = ::dup(STDERR_FILENO);
+    const int sink = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (saved_ >= 0 && sink >= 0) ::dup2(sink, STDERR_FILENO);
+    if (sink >= 0) ::close(sink);
+  }
+  ~StandardErrorHeld() {
+    std::fflush(stderr);
+    if (saved_ < 0) return;
+    ::dup2(saved_, STDERR_FILENO);
+    ::close(saved_);
+  }
+  StandardErrorHeld(const StandardErrorHeld&) = delete;
+  StandardErrorHeld& operator=(const StandardErrorHeld&) = delete;
+
+ private:
+  int saved_ = -1;
+};
+
+}  // namespace
 
 SdlSpeaker::~SdlSpeaker() {
   if (device_ != 0) SDL_CloseAudioDevice(device_);
   if (subsystemStarted_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
+// A machine without sound is said in one line, once.
 bool SdlSpeaker::EnsureOpen() {
   if (device_ != 0) return true;
   if (failed_) return false;
   failed_ = true;
+  if (!OpenDevice()) {
+    std::fprintf(stderr, "pxterm: no sound device (%s): the bell and the key click are silent\n",
+                 SDL_GetError());
+    return false;
+  }
+  failed_ = false;
+  SDL_PauseAudioDevice(device_, 0);
+  return true;
+}
+
+bool SdlSpeaker::OpenDevice() {
+  StandardErrorHeld quiet;
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
   subsystemStarted_ = true;
   SDL_AudioSpec wanted{};
@@ -33,8 +76,6 @@ bool SdlSpeaker::EnsureOpen() {
   device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
   if (device_ == 0) return false;
   sampleRate_ = obtained.freq;
-  failed_ = false;
-  SDL_PauseAudioDevice(device_, 0);
   return true;
 }
 

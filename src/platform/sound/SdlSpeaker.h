@@ -1,7 +1,8 @@
 // The speaker through SDL audio: a square wave at the requested frequency, played
-// for as long as the tone was on (at most one small audio buffer longer, since audio
-// is rendered ahead). The audio device is opened on the first tone; when none can be
-// opened the speaker stays silent and never tries again.
+// for as long as the tone was on (a little longer when audio rendered ahead while
+// it sounded: a buffer, two when the audio thread was late and caught up). The
+// audio device is opened on the first tone; when none can be opened that is said in
+// one line and the speaker stays silent, never trying again.
 #pragma once
 
 #include <chrono>
@@ -22,9 +23,13 @@ class SdlSpeaker : public Speaker {
 
   void Start(double frequencyHz) override;
   void Stop() override;
+  // An audio device plays the tone; false before the first tone and for good once
+  // no device could be opened.
+  bool Audible() const { return device_ != 0; }
 
  private:
   bool EnsureOpen();
+  bool OpenDevice();
   static void Fill(void* self, std::uint8_t* stream, int length);
   void FillSamples(std::int16_t* samples, int count);
 

@@ -18,7 +18,8 @@ struct KeyEntry {
   char shifted;  // with Shift (0: none)
 };
 
-// Letters come first and are found by their own rule below the table.
+// Letters come first and are found by their own rule below the table. The keys
+// of the main keyboard come before F1; the character keys have no names elsewhere.
 constexpr KeyEntry kKeys[] = {
     {"1", 0x31, 0x16, '1', '!'}, {"2", 0x32, 0x1E, '2', '@'}, {"3", 0x33, 0x26, '3', '#'},
     {"4", 0x34, 0x25, '4', '$'}, {"5", 0x35, 0x2E, '5', '%'}, {"6", 0x36, 0x36, '6', '^'},
@@ -27,33 +28,47 @@ constexpr KeyEntry kKeys[] = {
     {"=", 0xBB, 0x55, '=', '+'}, {"[", 0xDB, 0x54, '[', '{'}, {"]", 0xDD, 0x5B, ']', '}'},
     {"\\", 0xDC, 0x5D, '\\', '|'}, {";", 0xBA, 0x4C, ';', ':'}, {"'", 0xDE, 0x52, '\'', '"'},
     {",", 0xBC, 0x41, ',', '<'}, {".", 0xBE, 0x49, '.', '>'}, {"/", 0xBF, 0x4A, '/', '?'},
-    {"Space", kVkSpace, 0x29, ' ', ' '}, {"Return", kVkReturn, 0x5A, 13, 13},
-    {"Backspace", kVkBack, 0x66, 8, 8}, {"Tab", kVkTab, 0x0D, 9, 9},
-    {"Esc", kVkEscape, 0x76, 27, 27},
-    {"F1", kVkF1 + 0, 0x05, 0, 0}, {"F2", kVkF1 + 1, 0x06, 0, 0}, {"F3", kVkF1 + 2, 0x04, 0, 0},
-    {"F4", kVkF1 + 3, 0x0C, 0, 0}, {"F5", kVkF1 + 4, 0x03, 0, 0}, {"F6", kVkF1 + 5, 0x0B, 0, 0},
-    {"F7", kVkF1 + 6, 0x83, 0, 0}, {"F8", kVkF1 + 7, 0x0A, 0, 0}, {"F9", kVkF1 + 8, 0x01, 0, 0},
-    {"F10", kVkF1 + 9, 0x09, 0, 0}, {"F11", kVkF1 + 10, 0x78, 0, 0},
-    {"F12", kVkF1 + 11, 0x07, 0, 0},
-    {"Up", kVkUp, 0x175, 0, 0}, {"Down", kVkDown, 0x172, 0, 0}, {"Left", kVkLeft, 0x16B, 0, 0},
-    {"Right", kVkRight, 0x174, 0, 0}, {"Home", kVkHome, 0x16C, 0, 0},
-    {"End", kVkEnd, 0x169, 0, 0}, {"Insert", kVkInsert, 0x170, 0, 0},
-    {"Delete", kVkDelete, 0x171, 0, 0}, {"PgUp", kVkPrior, 0x17D, 0, 0},
-    {"PgDn", kVkNext, 0x17A, 0, 0},
-    {"KP0", kVkNumpad0 + 0, 0x70, '0', 0}, {"KP1", kVkNumpad0 + 1, 0x69, '1', 0},
-    {"KP2", kVkNumpad0 + 2, 0x72, '2', 0}, {"KP3", kVkNumpad0 + 3, 0x7A, '3', 0},
-    {"KP4", kVkNumpad0 + 4, 0x6B, '4', 0}, {"KP5", kVkNumpad0 + 5, 0x73, '5', 0},
-    {"KP6", kVkNumpad0 + 6, 0x74, '6', 0}, {"KP7", kVkNumpad0 + 7, 0x6C, '7', 0},
-    {"KP8", kVkNumpad0 + 8, 0x75, '8', 0}, {"KP9", kVkNumpad0 + 9, 0x7D, '9', 0},
-    {"KPDot", kVkDecimal, 0x71, '.', 0}, {"KPPlus", kVkAdd, 0x79, '+', '+'},
-    {"KPMinus", kVkSubtract, 0x7B, '-', '-'}, {"KPStar", kVkMultiply, 0x7C, '*', '*'},
-    {"KPSlash", kVkDivide, 0x14A, '/', '/'}, {"KPEnter", kVkReturn, 0x15A, 13, 13},
-    {"Pause", kVkPause, 0x17E, 0, 0}, {"ScrollLock", kVkScroll, 0x7E, 0, 0},
-    {"PrtSc", kVkSnapshot, 0x17C, 0, 0}, {"CapsLock", kVkCapital, 0x58, 0, 0},
-    {"NumLock", kVkNumLock, 0x77, 0, 0}, {"LeftShift", kVkShift, 0x12, 0, 0},
-    {"RightShift", kVkShift, 0x59, 0, 0}, {"LeftCtrl", kVkControl, 0x14, 0, 0},
-    {"RightCtrl", kVkControl, 0x114, 0, 0}, {"LeftAlt", kVkMenu, 0x11, 0, 0},
-    {"RightAlt", kVkMenu, 0x111, 0, 0},
+    {"Space", kVkSpace, KeyCode::Space, ' ', ' '}, {"Return", kVkReturn, KeyCode::Return, 13, 13},
+    {"Backspace", kVkBack, KeyCode::Backspace, 8, 8}, {"Tab", kVkTab, KeyCode::Tab, 9, 9},
+    {"Esc", kVkEscape, KeyCode::Escape, 27, 27},
+    {"F1", kVkF1 + 0, KeyCode::F1, 0, 0},     {"F2", kVkF1 + 1, KeyCode::F2, 0, 0},
+    {"F3", kVkF1 + 2, KeyCode::F3, 0, 0},     {"F4", kVkF1 + 3, KeyCode::F4, 0, 0},
+    {"F5", kVkF1 + 4, KeyCode::F5, 0, 0},     {"F6", kVkF1 + 5, KeyCode::F6, 0, 0},
+    {"F7", kVkF1 + 6, KeyCode::F7, 0, 0},     {"F8", kVkF1 + 7, KeyCode::F8, 0, 0},
+    {"F9", kVkF1 + 8, KeyCode::F9, 0, 0},     {"F10", kVkF1 + 9, KeyCode::F10, 0, 0},
+    {"F11", kVkF1 + 10, KeyCode::F11, 0, 0},  {"F12", kVkF1 + 11, KeyCode::F12, 0, 0},
+    {"Up", kVkUp, KeyCode::Up, 0, 0},         {"Down", kVkDown, KeyCode::Down, 0, 0},
+    {"Left", kVkLeft, KeyCode::Left, 0, 0},   {"Right", kVkRight, KeyCode::Right, 0, 0},
+    {"Home", kVkHome, KeyCode::Home, 0, 0},   {"End", kVkEnd, KeyCode::End, 0, 0},
+    {"Insert", kVkInsert, KeyCode::Insert, 0, 0}, {"Delete", kVkDelete, KeyCode::Delete, 0, 0},
+    {"PgUp", kVkPrior, KeyCode::PageUp, 0, 0}, {"PgDn", kVkNext, KeyCode::PageDown, 0, 0},
+    {"KP0", kVkNumpad0 + 0, KeyCode::Keypad0, '0', 0},
+    {"KP1", kVkNumpad0 + 1, KeyCode::Keypad1, '1', 0},
+    {"KP2", kVkNumpad0 + 2, KeyCode::Keypad2, '2', 0},
+    {"KP3", kVkNumpad0 + 3, KeyCode::Keypad3, '3', 0},
+    {"KP4", kVkNumpad0 + 4, KeyCode::Keypad4, '4', 0},
+    {"KP5", kVkNumpad0 + 5, KeyCode::Keypad5, '5', 0},
+    {"KP6", kVkNumpad0 + 6, KeyCode::Keypad6, '6', 0},
+    {"KP7", kVkNumpad0 + 7, KeyCode::Keypad7, '7', 0},
+    {"KP8", kVkNumpad0 + 8, KeyCode::Keypad8, '8', 0},
+    {"KP9", kVkNumpad0 + 9, KeyCode::Keypad9, '9', 0},
+    {"KPDot", kVkDecimal, KeyCode::KeypadDot, '.', 0},
+    {"KPPlus", kVkAdd, KeyCode::KeypadPlus, '+', '+'},
+    {"KPMinus", kVkSubtract, KeyCode::KeypadMinus, '-', '-'},
+    {"KPStar", kVkMultiply, KeyCode::KeypadStar, '*', '*'},
+    {"KPSlash", kVkDivide, KeyCode::KeypadSlash, '/', '/'},
+    {"KPEnter", kVkReturn, KeyCode::KeypadEnter, 13, 13},
+    {"Pause", kVkPause, KeyCode::Pause, 0, 0},
+    {"ScrollLock", kVkScroll, KeyCode::ScrollLock, 0, 0},
+    {"PrtSc", kVkSnapshot, KeyCode::PrintScreen, 0, 0},
+    {"CapsLock", kVkCapital, KeyCode::CapsLock, 0, 0},
+    {"NumLock", kVkNumLock, KeyCode::NumLock, 0, 0},
+    {"LeftShift", kVkShift, KeyCode::LeftShift, 0, 0},
+    {"RightShift", kVkShift, KeyCode::RightShift, 0, 0},
+    {"LeftCtrl", kVkControl, KeyCode::LeftCtrl, 0, 0},
+    {"RightCtrl", kVkControl, KeyCode::RightCtrl, 0, 0},
+    {"LeftAlt", kVkMenu, KeyCode::LeftAlt, 0, 0},
+    {"RightAlt", kVkMenu, KeyCode::RightAlt, 0, 0},
     // The rest of a 105-key keyboard: the Windows and menu keys, and the extra key
     // left of Z on ISO keyboards, which types what backslash does on a US layout.
     {"LeftWin", 0x5B, 0x11F, 0, 0}, {"RightWin", 0x5C, 0x127, 0, 0},
@@ -67,11 +82,34 @@ constexpr int kLetterCodes[26] = {0x1C, 0x32, 0x21, 0x23, 0x24, 0x2B, 0x34, 0x33
 
 bool IsKeypadDigitOrDot(int keyCode) {
   switch (keyCode) {
-    case 0x70: case 0x69: case 0x72: case 0x7A: case 0x6B:
-    case 0x73: case 0x74: case 0x6C: case 0x75: case 0x7D: case 0x71:
+    case KeyCode::Keypad0: case KeyCode::Keypad1: case KeyCode::Keypad2: case KeyCode::Keypad3:
+    case KeyCode::Keypad4: case KeyCode::Keypad5: case KeyCode::Keypad6: case KeyCode::Keypad7:
+    case KeyCode::Keypad8: case KeyCode::Keypad9: case KeyCode::KeypadDot:
       return true;
     default:
       return false;
+  }
+}
+
+// The control a character key makes with Ctrl on a US keyboard (-1: none): the
+// ASCII controls of [ \ ] and, with Shift, of ^ _ @; Backspace gives DEL and Enter
+// a line feed; Space, Tab and Esc stay what they are.
+int CtrlCharacter(const KeyEntry& entry, bool shift) {
+  switch (entry.plain) {
+    case '[': return 27;
+    case '\\': return 28;
+    case ']': return 29;
+    case 8: return 127;
+    case 13: return 10;
+    case ' ': case 9: case 27: return entry.plain;
+    default: break;
+  }
+  if (!shift) return -1;
+  switch (entry.shifted) {
+    case '^': return 30;
+    case '_': return 31;
+    case '@': return 0;
+    default: return -1;
   }
 }
 
@@ -111,7 +149,7 @@ bool KeyForCharacter(char ch, KeyDef* key, bool* shift) {
   }
   // The main keyboard's keys only (the keypad's come after Esc in the table).
   for (const KeyEntry& entry : kKeys) {
-    if (entry.keyCode == 0x05) break;
+    if (entry.keyCode == KeyCode::F1) break;
     if (entry.plain == ch || entry.shifted == ch) {
       *key = KeyDef{entry.virtualKey, entry.keyCode};
       *shift = entry.plain != ch;
@@ -130,20 +168,7 @@ int CharacterForKey(const KeyDef& key, bool shift, bool ctrl, bool capsLock, boo
   const KeyEntry* entry = EntryForCode(key.keyCode);
   if (entry == nullptr || entry->plain == 0) return -1;
   if (IsKeypadDigitOrDot(key.keyCode)) return numLock && !ctrl ? entry->plain : -1;
-  if (ctrl) {
-    switch (key.keyCode) {
-      case 0x54: return 27;                  // Ctrl+[
-      case 0x5D: return 28;                  // Ctrl+backslash
-      case 0x5B: return 29;                  // Ctrl+]
-      case 0x36: return shift ? 30 : -1;     // Ctrl+^
-      case 0x4E: return shift ? 31 : -1;     // Ctrl+_
-      case 0x1E: return shift ? 0 : -1;      // Ctrl+@
-      case 0x66: return 127;                 // Ctrl+Backspace
-      case 0x5A: case 0x15A: return 10;      // Ctrl+Enter: line feed
-      case 0x29: case 0x0D: case 0x76: return entry->plain;
-      default: return -1;
-    }
-  }
+  if (ctrl) return CtrlCharacter(*entry, shift);
   return shift && entry->shifted != 0 ? entry->shifted : entry->plain;
 }
 

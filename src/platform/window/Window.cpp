@@ -10,8 +10,6 @@ namespace pxterm {
 namespace {
 
 constexpr std::uint32_t kIdleWaitMilliseconds = 1000;
-constexpr int kCodeLeftShift = 0x12, kCodeRightShift = 0x59;
-constexpr int kCodeLeftCtrl = 0x14, kCodeRightCtrl = 0x114;
 
 // Signed milliseconds from a to b, right across the wrap of the tick count.
 std::int32_t TicksUntil(Tick from, Tick to) { return static_cast<std::int32_t>(to - from); }
@@ -210,10 +208,10 @@ void Window::UpdateKeyState(const Input& input) {
   const int code = input.key.keyCode;
   const bool wasDown = keyDown_[code];
   keyDown_[code] = input.down;
-  if (code == kCodeLeftShift) leftShift_ = input.down;
-  if (code == kCodeRightShift) rightShift_ = input.down;
-  if (code == kCodeLeftCtrl) leftCtrl_ = input.down;
-  if (code == kCodeRightCtrl) rightCtrl_ = input.down;
+  if (code == KeyCode::LeftShift) leftShift_ = input.down;
+  if (code == KeyCode::RightShift) rightShift_ = input.down;
+  if (code == KeyCode::LeftCtrl) leftCtrl_ = input.down;
+  if (code == KeyCode::RightCtrl) rightCtrl_ = input.down;
   if (input.down && !wasDown) {
     if (input.key.virtualKey == kVkCapital) capsLock_ = !capsLock_;
     if (input.key.virtualKey == kVkNumLock) numLock_ = !numLock_;

@@ -58,7 +58,11 @@ TEST(DeviceMap, OpensOnceAndNoneIsNoDevice) {
   EXPECT_EQ(map.Open(DeviceName::Com1), nullptr);
   DeviceSpec missing{DeviceSpec::Kind::Serial, "/nonexistent/ttyS9", ""};
   map.SetSpec(DeviceName::Com2, missing);
-  EXPECT_EQ(map.Open(DeviceName::Com2), nullptr);
+  map.SayProblems(false);
+  Device* line = map.Open(DeviceName::Com2);
+  EXPECT_FALSE(IsOpenDevice(line));
+  EXPECT_EQ(map.Open(DeviceName::Com2), line);
+  EXPECT_EQ(map.Problem(DeviceName::Com2), "no such device");
   EXPECT_EQ(map.Spec(DeviceName::Com2).path, "/nonexistent/ttyS9");
   // The defaults: both host lines the login shell in a pseudo-terminal, no printer.
   DeviceMap defaults;

@@ -8,7 +8,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "platform/TempRoot.h"
+#include "support/TempRoot.h"
 #include "platform/drawing/Bitmap.h"
 #include "platform/drawing/SurfacePicture.h"  // tests/platform/drawing
 

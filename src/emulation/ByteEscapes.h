@@ -1,6 +1,6 @@
-// The escape notation of inline input (-e TEXT): \e \r \n \t \\ and \xHH. Shared
-// by the replay tool's option parser and by anything that writes bytes back in
-// the same notation (recordings of replies, test expectations).
+// The escape notation of bytes in text: \e \r \n \t \\ and \xHH. The replay tool
+// reads its inline input (-e TEXT) in it, the recording callouts write the bytes
+// of each call in it, and the case files give input and replies in it.
 #pragma once
 
 #include <string>
@@ -13,7 +13,8 @@ namespace pxterm {
 bool DecodeEscapes(std::string_view text, std::string* bytes, std::string* error);
 
 // The reverse: printable ASCII stays, backslash becomes \\, ESC \e, CR \r, LF \n,
-// HT \t, every other byte \xHH. DecodeEscapes(EncodeEscapes(b)) == b.
+// HT \t, every other byte \xHH with upper-case digits. DecodeEscapes(EncodeEscapes(b))
+// == b.
 std::string EncodeEscapes(std::string_view bytes);
 
 }  // namespace pxterm

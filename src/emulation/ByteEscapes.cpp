@@ -1,5 +1,5 @@
-// Decoding and encoding of the replay tool's byte escapes.
-#include "Escapes.h"
+// Decoding and encoding of the byte escapes (see ByteEscapes.h).
+#include "emulation/ByteEscapes.h"
 
 namespace pxterm {
 namespace {
@@ -52,7 +52,7 @@ bool DecodeEscapes(std::string_view text, std::string* bytes, std::string* error
 }
 
 std::string EncodeEscapes(std::string_view bytes) {
-  static const char kHex[] = "0123456789abcdef";
+  static const char kHex[] = "0123456789ABCDEF";
   std::string text;
   text.reserve(bytes.size());
   for (char c : bytes) {

@@ -1,5 +1,7 @@
-// A terminal's ports over loop-back devices: two bound sessions, the parameter set,
-// a virtual clock and recording services, for the ports' tests.
+// A terminal's ports over loop-back host devices: two sessions bound to the
+// parameter set and initialised, a virtual clock, and services that record what
+// the ports log, read and click. The ports' tests use it as it is; the keyboard's
+// tests put a key translator on top.
 #pragma once
 
 #include <cstdint>
@@ -7,14 +9,16 @@
 #include <string>
 #include <vector>
 
+#include "emulation/ActiveSession.h"
 #include "emulation/RecordingCallouts.h"
+#include "emulation/ScreenText.h"
 #include "emulation/Session.h"
 #include "platform/Clock.h"
 #include "platform/devices/LoopbackDevice.h"
 #include "ports/Ports.h"
 #include "setup/TabStopTable.h"
 
-namespace pxterm {
+namespace pxterm::testing {
 
 class RecordingServices : public PortsServices {
  public:
@@ -38,28 +42,46 @@ class RecordingServices : public PortsServices {
   bool printerReady = true;
 };
 
-// Opens the fixture's loop-backs; a name listed in failing does not open, one in
-// leftOut was given as "none".
+// Opens the fixture's loop-backs; a name listed in failing does not open (nor open
+// again: a line unplugged), one in leftOut was given as "none". What the ports tell
+// is recorded ("COM1 lost").
 class LoopbackOpener : public DeviceOpener {
  public:
   LoopbackDevice com1, com2, lpt1;
   std::vector<DeviceName> failing;
   std::vector<DeviceName> leftOut;
   std::vector<DeviceName> opened;
-  bool LeftOut(DeviceName name) const override {
-    for (DeviceName n : leftOut) {
+  std::vector<DeviceName> openedAgain;
+  std::vector<std::string> told;
+  bool LeftOut(DeviceName name) const override { return Listed(leftOut, name); }
+  Device* Open(DeviceName name) override {
+    opened.push_back(name);
+    return Listed(failing, name) ? nullptr : &Loopback(name);
+  }
+  // A line plugged in again is open and no longer lost.
+  Device* OpenAgain(DeviceName name) override {
+    openedAgain.push_back(name);
+    if (Listed(failing, name)) return nullptr;
+    Loopback(name).open = true;
+    Loopback(name).lost = false;
+    return &Loopback(name);
+  }
+  void Tell(DeviceName name, DeviceEvent event) override {
+    static const char* const kEvents[] = {"lost", "held back", "refused settings"};
+    static const char* const kNames[] = {"COM1", "COM2", "LPT1"};
+    told.push_back(std::string(kNames[static_cast<int>(name)]) + " " +
+                   kEvents[static_cast<int>(event)]);
+  }
+  LoopbackDevice& Loopback(DeviceName name) {
+    return name == DeviceName::Com1 ? com1 : (name == DeviceName::Com2 ? com2 : lpt1);
+  }
+
+ private:
+  static bool Listed(const std::vector<DeviceName>& names, DeviceName name) {
+    for (DeviceName n : names) {
       if (n == name) return true;
     }
     return false;
-  }
-  Device* Open(DeviceName name) override {
-    opened.push_back(name);
-    for (DeviceName f : failing) {
-      if (f == name) return nullptr;
-    }
-    if (name == DeviceName::Com1) return &com1;
-    if (name == DeviceName::Com2) return &com2;
-    return &lpt1;
   }
 };
 
@@ -84,15 +106,8 @@ struct PortsFixture {
     ports.SendKeys(reinterpret_cast<const std::uint8_t*>(bytes.data()),
                    static_cast<int>(bytes.size()));
   }
-  std::string Row(int s, int row) const {
-    const Session& session = sessions[s];
-    std::string text;
-    for (int c = 0; c < kUsedColumns; ++c) {
-      text += static_cast<char>(session.cellChar[Session::CellIndex(session.PageLine(row), c)]);
-    }
-    while (!text.empty() && (text.back() == ' ' || text.back() == 0)) text.pop_back();
-    return text;
-  }
+  // Page row `row` of session s as text.
+  std::string Row(int s, int row) const { return LineText(sessions[s], sessions[s].PageLine(row)); }
 
   std::unique_ptr<ParameterSet> parameters = std::make_unique<ParameterSet>();
   char tabs[2][kTabColumns];
@@ -101,9 +116,9 @@ struct PortsFixture {
   Session* sessions = sessionStore.get();
   VirtualClock clock;
   RecordingServices services;
-  int activeSession = 0;
+  ActiveSession activeSession;
   LoopbackOpener opener;
   Ports ports{*parameters, sessions, clock, services, activeSession};
 };
 
-}  // namespace pxterm
+}  // namespace pxterm::testing

@@ -1,0 +1,125 @@
+// What the real program tells its user: --check's line per device and its status,
+// a root folder that cannot be written (said once; the terminal goes on), and a
+// deleted glyph atlas file made again by --prepare and by a plain start.
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "support/TempRoot.h"
+
+namespace pxterm {
+namespace {
+namespace fs = std::filesystem;
+using testing::ReadFile;
+
+struct Outcome {
+  int status = -1;
+  std::string out, err;
+};
+
+class ProgramMessagesTest : public ::testing::Test {
+ protected:
+  // A test may take the root's write permission away; give it back so that the
+  // folder can go.
+  void TearDown() override {
+    std::error_code ignored;
+    fs::permissions(dir_ / "root", fs::perms::owner_all, fs::perm_options::add, ignored);
+  }
+
+  // The real program with arguments (already quoted for the shell).
+  Outcome Pxterm(const std::string& arguments) {
+    const std::string command = std::string(PXTERM_PROGRAM) + " " + arguments + " >'" +
+                                (dir_ / "out").string() + "' 2>'" + (dir_ / "err").string() + "'";
+    const int status = std::system(command.c_str());
+    return Outcome{WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFile(dir_ / "out"),
+               ReadFile(dir_ / "err")};
+  }
+  std::string Root() const { return " --root '" + root_.string() + "' --size 640x480"; }
+  void Prepare() { ASSERT_EQ(Pxterm("--prepare" + Root()).status, 0); }
+
+  testing::TempRoot temp_;
+  const fs::path dir_ = temp_.Dir();
+  fs::path root_ = dir_ / "root";
+};
+
+TEST_F(ProgramMessagesTest, CheckSaysTheStateOfEachDevice) {
+  Prepare();
+  std::string settings = ReadFile(root_ / "HARD DISK" / "PXTERM" / "eiavals.txt");
+  settings.replace(settings.find("Port1Speed,5,"), 13, "Port1Speed,9,");
+  std::ofstream(root_ / "HARD DISK" / "PXTERM" / "eiavals.txt", std::ios::binary) << settings;
+  const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+  ASSERT_TRUE(master >= 0 && ::grantpt(master) == 0 && ::unlockpt(master) == 0);
+  const std::string line = ::ptsname(master);
+  const std::string printer = "LPT1 (file:" + (root_ / "printer.txt").string() + "): ";
+  const struct {
+    std::string devices;
+    int status;
+    std::string said;
+  } cases[] = {
+      {"--com1 " + line + " --com2 pty:true", 0,
+       "COM1 (" + line + "): open at 115200 bit/s, 8N1\n"
+       "COM2 (pty:true): open (its program starts with the terminal)\n" + printer + "open\n"},
+      {"--com1 none --com2 /dev/null", 1,
+       "COM1 (none): left out\n"
+       "COM2 (/dev/null): not open: not a serial line (a character device that is no terminal)\n" +
+           printer + "not opened: COM2 did not open, and a start opens no device after one that "
+                     "fails\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.devices);
+    const Outcome run = Pxterm("--check" + Root() + " " + c.devices);
+    EXPECT_EQ(run.status, c.status);
+    EXPECT_EQ(run.out, c.said);
+    EXPECT_EQ(run.err, "");
+  }
+  ::close(master);
+}
+
+// A root folder that cannot be written (made so for root too: /proc, where nothing
+// can be created) is said in one line; the terminal runs on. The traffic logs that
+// cannot be created there are said once, naming the file.
+TEST_F(ProgramMessagesTest, ARootFolderThatIsNotWritableIsSaidOnce) {
+  Prepare();
+  fs::permissions(root_, fs::perms::owner_read | fs::perms::owner_exec);
+  std::string reason = "permission denied";
+  if (::access(root_.c_str(), W_OK) == 0) {
+    root_ = "/proc";
+    reason = "no such file or directory";
+  }
+  const Outcome run = Pxterm("--headless" + Root() + " --com1 pty:true --com2 none --lpt1 'file:" +
+                         (dir_ / "printer.txt").string() + "' --exit-after 800");
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out, "");
+  const std::string rootLine =
+      "pxterm: the root folder " + root_.string() + " is not writable (" + reason + "): ";
+  EXPECT_EQ(run.err.find(rootLine), 0u) << run.err;
+  EXPECT_EQ(run.err.find("the root folder", rootLine.size()), std::string::npos) << run.err;
+  EXPECT_EQ(run.err.find("cannot copy"), std::string::npos) << run.err;
+  const std::size_t log = run.err.find("pxterm: cannot create the traffic log " + root_.string());
+  EXPECT_NE(log, std::string::npos) << run.err;
+  EXPECT_EQ(run.err.find("the traffic log", log + 30), std::string::npos) << run.err;
+}
+
+TEST_F(ProgramMessagesTest, ADeletedGlyphAtlasIsMadeAgain) {
+  Prepare();
+  const fs::path atlas = root_ / "HARD DISK" / "TTFONTS" / "bitB4.bmp";
+  ASSERT_TRUE(fs::exists(atlas));
+  fs::remove(atlas);
+  EXPECT_EQ(Pxterm("--prepare" + Root()).status, 0);
+  EXPECT_TRUE(fs::exists(atlas));
+  fs::remove(atlas);
+  EXPECT_EQ(Pxterm("--headless" + Root() + " --com1 none --com2 none --exit-after 300").status, 0);
+  EXPECT_TRUE(fs::exists(atlas));
+}
+
+}  // namespace
+}  // namespace pxterm
