@@ -104,9 +104,16 @@ class DesktopTest : public RunningTerminalTest {
   static void Xdotool(const std::string& arguments) {
     ASSERT_EQ(std::system(("xdotool " + arguments).c_str()), 0) << arguments;
   }
+  // xclip returns before the process it leaves behind owns the selection: wait
+  // until the selection reads back, so that the paste does not race it.
   static void PutOnClipboard(const char* selection, const std::string& text) {
     const std::string command = "printf '%s' '" + text + "' | xclip -selection " + selection;
     ASSERT_EQ(std::system(command.c_str()), 0);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (Output(std::string("xclip -o -selection ") + selection) != text &&
+           std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
   }
   // The pixel of the window in the middle of a screen cell (8 x 18 at 640 x 480).
   static std::string Cell(int row, int column, int scale) {
