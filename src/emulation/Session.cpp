@@ -3,7 +3,6 @@
 // helpers, the reply path to the host and the invariant check.
 #include "emulation/Session.h"
 
-
 namespace pxterm {
 
 namespace {
