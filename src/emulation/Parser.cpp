@@ -87,8 +87,8 @@ void Session::OnGroundControl(std::uint8_t byte) {
     case 0x0B:
     case 0x0C: LineFeed(); break;           // LF, VT, FF
     case 0x0D: CarriageReturn(); break;     // CR
-    case 0x0E: glIndex = 1; break;          // SO
-    case 0x0F: glIndex = 0; break;          // SI
+    case 0x0E: InvokeIntoGl(1); break;      // SO
+    case 0x0F: InvokeIntoGl(0); break;      // SI
     case kEsc: EnterEscape(); break;
     default:
       // Other controls only complete a pending wrap; nothing is stored.
@@ -191,8 +191,8 @@ void Session::OnEscape(std::uint8_t byte) {
     case 'N': if (IsSpecialDesignation(gSet[2])) singleShift = 2; break;  // SS2
     case 'O': if (IsSpecialDesignation(gSet[3])) singleShift = 3; break;  // SS3
     case 'c': resetRequested = 1; break;                 // RIS
-    case 'n': glIndex = 2; break;                        // LS2
-    case 'o': glIndex = 3; break;                        // LS3
+    case 'n': InvokeIntoGl(2); break;                    // LS2
+    case 'o': InvokeIntoGl(3); break;                    // LS3
     case '~': grIndex = 1; break;                        // LS1R
     case '}': grIndex = 2; break;                        // LS2R
     case '|': grIndex = 3; break;                        // LS3R
@@ -214,6 +214,7 @@ void Session::OnDesignate(std::uint8_t byte) {
     switch (byte) {
       case '0': case '<': case '5': case 'A': case 'B':
         gSet[designateTarget] = byte;  // SCS
+        RefreshGlDrawingSet();
         break;
       case '%': case '>':
         return;  // an intermediate: the next byte is the final

@@ -110,6 +110,7 @@ void Session::ResetCharacterSets() {
   glIndex = 0;
   grIndex = 1;
   singleShift = 0;
+  RefreshGlDrawingSet();
 }
 
 void Session::ResetModes() {
@@ -222,6 +223,7 @@ const char* Session::CheckInvariants() const {
       return "margins out of order or outside the page";
   }
   if (glIndex < 0 || glIndex > 3) return "glIndex outside 0..3";
+  if (glDrawingSet_ != DrawingSet(gSet[glIndex])) return "GL's drawing set is not its designation's";
   if (grIndex < 1 || grIndex > 3) return "grIndex outside 1..3";
   if (singleShift < 0 || singleShift > 3) return "singleShift outside 0..3";
   if (digitCount1 < 0 || digitCount1 > kDigitBufferSize) return "digitCount1 outside its buffer";

@@ -35,19 +35,10 @@ struct SavedCursor {
 // Designations '0' (DEC special graphics) and '<' (DEC supplemental) draw from the
 // line-drawing set; every other one from the normal set.
 constexpr bool IsSpecialDesignation(std::uint8_t set) { return set == '0' || set == '<'; }
-// The set a cell is drawn from, by designation: a table, as every stored character
-// looks it up.
-struct DrawingSetTable {
-  std::uint8_t of[256];
-  constexpr DrawingSetTable() : of() {
-    for (int designation = 0; designation < 256; ++designation) {
-      of[designation] = IsSpecialDesignation(static_cast<std::uint8_t>(designation)) ? kSetSpecial
-                                                                                     : kSetNormal;
-    }
-  }
-};
-inline constexpr DrawingSetTable kDrawingSets{};
-inline std::uint8_t DrawingSet(std::uint8_t designation) { return kDrawingSets.of[designation]; }
+// The set a cell is drawn from for a designation.
+constexpr std::uint8_t DrawingSet(std::uint8_t designation) {
+  return IsSpecialDesignation(designation) ? kSetSpecial : kSetNormal;
+}
 
 enum class ParserState : std::uint8_t {
   Ground,
@@ -185,7 +176,7 @@ class Session {
   void ProcessChar(std::uint8_t byte) {
     if (parserState == ParserState::Ground && static_cast<std::uint8_t>(byte - 0x20) < 0x5F &&
         WritesPlainly()) {
-      store_.Put(PageLine(cursorRow), cursorCol, byte, DrawingSet(gSet[glIndex & 3]), rendition);
+      store_.Put(PageLine(cursorRow), cursorCol, byte, glDrawingSet_, rendition);
       ++cursorCol;
       return;
     }
@@ -228,6 +219,14 @@ class Session {
  private:
   CellStore store_;
   bool bound_ = false;  // Bind gave a parameter set, a tab row and callouts
+  // The set GL draws from, kept beside the designations and GL's index and set again
+  // wherever they change, so that a written character reads one byte for it.
+  std::uint8_t glDrawingSet_ = kSetNormal;
+  void InvokeIntoGl(int index) {
+    glIndex = index;
+    RefreshGlDrawingSet();
+  }
+  void RefreshGlDrawingSet() { glDrawingSet_ = DrawingSet(gSet[glIndex & 3]); }
 
   // The character path's store: the character with the current rendition and the
   // set of GL, or of a single shift, at the cursor of the active line.
@@ -237,7 +236,7 @@ class Session {
       set = kSetSpecial;
       singleShift = 0;
     } else {
-      set = DrawingSet(gSet[glIndex & 3]);
+      set = glDrawingSet_;
     }
     store_.Put(ActiveLine(), cursorCol, byte, set, rendition);
   }
