@@ -116,13 +116,15 @@ void Display::PaintHostStatusLine(int sessionIndex) {
   const int row = areaLast[sessionIndex] + 1;
   const int y0 = originY + row * cellHeight;
   const int cols = s.cols > kUsedColumns ? kUsedColumns : s.cols;
+  const int defaultBackground = SchemeColours(sessionIndex).bgi;
   for (int c = 0; c < cols; ++c) {
     const int i = Session::CellIndex(kStatusLine, c);
-    if (fullRedraw ? SkipOnFullRedraw(s, i) : s.cellMark[i] != kMarkChanged) continue;
-    const CellAttributes& a = s.cellAttr[i];
+    if (fullRedraw ? SkipOnFullRedraw(s, i, defaultBackground) : s.cellMark[i] != kMarkChanged) {
+      continue;
+    }
     const int x0 = originX + c * cellWidth;
     PaintCell(s, x0, y0, x0 + cellWidth, y0 + cellHeight, kStatusLine, c, cellHeight, cellWidth,
-              (a.bold ? 1 : 0) + 2 * (a.underline ? 1 : 0));
+              GlyphStyleOf(s.cellAttr[i]));
   }
 }
 

@@ -20,6 +20,45 @@ bool ClipToSize(Rect& rect, int width, int height) {
   return !rect.Empty();
 }
 
+constexpr int kPixelBlock = 4;  // pixels moved at once by the tile copies
+
+// Copies one tile of height rows of width pixels, width >= kPixelBlock, block by
+// block; the last block overlaps the one before it when width is not a multiple
+// of the block (source and destination never overlap). A copy of fixed size
+// compiles to plain moves where one of a size known only at run time would call
+// the library for each row; kBlocks fixed unrolls the row.
+template <int kBlocks>
+void CopyTileBlocks(Colour* to, int toStride, const Colour* from, int fromStride, int width,
+                    int height) {
+  constexpr std::size_t kBytes = sizeof(Colour) * kPixelBlock;
+  const int last = width - kPixelBlock;
+  for (int row = 0; row < height; ++row, to += toStride, from += fromStride) {
+    for (int b = 0; b + 1 < kBlocks; ++b) std::memcpy(to + b * kPixelBlock, from + b * kPixelBlock, kBytes);
+    std::memcpy(to + last, from + last, kBytes);
+  }
+}
+
+// The tile copy for the cell widths of common window sizes (8 to 24 pixels) made
+// of whole blocks; any other width row by row.
+void CopyTile(Colour* to, int toStride, const Colour* from, int fromStride, int width, int height) {
+  switch (width < kPixelBlock ? 0 : (width + kPixelBlock - 1) / kPixelBlock) {
+    case 1: CopyTileBlocks<1>(to, toStride, from, fromStride, width, height); return;
+    case 2: CopyTileBlocks<2>(to, toStride, from, fromStride, width, height); return;
+    case 3: CopyTileBlocks<3>(to, toStride, from, fromStride, width, height); return;
+    case 4: CopyTileBlocks<4>(to, toStride, from, fromStride, width, height); return;
+    case 5: CopyTileBlocks<5>(to, toStride, from, fromStride, width, height); return;
+    case 6: CopyTileBlocks<6>(to, toStride, from, fromStride, width, height); return;
+    default:
+      for (int row = 0; row < height; ++row, to += toStride, from += fromStride) {
+        std::memcpy(to, from, sizeof(Colour) * width);
+      }
+  }
+}
+
+bool Contains(const Surface& surface, long long x, long long y, long long width, long long height) {
+  return x >= 0 && y >= 0 && x + width <= surface.Width() && y + height <= surface.Height();
+}
+
 }  // namespace
 
 Colour BlendColour(Colour foreground, Colour background, int coverage) {
@@ -134,6 +173,28 @@ void CopyRect(Surface& dest, int dx, int dy, int width, int height, const Surfac
     Colour* to = dest.Row(static_cast<int>(dy + row)) + (dx + left);
     const Colour* from = source.Row(static_cast<int>(sy + row)) + (sx + left);
     std::memmove(to, from, bytes);
+  }
+}
+
+void CopyTileRun(Surface& dest, int dx, int dy, int width, int height, const TileSource* tiles,
+                 int count) {
+  if (count <= 0 || width <= 0 || height <= 0) return;
+  bool whole = Contains(dest, dx, dy, static_cast<long long>(width) * count, height);
+  for (int k = 0; k < count && whole; ++k) {
+    whole = tiles[k].source != &dest && Contains(*tiles[k].source, tiles[k].x, tiles[k].y, width, height);
+  }
+  if (!whole) {
+    for (int k = 0; k < count; ++k) {
+      const long long x = dx + static_cast<long long>(k) * width;
+      if (x > dest.Width()) break;
+      CopyRect(dest, static_cast<int>(x), dy, width, height, *tiles[k].source, tiles[k].x, tiles[k].y);
+    }
+    return;
+  }
+  Colour* to = dest.Row(dy) + dx;
+  for (int k = 0; k < count; ++k, to += width) {
+    const Surface& source = *tiles[k].source;
+    CopyTile(to, dest.Width(), source.Row(tiles[k].y) + tiles[k].x, source.Width(), width, height);
   }
 }
 
