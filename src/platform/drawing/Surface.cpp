@@ -21,37 +21,46 @@ bool ClipToSize(Rect& rect, int width, int height) {
 }
 
 constexpr int kPixelBlock = 4;  // pixels moved at once by the tile copies
+constexpr int kTilesAtOnce = 128;  // tiles of a run whose rows are copied together
 
-// Copies one tile of height rows of width pixels, width >= kPixelBlock, block by
-// block; the last block overlaps the one before it when width is not a multiple
-// of the block (source and destination never overlap). A copy of fixed size
-// compiles to plain moves where one of a size known only at run time would call
-// the library for each row; kBlocks fixed unrolls the row.
+// One pixel row of each of count tiles, side by side from to on; from[k] is the
+// row of tile k. Width >= kPixelBlock is copied block by block, the last block
+// overlapping the one before it when width is not a multiple of the block (source
+// and destination never overlap). A copy of fixed size compiles to plain moves
+// where one of a size known only at run time would call the library per tile;
+// kBlocks fixed unrolls the row. kBlocks 0: any width, through the library.
 template <int kBlocks>
-void CopyTileBlocks(Colour* to, int toStride, const Colour* from, int fromStride, int width,
-                    int height) {
+void CopyTileRows(Colour* to, const Colour* const* from, int count, int width) {
   constexpr std::size_t kBytes = sizeof(Colour) * kPixelBlock;
   const int last = width - kPixelBlock;
-  for (int row = 0; row < height; ++row, to += toStride, from += fromStride) {
-    for (int b = 0; b + 1 < kBlocks; ++b) std::memcpy(to + b * kPixelBlock, from + b * kPixelBlock, kBytes);
-    std::memcpy(to + last, from + last, kBytes);
+  for (int k = 0; k < count; ++k, to += width) {
+    if (kBlocks == 0) {
+      std::memcpy(to, from[k], sizeof(Colour) * width);
+      continue;
+    }
+    for (int b = 0; b + 1 < kBlocks; ++b) std::memcpy(to + b * kPixelBlock, from[k] + b * kPixelBlock, kBytes);
+    std::memcpy(to + last, from[k] + last, kBytes);
   }
 }
 
-// The tile copy for the cell widths of common window sizes (8 to 24 pixels) made
-// of whole blocks; any other width row by row.
-void CopyTile(Colour* to, int toStride, const Colour* from, int fromStride, int width, int height) {
-  switch (width < kPixelBlock ? 0 : (width + kPixelBlock - 1) / kPixelBlock) {
-    case 1: CopyTileBlocks<1>(to, toStride, from, fromStride, width, height); return;
-    case 2: CopyTileBlocks<2>(to, toStride, from, fromStride, width, height); return;
-    case 3: CopyTileBlocks<3>(to, toStride, from, fromStride, width, height); return;
-    case 4: CopyTileBlocks<4>(to, toStride, from, fromStride, width, height); return;
-    case 5: CopyTileBlocks<5>(to, toStride, from, fromStride, width, height); return;
-    case 6: CopyTileBlocks<6>(to, toStride, from, fromStride, width, height); return;
-    default:
-      for (int row = 0; row < height; ++row, to += toStride, from += fromStride) {
-        std::memcpy(to, from, sizeof(Colour) * width);
-      }
+// Tiles of width × height side by side from to on, a pixel row of all of them at a
+// time so that the destination is written in order; from[k] is the top-left pixel
+// of tile k in a surface of fromStride[k] pixels to the row. The cell widths of
+// common window sizes (4 to 24 pixels) have their own unrolled copies.
+void CopyTiles(Colour* to, int toStride, const Colour** from, const int* fromStride, int count,
+               int width, int height) {
+  const int blocks = width < kPixelBlock ? 0 : (width + kPixelBlock - 1) / kPixelBlock;
+  for (int row = 0; row < height; ++row, to += toStride) {
+    switch (blocks) {
+      case 1: CopyTileRows<1>(to, from, count, width); break;
+      case 2: CopyTileRows<2>(to, from, count, width); break;
+      case 3: CopyTileRows<3>(to, from, count, width); break;
+      case 4: CopyTileRows<4>(to, from, count, width); break;
+      case 5: CopyTileRows<5>(to, from, count, width); break;
+      case 6: CopyTileRows<6>(to, from, count, width); break;
+      default: CopyTileRows<0>(to, from, count, width); break;
+    }
+    for (int k = 0; k < count; ++k) from[k] += fromStride[k];
   }
 }
 
@@ -191,10 +200,16 @@ void CopyTileRun(Surface& dest, int dx, int dy, int width, int height, const Til
     }
     return;
   }
-  Colour* to = dest.Row(dy) + dx;
-  for (int k = 0; k < count; ++k, to += width) {
-    const Surface& source = *tiles[k].source;
-    CopyTile(to, dest.Width(), source.Row(tiles[k].y) + tiles[k].x, source.Width(), width, height);
+  const Colour* from[kTilesAtOnce];
+  int fromStride[kTilesAtOnce];
+  for (int first = 0; first < count; first += kTilesAtOnce) {
+    const int chunk = count - first < kTilesAtOnce ? count - first : kTilesAtOnce;
+    for (int k = 0; k < chunk; ++k) {
+      const TileSource& tile = tiles[first + k];
+      from[k] = tile.source->Row(tile.y) + tile.x;
+      fromStride[k] = tile.source->Width();
+    }
+    CopyTiles(dest.Row(dy) + dx + first * width, dest.Width(), from, fromStride, chunk, width, height);
   }
 }
 

@@ -99,8 +99,8 @@ struct TileSource {
 // Copies count tiles of width × height into one row of dest, tile k to
 // (dx + k × width, dy): the same pixels as one CopyRect per tile. When every tile
 // lies whole inside its source and the run whole inside dest (and no tile is read
-// from dest), the run is copied a pixel row at a time with no per-tile clipping;
-// otherwise each tile goes through CopyRect.
+// from dest), the run is copied a pixel row of every tile at a time, with no
+// per-tile clipping; otherwise each tile goes through CopyRect.
 void CopyTileRun(Surface& dest, int dx, int dy, int width, int height, const TileSource* tiles,
                  int count);
 
