@@ -7,13 +7,16 @@ source scripts/deps.sh
 pxterm_install_dependencies
 
 jobs=$(nproc 2>/dev/null || echo 2)
+run_start=$SECONDS
 
 echo "== build"
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j "$jobs"
 
 echo "== unit tests"
+tests_start=$SECONDS
 ctest --test-dir build --output-on-failure -j "$jobs"
+tests_seconds=$((SECONDS - tests_start))
 
 echo "== fuzz targets (bounded runs)"
 cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=Debug -DPXTERM_FUZZ=ON \
@@ -38,3 +41,4 @@ for target in build-fuzz/fuzz/fuzz_*; do
   tail -n 1 "$log"
 done
 echo "All tests passed."
+echo "Wall time: unit tests ${tests_seconds}s, whole run $((SECONDS - run_start))s."
