@@ -6,7 +6,8 @@ PXTERM_PACKAGES=(
   cmake g++ ninja-build pkg-config
   libgtest-dev
   libsdl2-dev libfreetype-dev fonts-dejavu-core libpng-dev
-  xvfb
+  xvfb xdotool xclip
+  dpkg-dev file
   clang libclang-rt-14-dev
   libvterm-dev
 )

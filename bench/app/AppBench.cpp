@@ -1,6 +1,10 @@
 // pxterm-bench-app: figures of the running terminal on the real clock.
-//   idle PROGRAM ROOT      runs PROGRAM headless for 10 s with two quiet pseudo-terminal
-//                          hosts and prints its CPU use in % of one core
+//   idle PROGRAM ROOT WxH [sdl]
+//                          runs PROGRAM for 12 s with two quiet pseudo-terminal hosts,
+//                          headless or in an SDL window (a display is needed, e.g.
+//                          xvfb-run), and prints its CPU use at rest in % of one core
+//                          (target: at most 1 %) and its resident memory after start
+//                          (target: under 60 MB)
 //   throughput ROOT [S] [sdl]
 //                          runs the terminal in this process for S seconds (default 10)
 //                          with a host writing without pause, once scrolling and once
@@ -12,12 +16,14 @@
 //   present                the time one present of the window takes, headless and
 //                          on an SDL window (when there is a display), at 640x480,
 //                          800x600 and 1024x768: the cost of showing each scroll step
-// ROOT must be prepared for 640x480 (pxterm --prepare --root ROOT --size 640x480).
+// ROOT must be prepared for the size (pxterm --prepare --root ROOT --size WxH; the
+// throughput runs take 640x480).
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <fstream>
 #include <memory>
@@ -38,30 +44,43 @@ namespace {
 
 using Seconds = std::chrono::duration<double>;
 constexpr int kWidth = 640, kHeight = 480;
-constexpr int kIdleRunMs = 10000;
+constexpr int kIdleRunMs = 12000;
+constexpr double kIdleTargetPercent = 1.0;
+constexpr double kMemoryTargetMb = 60.0;
 
 double Elapsed(std::chrono::steady_clock::time_point since) {
   return Seconds(std::chrono::steady_clock::now() - since).count();
 }
 
-// User plus system CPU seconds of a running process, from /proc; -1 when gone.
+// CPU seconds of a running process, all its threads, as the scheduler counts
+// them (exact, unlike the clock-tick sampled user and system times); -1 when gone.
 double ProcessCpuSeconds(pid_t pid) {
-  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  const std::size_t close = text.rfind(')');
-  if (close == std::string::npos) return -1;
-  // Fields after the command name start at field 3; utime and stime are 14 and 15.
-  char* p = &text[close + 2];
-  unsigned long long value[13] = {};
-  for (int field = 3; field <= 15; ++field) {
-    while (*p == ' ') ++p;
-    char* end = p;
-    const unsigned long long v = std::strtoull(p, &end, 10);
-    if (field >= 14) value[field - 14] = v;
-    while (*end != ' ' && *end != '\0') ++end;
-    p = end;
+  const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
+  DIR* folder = ::opendir(tasks.c_str());
+  if (folder == nullptr) return -1;
+  double seconds = 0;
+  while (const dirent* entry = ::readdir(folder)) {
+    if (entry->d_name[0] == '.') continue;
+    std::ifstream in(tasks + "/" + entry->d_name + "/schedstat");
+    unsigned long long nanoseconds = 0;
+    if (in >> nanoseconds) seconds += static_cast<double>(nanoseconds) / 1e9;
   }
-  return static_cast<double>(value[0] + value[1]) / static_cast<double>(::sysconf(_SC_CLK_TCK));
+  ::closedir(folder);
+  return seconds;
+}
+
+// Resident memory of a running process in MB, from /proc; -1 when gone.
+double ResidentMegabytes(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/status");
+  std::string key;
+  while (in >> key) {
+    if (key == "VmRSS:") {
+      double kilobytes = 0;
+      in >> kilobytes;
+      return kilobytes / 1024.0;
+    }
+  }
+  return -1;
 }
 
 double SelfCpuSeconds() {
@@ -71,7 +90,7 @@ double SelfCpuSeconds() {
          (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
-int Idle(const char* program, const char* root) {
+int Idle(const char* program, const char* root, const char* size, bool sdl) {
   const auto start = std::chrono::steady_clock::now();
   const pid_t pid = ::fork();
   if (pid < 0) return 1;
@@ -79,34 +98,33 @@ int Idle(const char* program, const char* root) {
     const int null = ::open("/dev/null", O_WRONLY);
     if (null >= 0) ::dup2(null, 1);
     const std::string exitAfter = std::to_string(kIdleRunMs);
-    ::execl(program, program, "--headless", "--root", root, "--size", "640x480", "--exit-after",
-            exitAfter.c_str(), "--com1", "pty:exec sleep 60", "--com2", "pty:exec sleep 60",
-            static_cast<char*>(nullptr));
+    // Without --headless the terminal opens its SDL window; the last argument ends
+    // the list early then.
+    ::execl(program, program, "--root", root, "--size", size, "--exit-after", exitAfter.c_str(),
+            "--com1", "pty:exec sleep 60", "--com2", "pty:exec sleep 60",
+            sdl ? static_cast<char*>(nullptr) : "--headless", static_cast<char*>(nullptr));
     ::_exit(127);
   }
-  // The steady state: from 2 s (start-up and glyph loading done) to 9.5 s.
+  // At rest: from 3 s (start-up, glyph loading and the quiet before resting done)
+  // to 11 s.
   auto sampleAt = [&](double when) {
     while (Elapsed(start) < when) ::usleep(10000);
     return std::make_pair(Elapsed(start), ProcessCpuSeconds(pid));
   };
-  const auto first = sampleAt(2.0);
-  const auto last = sampleAt(9.5);
+  const auto first = sampleAt(3.0);
+  const double resident = ResidentMegabytes(pid);
+  const auto last = sampleAt(11.0);
   int status = 0;
-  rusage usage{};
-  ::wait4(pid, &status, 0, &usage);
-  const double wall = Elapsed(start);
-  const double total = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-                       (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+  ::waitpid(pid, &status, 0);
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || first.second < 0 || last.second < 0) {
     std::fprintf(stderr, "idle: the terminal did not run to its end (status %d)\n", status);
     return 1;
   }
-  const double steady = 100.0 * (last.second - first.second) / (last.first - first.first);
-  const double whole = 100.0 * total / wall;
-  std::printf("idle CPU: %.2f %% of a core from 2 s to 9.5 s (target < 2 %%); "
-              "%.2f %% over the whole run of %.1f s with start-up\n",
-              steady, whole, wall);
-  return steady < 2.0 ? 0 : 3;
+  const double percent = 100.0 * (last.second - first.second) / (last.first - first.first);
+  std::printf("at rest, %s window %s: %.2f %% of a core from 3 s to 11 s (target <= %.0f %%); "
+              "%.1f MB resident after start (target < %.0f MB)\n",
+              sdl ? "SDL" : "headless", size, percent, kIdleTargetPercent, resident, kMemoryTargetMb);
+  return percent <= kIdleTargetPercent && resident < kMemoryTargetMb ? 0 : 3;
 }
 
 using testing::CountingDevice;
@@ -205,7 +223,10 @@ int PresentCost() {
 }  // namespace pxterm
 
 int main(int argc, char** argv) {
-  if (argc >= 4 && std::strcmp(argv[1], "idle") == 0) return pxterm::Idle(argv[2], argv[3]);
+  if (argc >= 5 && std::strcmp(argv[1], "idle") == 0) {
+    const bool sdl = argc >= 6 && std::strcmp(argv[5], "sdl") == 0;
+    return pxterm::Idle(argv[2], argv[3], argv[4], sdl);
+  }
   if (argc >= 3 && std::strcmp(argv[1], "throughput") == 0) {
     const double seconds = argc >= 4 ? std::atof(argv[3]) : 10.0;
     const bool sdl = argc >= 5 && std::strcmp(argv[4], "sdl") == 0;
@@ -214,6 +235,6 @@ int main(int argc, char** argv) {
     return scrolling != 0 ? scrolling : inPlace;
   }
   if (argc >= 2 && std::strcmp(argv[1], "present") == 0) return pxterm::PresentCost();
-  std::fprintf(stderr, "usage: pxterm-bench-app idle PROGRAM ROOT | throughput ROOT [SECONDS] [sdl] | present\n");
+  std::fprintf(stderr, "usage: pxterm-bench-app idle PROGRAM ROOT WxH [sdl] | throughput ROOT [SECONDS] [sdl] | present\n");
   return 2;
 }

@@ -1,16 +1,16 @@
-// Fuzzes every configuration file loader: the input becomes each configuration
-// file in turn under a temporary root, every loader reads it, and the tables must
-// stay within their bounds; a loaded parameter set must save and load back equal.
-#include <unistd.h>
-
+// Fuzzes the configuration file loaders. The first byte of an input chooses what
+// reads the rest, from memory, through the same field reader as a real file:
+//   0  ReadField alone, with a buffer of exactly max bytes (max from the next byte)
+//   1  the settings loader      2  the parameter definitions   3  the page layout
+//   4  the choice lists         5  the tab file
+// (the byte's value modulo 6, so the digits '0' to '5' name them in the seeds).
+// The tables must stay within their bounds; a loaded parameter set and tab table
+// must also save and load back equal, checked on a sample of the inputs.
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <memory>
-#include <string>
 
+#include "FuzzSupport.h"
 #include "platform/Files.h"
 #include "setup/FieldReader.h"
 #include "setup/MenuDefinitions.h"
@@ -20,57 +20,33 @@
 namespace {
 
 using namespace pxterm;
+using fuzz::Check;
 
-void Check(bool condition, const char* what) {
-  if (!condition) {
-    std::fprintf(stderr, "broken: %s\n", what);
-    std::abort();
+constexpr unsigned kRoundTripEvery = 16;
+
+void FuzzReadField(const std::uint8_t* data, std::size_t size) {
+  if (size == 0) return;
+  const int max = 1 + data[0] % 160;
+  File file = File::OverMemory(data + 1, size - 1);
+  auto buffer = std::make_unique<char[]>(max);  // exactly max bytes: overruns are caught
+  for (int guard = 0; guard < 100000; ++guard) {
+    int result = ReadField(buffer.get(), file, max);
+    Check(result >= 0 && result <= 2, "result code");
+    Check(std::strlen(buffer.get()) < static_cast<std::size_t>(max), "field length");
+    if (result == FieldEndOfFile) break;
   }
 }
 
-// Never destroyed, so the clean-up at exit can still read it.
-const std::string& RootDir() {
-  static const std::string* dir = new std::string([] {
-    std::string pattern = (::access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp");
-    pattern += "/pxterm-fuzz-XXXXXX";
-    Check(::mkdtemp(pattern.data()) != nullptr, "temporary root");
-    RootFolder root(pattern);
-    Check(MakeDirectory(root, kDataFolder), "data folder");
-    std::atexit([] {
-      std::error_code ignored;
-      std::filesystem::remove_all(RootDir(), ignored);
-    });
-    return pattern;
-  }());
-  return *dir;
-}
-
-void WriteDataFile(const RootFolder& root, const char* name, const std::uint8_t* data, std::size_t size) {
-  File file = File::Create(root, DataFile(name));
-  Check(file.IsOpen(), "create input file");
-  Check(size == 0 || file.Write(data, size) == size, "write input file");
-}
-
-void FuzzReadField(const RootFolder& root) {
-  for (int max : {1, 3, 4, 29, 150}) {
-    File file = File::OpenRead(root, DataFile("field.txt"));
-    auto buffer = std::make_unique<char[]>(max);  // exactly max bytes: overruns are caught
-    for (int guard = 0; guard < 100000; ++guard) {
-      int result = ReadField(buffer.get(), file, max);
-      Check(result >= 0 && result <= 2, "result code");
-      Check(std::strlen(buffer.get()) < static_cast<std::size_t>(max), "field length");
-      if (result == FieldEndOfFile) break;
-    }
-  }
-}
-
-void FuzzSettings(const RootFolder& root, ParameterSet& params) {
-  LoadSettings(root, params, "eiavals.txt", 0);
+void FuzzSettings(File& input, ParameterSet& params) {
+  LoadSettings(input, params, 0);
   for (int k = 0; k < kParameterCount; ++k) {
     const ParameterRecord& record = params.records[0][k];
     Check(record.value >= -999 && record.value <= 9999, "value width");
     Check(record.text.size() <= kSettingsTextMax && record.name.size() <= kSettingsNameMax, "text length");
   }
+  static fuzz::EveryNth roundTrip(kRoundTripEvery);
+  if (!roundTrip.Next()) return;
+  const RootFolder& root = fuzz::ScratchRoot();
   Check(SaveSettings(root, params, "auxvals.txt", 0), "save");
   LoadSettings(root, params, "auxvals.txt", 1);
   for (int k = 0; k < kParameterCount; ++k) {
@@ -80,10 +56,8 @@ void FuzzSettings(const RootFolder& root, ParameterSet& params) {
   }
 }
 
-void FuzzMenus(const RootFolder& root, MenuDefinitions& menus) {
-  LoadDefinitions(root, menus);
-  LoadPageLayout(root, menus);
-  LoadChoiceLists(root, menus);
+// Every place, definition and choice as the setup dialog reaches them.
+void CheckMenus(const MenuDefinitions& menus) {
   for (int n = 0; n < kDefinitionCount; ++n) {
     const ParameterDefinition& definition = menus.definitions[n];
     Check(definition.record >= 0 && definition.record < kDefinitionCount, "definition record");
@@ -99,18 +73,22 @@ void FuzzMenus(const RootFolder& root, MenuDefinitions& menus) {
     }
   }
   for (int list = -1; list <= kChoiceListCount; ++list) {
-    int count = menus.ChoiceCount(list);
+    const int count = menus.ChoiceCount(list);
     Check(count >= 0 && count <= kChoicesPerList, "choice count");
-    for (int choice = 0; choice < count; ++choice) {
-      const Choice* item = menus.ChoiceAt(list, choice);
-      Check(item != nullptr && item->width > 0 && item->text.size() <= 49, "choice");
-    }
+    Check(count == 0 || menus.ChoiceAt(list, count - 1) != nullptr, "last choice");
     Check(menus.ChoiceAt(list, count) == nullptr, "end of list");
+    for (int choice = 0; choice < count; ++choice) {
+      const Choice& item = menus.lists[list].choices[choice];
+      Check(item.width > 0 && item.text.size() <= 49, "choice");
+    }
   }
 }
 
-void FuzzTabs(const RootFolder& root, TabStopTable& table) {
-  LoadTabFile(root, table);
+void FuzzTabs(File& input, TabStopTable& table) {
+  LoadTabFile(input, table);
+  static fuzz::EveryNth roundTrip(kRoundTripEvery);
+  if (!roundTrip.Next()) return;
+  const RootFolder& root = fuzz::ScratchRoot();
   Check(SaveTabFile(root, table), "save tabs");
   TabStopTable again;
   LoadTabFile(root, again);
@@ -123,17 +101,18 @@ void FuzzTabs(const RootFolder& root, TabStopTable& table) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size == 0) return 0;
   static auto params = std::make_unique<ParameterSet>();
   static auto menus = std::make_unique<MenuDefinitions>();
   static TabStopTable table;
-  RootFolder root(RootDir());
-  for (const char* name : {"field.txt", "eiavals.txt", kDefinitionsFileName, kPageLayoutFileName,
-                           kChoiceListsFileName, kTabFileName}) {
-    WriteDataFile(root, name, data, size);
+  File input = File::OverMemory(data + 1, size - 1);
+  switch (data[0] % 6) {
+    case 0: FuzzReadField(data + 1, size - 1); break;
+    case 1: FuzzSettings(input, *params); break;
+    case 2: LoadDefinitions(input, *menus); CheckMenus(*menus); break;
+    case 3: LoadPageLayout(input, *menus); CheckMenus(*menus); break;
+    case 4: LoadChoiceLists(input, *menus); CheckMenus(*menus); break;
+    case 5: FuzzTabs(input, table); break;
   }
-  FuzzReadField(root);
-  FuzzSettings(root, *params);
-  FuzzMenus(root, *menus);
-  FuzzTabs(root, table);
   return 0;
 }

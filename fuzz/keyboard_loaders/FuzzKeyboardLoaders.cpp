@@ -1,15 +1,13 @@
-// Fuzz target for the keyboard files: the input becomes keycodes.txt, fkeys.txt
-// and fkeys1.txt in a temporary root and goes through every loader. A function-key
-// table that was loaded must also come back unchanged from a save and a reload.
-#include <sys/stat.h>
-#include <unistd.h>
-
+// Fuzz target for the keyboard files. The first byte of an input chooses the
+// loader that reads the rest, from memory, through the same field reader as a
+// real file: 0 keycodes.txt, 1 fkeys.txt, 2 a numbered default file fkeys<n>.txt
+// (the byte's value modulo 3, so the digits '0' to '2' name them in the seeds).
+// Every key must look up to a byte; a loaded function-key table must also come
+// back unchanged from a save and a reload, checked on a sample of the inputs.
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <memory>
-#include <string>
 
+#include "FuzzSupport.h"
 #include "keyboard/FunctionKeys.h"
 #include "keyboard/KeyCodeTable.h"
 #include "platform/Files.h"
@@ -17,29 +15,11 @@
 namespace {
 
 using namespace pxterm;
+using fuzz::Check;
 
-const std::string& RootDir() {
-  static const std::string dir = [] {
-    char pattern[] = "/tmp/pxterm-fuzz-keyboard-XXXXXX";
-    const char* made = ::mkdtemp(pattern);
-    if (made == nullptr) std::abort();
-    std::string root(made);
-    std::string data = root + "/HARD DISK";
-    ::mkdir(data.c_str(), 0700);
-    data += "/PXTERM";
-    ::mkdir(data.c_str(), 0700);
-    return root;
-  }();
-  return dir;
-}
-
-void WriteInput(const std::string& name, const std::uint8_t* data, std::size_t size) {
-  std::string path = RootDir() + "/HARD DISK/PXTERM/" + name;
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  if (file == nullptr) std::abort();
-  if (size > 0) std::fwrite(data, 1, size, file);
-  std::fclose(file);
-}
+// A save and reload of the whole table costs as much as a few dozen loads.
+constexpr unsigned kRoundTripEvery = 32;
+constexpr unsigned kLookupsEvery = 16;
 
 bool SameEntries(const FunctionKeyTable& a, const FunctionKeyTable& b) {
   for (int g = 0; g < kFunctionKeyGroups; ++g)
@@ -53,29 +33,41 @@ bool SameEntries(const FunctionKeyTable& a, const FunctionKeyTable& b) {
   return true;
 }
 
+void FuzzKeyCodes(File& input) {
+  static KeyCodeTable codes;
+  LoadKeyCodes(input, codes);
+  // Where a lookup reads depends on the key code alone, not on the table's
+  // contents: every key looked up in a sample of the tables is enough.
+  static fuzz::EveryNth lookups(kLookupsEvery);
+  if (!lookups.Next()) return;
+  for (int code = -1; code <= 0x180; ++code) {
+    int byte = LookupKeyChar(codes, code, code & 1, code & 2, code & 4, code & 8);
+    Check(byte >= 0 && byte <= 0xFF, "key byte");
+  }
+}
+
+void FuzzFunctionKeys(File& input) {
+  static auto keys = std::make_unique<FunctionKeyTable>();
+  static auto again = std::make_unique<FunctionKeyTable>();
+  LoadFunctionKeys(input, *keys);
+  static fuzz::EveryNth roundTrip(kRoundTripEvery);
+  if (!roundTrip.Next()) return;
+  const RootFolder& root = fuzz::ScratchRoot();
+  Check(SaveFunctionKeys(root, *keys), "save");
+  Check(LoadFunctionKeys(root, *again), "reload");
+  Check(SameEntries(*keys, *again), "function-key round trip");
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  RootFolder root(RootDir());
-  WriteInput("keycodes.txt", data, size);
-  WriteInput("fkeys.txt", data, size);
-  WriteInput("fkeys1.txt", data, size);
-
-  static KeyCodeTable codes;
-  LoadKeyCodes(root, codes);
-  for (int code = -1; code <= 0x180; ++code) {
-    int byte = LookupKeyChar(codes, code, code & 1, code & 2, code & 4, code & 8);
-    if (byte < 0 || byte > 0xFF) std::abort();
-  }
-
+  if (size == 0) return 0;
   static auto defaults = std::make_unique<DefaultKeyTable>();
-  LoadDefaultKeys(root, 1, *defaults);
-
-  static auto keys = std::make_unique<FunctionKeyTable>();
-  static auto again = std::make_unique<FunctionKeyTable>();
-  LoadFunctionKeys(root, *keys);
-  if (!SaveFunctionKeys(root, *keys)) std::abort();
-  if (!LoadFunctionKeys(root, *again)) std::abort();
-  if (!SameEntries(*keys, *again)) std::abort();
+  File input = File::OverMemory(data + 1, size - 1);
+  switch (data[0] % 3) {
+    case 0: FuzzKeyCodes(input); break;
+    case 1: FuzzFunctionKeys(input); break;
+    case 2: LoadDefaultKeys(input, *defaults); break;
+  }
   return 0;
 }

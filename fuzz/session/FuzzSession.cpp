@@ -1,8 +1,10 @@
 // fuzz_session: feeds arbitrary host bytes to two sessions at once, in
-// interleaved chunks, checking the cheap session invariants after every byte and
-// the whole store at the end. Each session also has a twin fed the same bytes
-// alone; at the end the pairs must match exactly, so any state one session leaks
-// into the other is caught.
+// interleaved chunks, checking the cheap session invariants after every byte.
+// A sample of the inputs (the first and every kWholeCheckEvery-th) also gets the
+// whole check, which costs far more than a typical input: every mark of both
+// stores is scanned, and each session has a twin fed the same bytes alone; the
+// pairs must then match exactly, so any state one session leaks into the other
+// is caught.
 //
 // Input: 9 bytes choosing the parameters of each session and the chunk length,
 // then the bytes: the first half goes to session 1, the second half to session 2.
@@ -10,11 +12,10 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <memory>
 #include <new>
 #include <string>
 
+#include "FuzzSupport.h"
 #include "SessionState.h"
 #include "emulation/RecordingCallouts.h"
 #include "emulation/Session.h"
@@ -27,6 +28,7 @@ using namespace pxterm;
 
 constexpr std::size_t kConfigBytes = 4;
 constexpr std::size_t kHeaderBytes = 2 * kConfigBytes + 1;
+constexpr unsigned kWholeCheckEvery = 16;
 
 [[noreturn]] void Fail(const char* what, const char* detail) {
   std::fprintf(stderr, "fuzz_session: %s: %s\n", what, detail);
@@ -89,23 +91,28 @@ struct Harness {
     if (originMode) Feed(reinterpret_cast<const std::uint8_t*>("\x1b[?6h"), 5, "origin mode");
   }
 
-  // who == nullptr: a twin, fed without the check (its pair is checked byte by byte).
   void Feed(const std::uint8_t* bytes, std::size_t count, const char* who) {
-    for (std::size_t i = 0; i < count; ++i) {
-      session->ProcessChar(bytes[i]);
-      if (who == nullptr) continue;
+    for (const std::uint8_t* end = bytes + count; bytes != end; ++bytes) {
+      session->ProcessChar(*bytes);
       const char* broken = session->CheckInvariants();
-      if (broken != nullptr && broken[0] != '\0') Fail(who, broken);
+      if (broken[0] != '\0') Fail(who, broken);
     }
+  }
+
+  // A twin is fed without the check: its pair was checked byte by byte.
+  void FeedTwin(const std::uint8_t* bytes, std::size_t count) {
+    for (const std::uint8_t* end = bytes + count; bytes != end; ++bytes) session->ProcessChar(*bytes);
   }
 
   // The scan of every mark in the store, too slow to run after each byte.
   void CheckStore(const char* who) const {
     const char* broken = session->CheckStoreInvariants();
-    if (broken != nullptr && broken[0] != '\0') Fail(who, broken);
+    if (broken[0] != '\0') Fail(who, broken);
   }
 };
 
+// The tables the sessions start from, the same for every input but the
+// parameters its header chooses.
 void PrepareTables(const std::uint8_t* data, ParameterSet& parameters, TabStopTable& tabs) {
   for (int row = 0; row < kTabRows; ++row) {
     for (int column = 0; column < kTabColumns; ++column) {
@@ -113,9 +120,20 @@ void PrepareTables(const std::uint8_t* data, ParameterSet& parameters, TabStopTa
     }
   }
   for (int set = 0; set < kParameterSetCount; ++set) {
-    for (int number = 0; number < kParameterCount; ++number) parameters.Text(set, number) = L" ";
+    for (int number = 0; number < kParameterCount; ++number) {
+      parameters.Value(set, number) = 0;
+      parameters.Text(set, number) = L" ";
+    }
     ChooseParameters(data + set * kConfigBytes, parameters, set);
   }
+}
+
+// Prepares the tables from the input's header and starts both sessions on them.
+void StartPair(const std::uint8_t* config, ParameterSet& parameters, TabStopTable& tabs,
+               Harness& first, Harness& second) {
+  PrepareTables(config, parameters, tabs);
+  first.Start(0, parameters, tabs, WantsOriginMode(config));
+  second.Start(1, parameters, tabs, WantsOriginMode(config + kConfigBytes));
 }
 
 void Compare(const Harness& together, const Harness& alone, const char* who) {
@@ -124,6 +142,24 @@ void Compare(const Harness& together, const Harness& alone, const char* who) {
   if (together.calls.replies != alone.calls.replies) Fail(who, "replies differ");
   if (together.calls.prints != alone.calls.prints) Fail(who, "print requests differ");
   if (together.calls.bells != alone.calls.bells) Fail(who, "bell counts differ");
+}
+
+// Feeds the twins alone and compares them with the pair fed interleaved, after
+// scanning the pair's stores.
+void WholeCheck(const std::uint8_t* config, const std::uint8_t* bytes, std::size_t firstCount,
+                std::size_t count, const Harness& first, const Harness& second) {
+  static ParameterSet twinParameters;
+  static TabStopTable twinTabs;
+  static SessionSlot slots[2];
+  Harness firstAlone(slots[0]), secondAlone(slots[1]);
+  StartPair(config, twinParameters, twinTabs, firstAlone, secondAlone);
+  firstAlone.FeedTwin(bytes, firstCount);
+  secondAlone.FeedTwin(bytes + firstCount, count - firstCount);
+
+  first.CheckStore("session 1");
+  second.CheckStore("session 2");
+  Compare(first, firstAlone, "session 1 disturbed by session 2");
+  Compare(second, secondAlone, "session 2 disturbed by session 1");
 }
 
 }  // namespace
@@ -137,20 +173,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::size_t firstCount = count / 2;
 
   // The pair fed interleaved, sharing one parameter set and one tab table as
-  // the terminal's two sessions do; and the twins, each fed alone.
-  auto parameters = std::make_unique<ParameterSet>();
-  auto tabs = std::make_unique<TabStopTable>();
-  auto twinParameters = std::make_unique<ParameterSet>();
-  auto twinTabs = std::make_unique<TabStopTable>();
-  PrepareTables(config, *parameters, *tabs);
-  PrepareTables(config, *twinParameters, *twinTabs);
-
-  static SessionSlot slots[4];
-  Harness first(slots[0]), second(slots[1]), firstAlone(slots[2]), secondAlone(slots[3]);
-  first.Start(0, *parameters, *tabs, WantsOriginMode(config));
-  second.Start(1, *parameters, *tabs, WantsOriginMode(config + kConfigBytes));
-  firstAlone.Start(0, *twinParameters, *twinTabs, WantsOriginMode(config));
-  secondAlone.Start(1, *twinParameters, *twinTabs, WantsOriginMode(config + kConfigBytes));
+  // the terminal's two sessions do.
+  static ParameterSet parameters;
+  static TabStopTable tabs;
+  static SessionSlot slots[2];
+  Harness first(slots[0]), second(slots[1]);
+  StartPair(config, parameters, tabs, first, second);
 
   for (std::size_t a = 0, b = firstCount; a < firstCount || b < count;) {
     std::size_t take = std::min(chunk, firstCount - a);
@@ -160,12 +188,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     second.Feed(bytes + b, take, "session 2");
     b += take;
   }
-  firstAlone.Feed(bytes, firstCount, nullptr);
-  secondAlone.Feed(bytes + firstCount, count - firstCount, nullptr);
 
-  first.CheckStore("session 1");
-  second.CheckStore("session 2");
-  Compare(first, firstAlone, "session 1 disturbed by session 2");
-  Compare(second, secondAlone, "session 2 disturbed by session 1");
+  static fuzz::EveryNth wholeCheck(kWholeCheckEvery);
+  if (wholeCheck.Next()) WholeCheck(config, bytes, firstCount, count, first, second);
   return 0;
 }

@@ -111,9 +111,13 @@ std::string FindDeliveredData(const std::string& programPath) {
   }
   std::error_code error;
   if (!programPath.empty()) {
-    fs::path program = fs::weakly_canonical(programPath, error);
-    fs::path beside = program.parent_path().parent_path() / "data";
-    if (!error && fs::is_directory(beside / "HARD DISK", error)) return beside.string();
+    const fs::path program = fs::weakly_canonical(programPath, error);
+    const fs::path above = program.parent_path().parent_path();
+    // Installed: PREFIX/bin/pxterm with PREFIX/share/pxterm/data; built: the
+    // build folder beside the source tree's data folder.
+    for (const fs::path& beside : {above / PXTERM_INSTALLED_DATA_DIR, above / "data"}) {
+      if (!error && fs::is_directory(beside / "HARD DISK", error)) return beside.string();
+    }
   }
 #ifdef PXTERM_SOURCE_DATA_DIR
   if (fs::is_directory(PXTERM_SOURCE_DATA_DIR, error)) return PXTERM_SOURCE_DATA_DIR;

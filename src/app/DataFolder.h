@@ -14,9 +14,10 @@ struct PrepareResult {
   std::vector<std::string> problems;  // one line each; empty when everything worked
 };
 
-// Where the delivered data of this build lives: $PXTERM_DATA_DIR, else the data/
-// folder beside the build folder that holds the running program, else the source
-// tree's data/ folder the build was made from. Empty when none exists.
+// Where the delivered data of this build lives: $PXTERM_DATA_DIR, else where an
+// installation put it (share/pxterm/data beside the bin folder that holds the
+// program), else the data/ folder beside the build folder that holds the program,
+// else the source tree's data/ folder the build was made from. Empty when none exists.
 std::string FindDeliveredData(const std::string& programPath);
 
 // The root folder: rootOption when given, else $XDG_DATA_HOME/pxterm, else

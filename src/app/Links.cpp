@@ -27,12 +27,10 @@ void SessionLinks::PrintRows(int sessionIndex, int firstLine, int lastLine) {
 }
 
 bool SessionLinks::ScrollPaint(int sessionIndex, int count, int firstRow, int lastRow) {
-  app_.drew = true;
   return app_.display.ScrollPaint(sessionIndex, count, firstRow, lastRow);
 }
 
 void SessionLinks::FastBlank(int sessionIndex, int firstRow, int rowCount) {
-  app_.drew = true;
   app_.display.FastBlank(sessionIndex, firstRow, rowCount);
 }
 
@@ -73,6 +71,11 @@ void KeyboardLinks::SendRaw(const std::uint8_t* bytes, int count) {
 }
 void KeyboardLinks::SendBreak() { app_.ports.SendBreak(); }
 void KeyboardLinks::ArmExitCode() { app_.ports.ArmExitCode(); }
+void KeyboardLinks::SendPasted(const std::uint8_t* bytes, int count) {
+  app_.ports.SendKeys(bytes, count, false);
+}
+std::uint32_t KeyboardLinks::LineSpeed() { return app_.ports.LineSpeed(app_.activeSession.Index()); }
+int KeyboardLinks::TransmitQueued() { return app_.ports.TransmitQueued(app_.activeSession.Index()); }
 void KeyboardLinks::SendHoldXoff(int sessionIndex) { app_.ports.SendHoldXoff(sessionIndex); }
 void KeyboardLinks::SendXon(int sessionIndex) { app_.ports.SendXon(sessionIndex); }
 void KeyboardLinks::SetSessionDtr(int sessionIndex, bool on) {

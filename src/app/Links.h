@@ -51,6 +51,9 @@ class KeyboardLinks : public KeyboardServices {
   void SendRaw(const std::uint8_t* bytes, int count) override;
   void SendBreak() override;
   void ArmExitCode() override;
+  void SendPasted(const std::uint8_t* bytes, int count) override;
+  std::uint32_t LineSpeed() override;
+  int TransmitQueued() override;
   void SendHoldXoff(int sessionIndex) override;
   void SendXon(int sessionIndex) override;
   void SetSessionDtr(int sessionIndex, bool on) override;

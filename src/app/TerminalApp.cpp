@@ -28,6 +28,8 @@ TerminalApp::TerminalApp(const AppSettings& appSettings, Window& appWindow,
       keyboardLinks(*this),
       keys(terminal->sessions, terminal->parameters, activeSession, terminal->keyCodes,
            terminal->functionKeys, clock, keyboardLinks),
+      paste(keys, keyboardLinks, activeSession, clock),
+      pasteAndCopy(*this),
       frame(*this) {
   if (!settings.usbDir.empty()) root.MapFolder(kUsbStorageFolder, settings.usbDir);
   display.root = &root;

@@ -7,11 +7,13 @@
 #include <string>
 
 #include "app/Links.h"
+#include "app/PasteAndCopy.h"
 #include "app/Terminal.h"
 #include "app/TerminalFrame.h"
 #include "display/Display.h"
 #include "hardware/BoardIo.h"
 #include "keyboard/KeyTranslation.h"
+#include "keyboard/Paste.h"
 #include "platform/Files.h"
 #include "platform/Window.h"
 #include "platform/devices/DeviceOpener.h"
@@ -69,10 +71,11 @@ class TerminalApp {
   SessionLinks sessionLinks;
   KeyboardLinks keyboardLinks;
   KeyTranslator keys;
+  PasteQueue paste;
+  PasteAndCopy pasteAndCopy;
   TerminalFrame frame;
   SetupMemory setupMemory;           // the setup editors' cursors, kept between openings
   SetupDialog* openSetup = nullptr;  // the setup dialog while it is open
-  bool drew = false;  // something was drawn since the window was last presented
 };
 
 }  // namespace pxterm

@@ -16,6 +16,8 @@ constexpr char kFontPanelPath[] = "\\hard disk\\PXTERM\\lucon.ttf";
 bool TerminalFrame::WindowProc(const Message& message) {
   if (message.type != MessageType::KeyDown && message.type != MessageType::KeyUp) return false;
   if (startupPending) return false;  // the tables are not loaded yet
+  Stir();
+  if (app_.pasteAndCopy.OnKey(message)) return true;
   bool consumed = app_.keys.TranslateKey(message);
   if (app_.ports.exitRequested) app_.Leave();
   return consumed;
@@ -47,10 +49,7 @@ void TerminalFrame::OnTimer(int id) {
     RegularTick();
   }
   app_.window.SetBacklight(app_.board.BacklightLit());
-  if (app_.drew) {
-    app_.drew = false;
-    app_.window.Present();
-  }
+  app_.window.Present();  // shows what the tick changed on the window, if anything
   if (app_.ports.exitRequested) app_.Leave();
 }
 
@@ -60,6 +59,29 @@ void TerminalFrame::OnChar(int character, std::uint32_t) {
 
 // A desktop window manager's close: leave as the exit code does.
 void TerminalFrame::OnClose() { app_.Leave(); }
+
+void TerminalFrame::OnMouseDown(MouseButton button, int x, int y) {
+  if (startupPending || !glyphsLoaded) return;
+  Stir();
+  app_.pasteAndCopy.OnMouseDown(button, x, y);
+}
+
+void TerminalFrame::OnMouseUp(MouseButton button, int x, int y) {
+  if (startupPending || !glyphsLoaded) return;
+  app_.pasteAndCopy.OnMouseUp(button, x, y);
+}
+
+void TerminalFrame::OnMouseMove(int x, int y) {
+  if (startupPending || !glyphsLoaded) return;
+  app_.pasteAndCopy.OnMouseMove(x, y);
+}
+
+void TerminalFrame::Stir() {
+  restAfter = DeadlineAfter(app_.clock.Now(), kQuietBeforeRestMs);
+  if (!resting) return;
+  resting = false;
+  app_.window.StartTimer(kMainTimer, kTickPeriodMs);
+}
 
 void TerminalFrame::StartupTick() {
   app_.window.StopTimer(kStartupTimer);
@@ -89,21 +111,25 @@ void TerminalFrame::ForceNumLock() {
 void TerminalFrame::GlyphPhase() {
   app_.window.StopTimer(kMainTimer);
   app_.display.LoadGlyphAtlases(app_.display.AtlasLetter(), [this] { AssignPorts(); });
-  app_.drew = true;
   app_.window.StartTimer(kMainTimer, kTickPeriodMs);
   glyphsLoaded = true;
+  resting = false;
+  restAfter = DeadlineAfter(app_.clock.Now(), kQuietBeforeRestMs);
 }
 
 void TerminalFrame::RegularTick() {
   Clock& clock = app_.clock;
   app_.window.StopTimer(kMainTimer);
+  resting = false;
   if (app_.sessions[0].resetRequested || app_.sessions[1].resetRequested) {
     ReloadSettings();
     app_.sessions[0].resetRequested = app_.sessions[1].resetRequested = 0;
   }
+  int received = 0;
   for (int s = 0; s < 2; ++s) {
-    if (app_.ports.sessionEnabled[s] && !app_.sessions[s].held) app_.ports.ReceiveStep(s);
+    if (app_.ports.sessionEnabled[s] && !app_.sessions[s].held) received += app_.ports.ReceiveStep(s);
   }
+  app_.paste.Step();
   if (DeadlinePassed(clock.Now(), repaintDue)) Repaint();
   app_.display.BlinkWhenDue(clock.Now());
   app_.logs.FlushWhenDue(clock.Now());
@@ -112,7 +138,12 @@ void TerminalFrame::RegularTick() {
   app_.logs.RotateWhenDue(clock.Now());
   app_.ports.RepeatXons();
   if (app_.ports.WatchDevices()) AssignPorts();  // a line went away or came back
-  app_.window.StartTimer(kMainTimer, kTickPeriodMs);
+  const SessionFlow (&flow)[2] = app_.ports.flow;
+  const bool busy = received > 0 || app_.paste.Pending() || app_.board.ToneSounding() ||
+                    flow[0].paceUntil != 0 || flow[1].paceUntil != 0;
+  if (busy) restAfter = DeadlineAfter(clock.Now(), kQuietBeforeRestMs);
+  resting = DeadlinePassed(clock.Now(), restAfter);
+  app_.window.StartTimer(kMainTimer, resting ? kRestTickPeriodMs : kTickPeriodMs);
 }
 
 void TerminalFrame::Repaint() {
@@ -135,7 +166,6 @@ void TerminalFrame::Repaint() {
   // at the next scroll would clear the whole client area again.
   display.fullRedraw = false;
   repaintDue = DeadlineAfter(app_.clock.Now(), kRepaintPeriodMs);
-  app_.drew = true;
 }
 
 // What the indicator line shows of the ports and the printer.

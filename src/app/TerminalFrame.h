@@ -20,6 +20,14 @@ constexpr int kMainTimer = 2;
 constexpr std::uint32_t kStartupPeriodMs = 150;
 constexpr std::uint32_t kSettingsPeriodMs = 250;
 constexpr std::uint32_t kTickPeriodMs = 5;
+// A terminal at rest ticks less often, so that an idle panel costs almost nothing:
+// once nothing was read, sent or sounded for kQuietBeforeRestMs, the tick period
+// becomes kRestTickPeriodMs until the next byte from a host or the next key or
+// mouse event. 32 ms is two display frames, within the 60 ms repaint; up to
+// 57600 bit/s a host's first burst after a rest stays below the 200 waiting bytes
+// that make the pump throttle it (at 115200 it may be throttled once, XOFF then XON).
+constexpr std::uint32_t kRestTickPeriodMs = 32;
+constexpr std::uint32_t kQuietBeforeRestMs = 250;
 constexpr std::uint32_t kRepaintPeriodMs = 60;
 constexpr char kVersionSuffix[] = ".03.23";
 
@@ -33,6 +41,13 @@ class TerminalFrame : public WindowHandler {
   void OnTimer(int id) override;
   void OnChar(int character, std::uint32_t keyData) override;
   void OnClose() override;
+  void OnMouseDown(MouseButton button, int x, int y) override;
+  void OnMouseUp(MouseButton button, int x, int y) override;
+  void OnMouseMove(int x, int y) override;
+
+  // The operator did something (a key, the mouse): a resting loop ticks at the
+  // full rate again at once.
+  void Stir();
 
   void RunStartup();
   void ReloadSettings();
@@ -44,6 +59,8 @@ class TerminalFrame : public WindowHandler {
   bool glyphsLoaded = false;
   bool loadingLayoutPending = false;
   Tick repaintDue = 0;
+  Tick restAfter = 0;    // quiet until this tick: the loop rests after it
+  bool resting = false;  // timer 2 runs at the resting period
   char versionText[16] = {};
 
  private:

@@ -40,7 +40,10 @@ void SayRootNotWritable(const CommandLine& options, const std::string& rootDir,
 // Prepares the root folder: always with --prepare, only when something is missing
 // (quiet) at a start. 0 when the terminal may go on.
 int Prepare(const CommandLine& options, const std::string& rootDir, bool quiet) {
-  std::string delivered = FindDeliveredData(options.programPath);
+  // The program file itself, not the name it was started by (a bare "pxterm"
+  // found through PATH says nothing of where it was installed).
+  const std::string program = OwnProgramPath();
+  std::string delivered = FindDeliveredData(program.empty() ? options.programPath : program);
   if (delivered.empty()) {
     std::fprintf(stderr, "pxterm: cannot find the delivered data folder (set PXTERM_DATA_DIR)\n");
     return 1;
@@ -60,7 +63,8 @@ int Prepare(const CommandLine& options, const std::string& rootDir, bool quiet) 
   if (quiet && complete) return 0;
   PrepareResult result =
       PrepareDataFolder(delivered, rootDir, options.clientWidth, options.clientHeight);
-  std::printf("pxterm: root folder %s\n", rootDir.c_str());
+  std::printf("pxterm: root folder %s (delivered data from %s)\n", rootDir.c_str(),
+              delivered.c_str());
   if (result.copied.empty() && result.ok) {
     std::printf("  everything was already there; nothing copied\n");
   }
@@ -96,6 +100,9 @@ bool MapDevices(const CommandLine& options, const std::string& rootDir, DeviceMa
   return true;
 }
 
+// The window: headless, or shown through SDL, saying once what its start had to
+// give up (a scale that does not fit, keyboards that cannot be read). Null after
+// saying why no window can be shown.
 std::unique_ptr<Window> OpenWindow(const CommandLine& options, Clock& clock) {
   if (options.headless) {
     return std::make_unique<HeadlessWindow>(clock, options.clientWidth, options.clientHeight);
@@ -105,7 +112,19 @@ std::unique_ptr<Window> OpenWindow(const CommandLine& options, Clock& clock) {
   sdl.clientHeight = options.clientHeight;
   sdl.scale = options.scale;
   sdl.fullscreen = options.fullscreen;
-  return SdlWindow::Create(clock, sdl);
+  std::string problem;
+  std::unique_ptr<SdlWindow> window = SdlWindow::Create(clock, sdl, &problem);
+  if (!window) {
+    std::fprintf(stderr,
+                 "pxterm: no display can be opened for the window (%s); run it with --headless "
+                 "(and --script FILE) where there is no display\n",
+                 problem.c_str());
+    return nullptr;
+  }
+  for (const std::string* note : {&window->ScaleNote(), &window->InputNote()}) {
+    if (!note->empty()) std::fprintf(stderr, "pxterm: %s\n", note->c_str());
+  }
+  return window;
 }
 
 }  // namespace
@@ -140,12 +159,7 @@ int main(int argc, char** argv) {
 
   SystemClock clock;
   std::unique_ptr<Window> window = OpenWindow(options, clock);
-  if (!window) {
-    std::fprintf(stderr,
-                 "pxterm: no display can be opened for the window; run it with --headless "
-                 "(and --script FILE) where there is no display\n");
-    return 1;
-  }
+  if (!window) return 1;
   std::unique_ptr<SdlSpeaker> speaker;
   if (!options.headless) speaker = std::make_unique<SdlSpeaker>();
 

@@ -57,7 +57,6 @@ void Display::CreateSurfaces() {
   const int width = originX + clientWidth;
   const int height = clientBottom;
   for (Surface& surface : atlas) surface.Resize(width, height, kBlack);
-  scrollSurface.Resize(width, height, kBlack);
 }
 
 bool Display::LoadAtlasBitmap(int k, char letter) {

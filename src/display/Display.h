@@ -98,11 +98,10 @@ class Display {
   // made (start-up shows its progress there).
   void CreateFonts(const FontLibrary& library,
                    const std::function<void(int fontClass)>& beforeClass = {});
-  // The twelve atlas surfaces and the scroll surface, each of the client size.
+  // The twelve atlas surfaces, each of the client size.
   void CreateSurfaces();
   std::unique_ptr<Font> fonts[kFontClasses][kGlyphStyles];
   Surface atlas[kAtlasCount];
-  Surface scrollSurface;
 
   // --- Glyph atlases ---
   // Loads the twelve files of one letter, showing progress on the loading layout,

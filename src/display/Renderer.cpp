@@ -59,9 +59,10 @@ void Display::FillRows(int firstScreenRow, int lastScreenRow, Colour colour) {
                   originY + (lastScreenRow + 1) * cellHeight, colour);
 }
 
-// Moves the picture of the active session's area by n rows through the scroll
-// surface and fills the rows it uncovers. A shift of the whole area or more only
-// fills.
+// Moves the picture of the active session's area by n rows, in place (a copy
+// through a surface of the window's size would show the same pixels and cost that
+// surface's memory), and fills the rows it uncovers. A shift of the whole area or
+// more only fills.
 void Display::ScrollView(int n, int top, int last) {
   if (n == 0 || last < top) return;
   const Colour bg = SchemeColours(ActiveIndex()).bg;
@@ -71,13 +72,9 @@ void Display::ScrollView(int n, int top, int last) {
     FillRows(top, last, bg);
     return;
   }
-  const int kept = (height - shift) * cellHeight;
-  const int sourceRow = n > 0 ? top + shift : top;
-  const int destRow = n > 0 ? top : top + shift;
-  const int sourceY = originY + sourceRow * cellHeight;
-  const int destY = originY + destRow * cellHeight;
-  CopyRect(scrollSurface, originX, destY, clientWidth, kept, window, originX, sourceY);
-  CopyRect(window, originX, destY, clientWidth, kept, scrollSurface, originX, destY);
+  const Rect area{originX, originY + top * cellHeight, originX + clientWidth,
+                  originY + (last + 1) * cellHeight};
+  window.ScrollBand(area, -n * cellHeight);
   if (n > 0) FillRows(last - shift + 1, last, bg);
   else FillRows(top, top + shift - 1, bg);
 }

@@ -90,20 +90,28 @@ const FunctionKeyEntry* FunctionKeyTable::Entry(int group, int key, int entry) c
 }
 
 bool LoadFunctionKeys(const RootFolder& root, FunctionKeyTable& table) {
-  for (int group = 0; group < kFallbackKeyGroup; ++group) {
-    for (auto& key : table.entries[group]) {
-      for (FunctionKeyEntry& entry : key) ClearContents(entry);
-    }
-  }
   File file = File::OpenRead(root, DataFile(kFunctionKeyFileName));
-  if (!file.IsOpen()) return false;
-  return ReadGroups(file, table.entries);
+  return LoadFunctionKeys(file, table);
 }
 
 bool LoadDefaultKeys(const RootFolder& root, int n, DefaultKeyTable& table) {
   char fileName[32];
   std::snprintf(fileName, sizeof fileName, "fkeys%i.txt", n);
   File file = File::OpenRead(root, DataFile(fileName));
+  return LoadDefaultKeys(file, table);
+}
+
+bool LoadFunctionKeys(File& file, FunctionKeyTable& table) {
+  for (int group = 0; group < kFallbackKeyGroup; ++group) {
+    for (auto& key : table.entries[group]) {
+      for (FunctionKeyEntry& entry : key) ClearContents(entry);
+    }
+  }
+  if (!file.IsOpen()) return false;
+  return ReadGroups(file, table.entries);
+}
+
+bool LoadDefaultKeys(File& file, DefaultKeyTable& table) {
   if (!file.IsOpen()) return false;
   for (auto& group : table.entries) {
     for (auto& key : group) {

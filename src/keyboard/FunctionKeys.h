@@ -8,6 +8,7 @@
 
 namespace pxterm {
 
+class File;
 class RootFolder;
 
 constexpr int kFunctionKeyGroups = 7;
@@ -58,6 +59,9 @@ bool LoadFunctionKeys(const RootFolder& root, FunctionKeyTable& table);
 // file does not open the table is left as it was, so a load-defaults action that
 // finds no file changes nothing. True when the file opened and was read in full.
 bool LoadDefaultKeys(const RootFolder& root, int n, DefaultKeyTable& table);
+// The same two from a file already open.
+bool LoadFunctionKeys(File& file, FunctionKeyTable& table);
+bool LoadDefaultKeys(File& file, DefaultKeyTable& table);
 
 // Writes the whole table to "fkeys.txt" through a temporary file that replaces the
 // old one only when it is complete. A field is written as the reader will take it

@@ -29,8 +29,12 @@ bool ReadRecord(File& file, KeyCodeRecord& record) {
 }  // namespace
 
 void LoadKeyCodes(const RootFolder& root, KeyCodeTable& table) {
-  table = KeyCodeTable{};
   File file = File::OpenRead(root, DataFile("keycodes.txt"));
+  LoadKeyCodes(file, table);
+}
+
+void LoadKeyCodes(File& file, KeyCodeTable& table) {
+  table = KeyCodeTable{};
   if (!file.IsOpen()) return;
   for (int k = 0; k < kKeyCodeRecords; ++k) {
     if (!ReadRecord(file, table.records[k])) break;

@@ -7,6 +7,7 @@
 
 namespace pxterm {
 
+class File;
 class RootFolder;
 
 constexpr int kKeyCodeRecords = 256;
@@ -37,6 +38,8 @@ struct KeyCodeTable {
 // does not end with a comma or a line end (end of file, or a field of 8 characters
 // or more); what was stored before it stays. A missing file leaves every key silent.
 void LoadKeyCodes(const RootFolder& root, KeyCodeTable& table);
+// The same from a file already open.
+void LoadKeyCodes(File& file, KeyCodeTable& table);
 
 // The record index of a key code: the code itself, or code - 0x80 for the extended
 // codes above 0x110 (0x111..0x17F use records 0x91..0xFF); -1 when outside the table.

@@ -58,17 +58,25 @@ void KeyTranslator::Send(const char* text) {
   Send(reinterpret_cast<const std::uint8_t*>(text), static_cast<int>(std::strlen(text)));
 }
 
-// A character key's byte, with the local echo a character key has: CR moves the
-// cursor to column 0, every other byte is written to the screen.
-void KeyTranslator::EchoAndSend(std::uint8_t byte) {
-  if (LocalEchoOn()) {
-    if (byte == kCr) {
-      CurrentSession().LocalAction(LocalActionCode::CarriageReturn);
-    } else {
-      CurrentSession().WriteChar(byte);
-    }
+// The local echo a character key has: CR moves the cursor to column 0, every other
+// byte is written to the screen.
+void KeyTranslator::Echo(std::uint8_t byte) {
+  if (!LocalEchoOn()) return;
+  if (byte == kCr) {
+    CurrentSession().LocalAction(LocalActionCode::CarriageReturn);
+  } else {
+    CurrentSession().WriteChar(byte);
   }
+}
+
+void KeyTranslator::EchoAndSend(std::uint8_t byte) {
+  Echo(byte);
   Send(&byte, 1);
+}
+
+void KeyTranslator::TypePasted(const std::uint8_t* bytes, int count) {
+  for (int i = 0; i < count; ++i) Echo(bytes[i]);
+  if (count > 0) services_.SendPasted(bytes, count);
 }
 
 bool KeyTranslator::TranslateKey(const Message& message) {

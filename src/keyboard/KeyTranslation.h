@@ -55,6 +55,10 @@ class KeyTranslator {
   // (true); every other character is left to default processing.
   bool OnChar(int character);
 
+  // Pasted bytes: each with the local echo a character key has, then sent as typed
+  // data without the key click.
+  void TypePasted(const std::uint8_t* bytes, int count);
+
   KeyboardState state;
 
  private:
@@ -81,6 +85,7 @@ class KeyTranslator {
   Session& CurrentSession() const;
   int ActiveValue(int number) const { return parameters_.Value(Active(), number); }
   bool LocalEchoOn() const;
+  void Echo(std::uint8_t byte);
   void EchoAndSend(std::uint8_t byte);
   void Send(const char* text);
   void Send(const std::uint8_t* bytes, int count);

@@ -29,6 +29,14 @@ class KeyboardServices {
   // Ctrl+X was typed: the next seven typed bytes are compared with the exit code.
   virtual void ArmExitCode() = 0;
 
+  // --- Pasting into the active session ---
+  // Pasted text: typed data, without the key click.
+  virtual void SendPasted(const std::uint8_t* bytes, int count) = 0;
+  // The speed in bit/s of the active session's line, as its settings give it, and
+  // the bytes written to it that it has not sent yet (0 when it cannot tell).
+  virtual std::uint32_t LineSpeed() = 0;
+  virtual int TransmitQueued() = 0;
+
   // --- Hold Screen flow control of one session (0 or 1) ---
   // XOFF written straight to the session's port and logged, whatever the keyboard
   // lock or block mode (the receive pump stops reading the held session, so the

@@ -1,6 +1,7 @@
 // Files under the terminal's root folder on Linux: the case-insensitive mapping of
-// panel paths, byte-wise file access, crash-safe replacement of a file, and the
-// folder operations (delete, copy, attributes, listing by pattern).
+// panel paths, byte-wise file access (to a file or to a byte buffer read as one),
+// crash-safe replacement of a file, and the folder operations (delete, copy,
+// attributes, listing by pattern).
 #include "platform/Files.h"
 
 #include <dirent.h>
@@ -14,6 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <random>
+#include <utility>
 
 namespace pxterm {
 
@@ -212,13 +214,15 @@ bool RootFolder::Contains(std::string_view panelPath) const {
   return false;
 }
 
-File::File(File&& other) noexcept : file_(other.file_) { other.file_ = nullptr; }
+File::File(File&& other) noexcept { *this = std::move(other); }
 
 File& File::operator=(File&& other) noexcept {
   if (this != &other) {
     Close();
-    file_ = other.file_;
-    other.file_ = nullptr;
+    file_ = std::exchange(other.file_, nullptr);
+    memory_ = std::exchange(other.memory_, nullptr);
+    memorySize_ = std::exchange(other.memorySize_, 0);
+    memoryPosition_ = std::exchange(other.memoryPosition_, 0);
   }
   return *this;
 }
@@ -262,13 +266,24 @@ File File::CreatePath(const std::string& path, unsigned mode) {
   return File(file);
 }
 
+File File::OverMemory(const void* data, std::size_t size) {
+  // An empty buffer may come without an address; the File must still be open.
+  static const unsigned char kNoBytes = 0;
+  File file;
+  file.memory_ = data != nullptr ? static_cast<const unsigned char*>(data) : &kNoBytes;
+  file.memorySize_ = data != nullptr ? size : 0;
+  return file;
+}
+
 int File::ReadByte() {
+  if (memory_ != nullptr) return memoryPosition_ < memorySize_ ? memory_[memoryPosition_++] : -1;
   if (file_ == nullptr) return -1;
   int c = std::fgetc(file_);
   return c == EOF ? -1 : c;
 }
 
 int File::PeekByte() {
+  if (memory_ != nullptr) return memoryPosition_ < memorySize_ ? memory_[memoryPosition_] : -1;
   if (file_ == nullptr) return -1;
   int c = std::fgetc(file_);
   if (c == EOF) return -1;
@@ -277,6 +292,12 @@ int File::PeekByte() {
 }
 
 std::size_t File::Read(void* buffer, std::size_t count) {
+  if (memory_ != nullptr) {
+    count = std::min(count, memorySize_ - memoryPosition_);
+    if (count > 0) std::memcpy(buffer, memory_ + memoryPosition_, count);
+    memoryPosition_ += count;
+    return count;
+  }
   if (file_ == nullptr || count == 0) return 0;
   return std::fread(buffer, 1, count, file_);
 }
@@ -287,10 +308,12 @@ std::size_t File::Write(const void* buffer, std::size_t count) {
 }
 
 void File::Rewind() {
+  memoryPosition_ = 0;
   if (file_ != nullptr) std::rewind(file_);
 }
 
 bool File::AtEnd() const {
+  if (memory_ != nullptr) return memoryPosition_ >= memorySize_;
   if (file_ == nullptr) return true;
   int c = std::fgetc(file_);
   if (c == EOF) return true;
@@ -299,11 +322,13 @@ bool File::AtEnd() const {
 }
 
 long File::WritePosition() const {
+  if (memory_ != nullptr) return static_cast<long>(memoryPosition_);
   if (file_ == nullptr) return -1;
   return std::ftell(file_);
 }
 
 bool File::Flush() {
+  if (memory_ != nullptr) return true;  // nothing is ever waiting to be written
   if (file_ == nullptr) return false;
   if (std::fflush(file_) != 0) return false;
   return ::fsync(::fileno(file_)) == 0;
@@ -314,6 +339,10 @@ bool File::WriteOut() { return file_ != nullptr && std::fflush(file_) == 0; }
 bool File::HasError() const { return file_ != nullptr && std::ferror(file_) != 0; }
 
 bool File::CloseChecked() {
+  if (memory_ != nullptr) {
+    Close();
+    return true;
+  }
   if (file_ == nullptr) return false;
   bool ok = std::ferror(file_) == 0;
   ok = std::fclose(file_) == 0 && ok;
@@ -322,6 +351,8 @@ bool File::CloseChecked() {
 }
 
 void File::Close() {
+  memory_ = nullptr;
+  memorySize_ = memoryPosition_ = 0;
   if (file_ != nullptr) {
     std::fclose(file_);
     file_ = nullptr;

@@ -48,6 +48,8 @@ class RootFolder {
 
 // One open file. Closed when destroyed or by Close(); a File that failed to open
 // is the none handle and every operation on it does nothing (reads return 0 / -1).
+// A File may also stand for a byte buffer (OverMemory): the same readers then take
+// their input from memory, as the fuzz targets feed them.
 constexpr unsigned kDefaultFileMode = 0644;
 
 class File {
@@ -69,8 +71,11 @@ class File {
   // that does not open leaves errno saying why.
   static File OpenReadPath(const std::string& path);
   static File CreatePath(const std::string& path, unsigned mode = kDefaultFileMode);
+  // Opens size bytes at data for reading as if they were a file's contents. The
+  // bytes are not copied: they must outlive the File. Writing to it fails.
+  static File OverMemory(const void* data, std::size_t size);
 
-  bool IsOpen() const { return file_ != nullptr; }
+  bool IsOpen() const { return file_ != nullptr || memory_ != nullptr; }
   int ReadByte();                                  // next byte 0..255, or -1 at end or on error
   int PeekByte();                                  // the next byte without taking it, or -1
   std::size_t Read(void* buffer, std::size_t count);  // bytes read, 0 at end of file
@@ -91,6 +96,10 @@ class File {
   friend class ReplacingFile;
   explicit File(std::FILE* file) : file_(file) {}
   std::FILE* file_ = nullptr;
+  // The byte buffer of a File over memory (nullptr otherwise) and the read position.
+  const unsigned char* memory_ = nullptr;
+  std::size_t memorySize_ = 0;
+  std::size_t memoryPosition_ = 0;
 };
 
 // Writes a file so that a power cut or a full disk never leaves it cut short:

@@ -82,6 +82,12 @@ bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
 
 }  // namespace
 
+std::string OwnProgramPath() {
+  char path[4096];
+  const ssize_t length = ::readlink("/proc/self/exe", path, sizeof path - 1);
+  return length > 0 ? std::string(path, static_cast<std::size_t>(length)) : std::string();
+}
+
 std::vector<std::string> RunningProcessNames() {
   std::vector<std::string> names;
   for (const std::string& folder : ProcessFolders()) {

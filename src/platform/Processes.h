@@ -16,6 +16,10 @@ std::vector<std::string> ProcessFolders();
 // it cannot be read.
 std::string KernelName(const std::string& procDir);
 
+// The full path of this process's own program file, as the kernel knows it
+// (whatever name it was started by); empty when it cannot be read.
+std::string OwnProgramPath();
+
 // Executable file names (no folder) of the processes running now, one per process.
 std::vector<std::string> RunningProcessNames();
 

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -16,15 +17,26 @@
 
 namespace pxterm {
 
-enum class MessageType { Create, Paint, Timer, KeyDown, KeyUp, Char, Close };
+enum class MessageType { Create, Paint, Timer, KeyDown, KeyUp, Char, Close, MouseDown, MouseUp, MouseMove };
+
+// The buttons of a mouse.
+enum class MouseButton : std::uint32_t { None = 0, Left = 1, Middle = 2, Right = 3 };
 
 // One window message. Keys: param = the virtual key (Char: the character code),
-// keyData = the key data word below. Timer: param = the timer identifier.
+// keyData = the key data word below. Timer: param = the timer identifier. Mouse:
+// param = the MouseButton pressed or released (None for a move), x and y the
+// client pixel under the pointer (held to the client area).
 struct Message {
   MessageType type = MessageType::Paint;
   std::uint32_t param = 0;
   std::uint32_t keyData = 0;
+  int x = 0;
+  int y = 0;
 };
+
+// The desktop's two texts for pasting: the clipboard (copy and paste) and the
+// primary selection (the text last selected, pasted with the middle button).
+enum class Clipboard { Clipboard, Primary };
 
 // The key data word of key and character messages.
 constexpr std::uint32_t kKeyDataRepeatCount = 0x0000FFFFu;  // always 1 here
@@ -72,6 +84,9 @@ class WindowHandler {
   virtual void OnKeyDown(int, std::uint32_t) {}
   virtual void OnKeyUp(int, std::uint32_t) {}
   virtual void OnChar(int, std::uint32_t) {}
+  virtual void OnMouseDown(MouseButton, int, int) {}
+  virtual void OnMouseUp(MouseButton, int, int) {}
+  virtual void OnMouseMove(int, int) {}
   // The window was asked to close (a desktop window manager's close button).
   // Nothing happens unless the handler ends the program with Window::Quit.
   virtual void OnClose() {}
@@ -88,7 +103,7 @@ class LoopSource {
 };
 
 // The window. Messages are dispatched one at a time, in the window system's order:
-// posted messages (characters made from keys) first, then key input, then a paint
+// posted messages (characters made from keys) first, then key and mouse input, then a paint
 // request, then due timers (earliest first; a late timer fires once, not once per
 // missed period). The timer calls and key messages act on the innermost window: the
 // modal dialog while RunModal runs, else the frame; the frame's own timers keep
@@ -100,14 +115,29 @@ class Window {
   int ClientWidth() const { return surface_.Width(); }
   int ClientHeight() const { return surface_.Height(); }
   Surface& WindowSurface() { return surface_; }
-  // Shows the window surface now (black while the backlight is off); called after
-  // each handler that drew and before each pause of a smooth scroll, so it may run
-  // on the byte path: backends allocate nothing here.
-  void Present() {
-    ++presentCount_;
-    ShowSurface();
-  }
+  // Shows what changed on the window surface since the last present, and only
+  // that: nothing at all when nothing changed (black while the backlight is off).
+  // Called after each handler that drew and before each pause of a smooth scroll,
+  // so it may run on the byte path: backends allocate nothing here.
+  void Present();
+  // Presents that showed something.
   int PresentCount() const { return presentCount_; }
+
+  // Client rectangles shown inverted on the screen, over the window surface and
+  // leaving it untouched (a selection); at most kMaxInverted, none to clear. Shown
+  // at the next present.
+  static constexpr int kMaxInverted = 4;
+  void SetInverted(const Rect* rects, int count);
+  int InvertedCount() const { return invertedCount_; }
+  const Rect* InvertedRects() const { return inverted_; }
+
+  // A pointing device is there: on a desktop always, on a panel once a mouse
+  // moved or clicked.
+  bool PointerPresent() const { return pointerPresent_; }
+  // The text of the desktop's clipboard or primary selection; empty when there is
+  // none.
+  virtual std::string ClipboardText(Clipboard which) = 0;
+  virtual void SetClipboardText(Clipboard which, const std::string& text) = 0;
 
   // Makes frame the window's handler, delivers Create and then the first Paint.
   void Open(WindowHandler& frame);
@@ -130,6 +160,9 @@ class Window {
 
   // Key input, through the same path as the keyboard's own events.
   void PostKey(const KeyDef& key, bool down, bool keyboardRepeat = false);
+  // Mouse input, the same way: a button pressed or released (None: a move) at the
+  // client pixel (x, y). The pointer is then present.
+  void PostMouse(MouseButton button, bool down, int x, int y);
   // Presses (or releases) a key as the system's key synthesis does: toggles follow.
   void SynthesizeKey(int virtualKey, int scanCode, bool extended, bool down);
   // Key state as of the message being handled.
@@ -149,8 +182,13 @@ class Window {
   // through CloseRequested, exposure through Invalidate), waiting at most
   // timeoutMilliseconds for one to arrive. The headless backend only sleeps.
   virtual void PumpEvents(std::uint32_t timeoutMilliseconds) = 0;
-  // Puts the window surface on the screen, black when PresentBlack().
-  virtual void ShowSurface() = 0;
+  // Puts the given client rectangles of the window surface on the screen, the
+  // parts of them inside InvertedRects() inverted; all of the screen black when
+  // PresentBlack().
+  virtual void ShowSurface(const Rect* rects, int count) = 0;
+  // The next present shows the whole window (it was uncovered or made anew).
+  void ShowAllAtNextPresent() { surface_.NoteChanged(Rect{0, 0, ClientWidth(), ClientHeight()}); }
+  void SetPointerPresent() { pointerPresent_ = true; }
   // A key event of the keyboard: queued as input like PostKey.
   void KeyEvent(const KeyDef& key, bool down, bool keyboardRepeat) { PostKey(key, down, keyboardRepeat); }
   void CloseRequested() { closePending_ = true; }
@@ -159,9 +197,11 @@ class Window {
 
  private:
   struct Input {
-    KeyDef key;
+    KeyDef key;  // keyCode 0: a mouse event
     bool down = false;
     bool repeat = false;
+    MouseButton button = MouseButton::None;
+    int x = 0, y = 0;
   };
   struct Posted {
     std::size_t level = 0;  // window the message is for: 0 the frame, 1… modal dialogs
@@ -178,6 +218,7 @@ class Window {
   bool DispatchOne();
   void Dispatch(std::size_t level, const Message& message);
   void DispatchKey(const Input& input);
+  void DispatchMouse(const Input& input);
   bool DispatchDueTimer(Tick now);
   std::uint32_t MillisecondsToNextEvent(Tick now, std::uint32_t limit) const;
   void UpdateKeyState(const Input& input);
@@ -198,11 +239,17 @@ class Window {
   bool paintPending_ = false;
   bool closePending_ = false;
   bool backlightOn_ = true;
+  bool shownBlack_ = false;  // the screen was last presented black
   int presentCount_ = 0;
+  Rect inverted_[kMaxInverted];
+  int invertedCount_ = 0;
+  bool pointerPresent_ = false;
   bool leftShift_ = false, rightShift_ = false, leftCtrl_ = false, rightCtrl_ = false;
   bool capsLock_ = false, numLock_ = false;
   bool keyDown_[0x200] = {};  // by key code: down as of the message being handled
   LoopSource* source_ = nullptr;
+  bool pumped_ = false;  // the system was asked for its events at lastPump_
+  Tick lastPump_ = 0;
 };
 
 }  // namespace pxterm

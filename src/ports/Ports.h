@@ -97,7 +97,8 @@ class Ports {
   // in a row (held back from the printer until they turn out to be something else).
   int printerMatchIndex[2] = {0, 0};
   // One receive step of a session: throttle, release, pace, read and hand on.
-  void ReceiveStep(int sessionIndex);
+  // Returns the bytes read.
+  int ReceiveStep(int sessionIndex);
   // The session was initialised: any line-pacing pause ends.
   void EndPacing(int sessionIndex) { flow[sessionIndex].paceUntil = 0; }
   // Printer controller mode was switched on from outside the host's stream: the
@@ -119,9 +120,15 @@ class Ports {
   bool exitRequested = false;  // the exit code was typed; the application leaves
   void SetExitCode(const char* code);
   void ArmExitCode() { exitMatch = 1; }  // Ctrl+X typed
-  // Typed bytes to the active session's host. While the session shows that its
-  // host program ended, Return starts the program again and nothing is sent.
-  void SendKeys(const std::uint8_t* bytes, int count);
+  // Typed bytes to the active session's host (pasted text too, without the key
+  // click). While the session shows that its host program ended, Return starts
+  // the program again and nothing is sent.
+  void SendKeys(const std::uint8_t* bytes, int count, bool keyClick = true);
+  // The speed in bit/s the settings give the line of the session's port, and the
+  // bytes written to it that it has not sent yet (0 when the device cannot tell):
+  // what a paste is paced by.
+  std::uint32_t LineSpeed(int sessionIndex) const;
+  int TransmitQueued(int sessionIndex);
   void SendRaw(const std::uint8_t* bytes, int count);
   void SendBreak();
   // The emulator's replies: written to the session's port in one write.

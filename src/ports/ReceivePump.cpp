@@ -98,20 +98,20 @@ void Ports::ShowProgramEnd(int sessionIndex, Device* port) {
   write(notice);
 }
 
-void Ports::ReceiveStep(int sessionIndex) {
+int Ports::ReceiveStep(int sessionIndex) {
   Session& session = sessions_[sessionIndex];
   Device* port = sessionPort[sessionIndex];
   int waiting = 0;
-  if (!Open(port)) return;
+  if (!Open(port)) return 0;
   if (!port->QueryStatus(&waiting) || waiting <= 0) {
     ShowProgramEnd(sessionIndex, port);
-    return;
+    return 0;
   }
   flow[sessionIndex].xonRepeatsLeft = 0;
   Throttle(sessionIndex, port, waiting, ReceiveFlowMode(parameters_, sessionIndex));
 
   const Tick now = clock_.Now();
-  if (Paused(sessionIndex, now)) return;
+  if (Paused(sessionIndex, now)) return 0;
   flow[sessionIndex].paceUntil = 0;
 
   std::uint8_t bytes[kReceiveLimit];
@@ -141,6 +141,7 @@ void Ports::ReceiveStep(int sessionIndex) {
     }
   }
   if (count > 0) services_.AppendReceived(sessionIndex, bytes, count);
+  return count;
 }
 
 void Ports::SendXon(int sessionIndex) {

@@ -50,11 +50,11 @@ void Ports::MatchExitCode(const std::uint8_t* bytes, int count) {
   }
 }
 
-void Ports::SendKeys(const std::uint8_t* bytes, int count) {
+void Ports::SendKeys(const std::uint8_t* bytes, int count, bool keyClick) {
   if (bytes == nullptr || count <= 0) return;
   const int s = activeSession_.Index();
   Session& session = sessions_[s];
-  if (parameters_.Value(s, Param::KeyClick) == 1) services_.SoundKeyClick();
+  if (keyClick && parameters_.Value(s, Param::KeyClick) == 1) services_.SoundKeyClick();
   Device* port = sessionPort[s];
   if (programEndShown_[s]) {
     // The host program ended: Return starts it again; other keys go nowhere.
@@ -101,6 +101,20 @@ void Ports::SendBreak() {
   port->SetBreak(true);
   clock_.Sleep(duration);
   port->SetBreak(false);
+}
+
+std::uint32_t Ports::LineSpeed(int sessionIndex) const {
+  const Device* port = sessionPort[sessionIndex & 1];
+  LineState state;
+  LineStateFromParameters(parameters_, port != nullptr && port == deviceCom2 ? 1 : 0, &state);
+  return state.speed;
+}
+
+int Ports::TransmitQueued(int sessionIndex) {
+  int queued = 0;
+  Device* port = sessionPort[sessionIndex & 1];
+  if (Open(port)) port->QueryOutput(&queued);
+  return queued;
 }
 
 void Ports::WriteToSessionPort(int sessionIndex, const std::uint8_t* bytes, int count) {

@@ -62,11 +62,25 @@ const Choice* MenuDefinitions::ChoiceAt(int list, int choice) const {
 }
 
 void LoadDefinitions(const RootFolder& root, MenuDefinitions& menus) {
+  File file = File::OpenRead(root, DataFile(kDefinitionsFileName));
+  LoadDefinitions(file, menus);
+}
+
+void LoadPageLayout(const RootFolder& root, MenuDefinitions& menus) {
+  File file = File::OpenRead(root, DataFile(kPageLayoutFileName));
+  LoadPageLayout(file, menus);
+}
+
+void LoadChoiceLists(const RootFolder& root, MenuDefinitions& menus) {
+  File file = File::OpenRead(root, DataFile(kChoiceListsFileName));
+  LoadChoiceLists(file, menus);
+}
+
+void LoadDefinitions(File& file, MenuDefinitions& menus) {
   for (ParameterDefinition& definition : menus.definitions) {
     definition.defined = false;
     definition.kind = 0;
   }
-  File file = File::OpenRead(root, DataFile(kDefinitionsFileName));
   if (!file.IsOpen()) return;
   // name, definition number, record or action code, list, label, kind, shared flag
   static constexpr int kMaxima[7] = {29, 4, 4, 4, 39, 3, 3};
@@ -85,13 +99,12 @@ void LoadDefinitions(const RootFolder& root, MenuDefinitions& menus) {
   }
 }
 
-void LoadPageLayout(const RootFolder& root, MenuDefinitions& menus) {
+void LoadPageLayout(File& file, MenuDefinitions& menus) {
   for (auto& page : menus.layout.places) {
     for (auto& column : page) {
       for (int& place : column) place = -1;
     }
   }
-  File file = File::OpenRead(root, DataFile(kPageLayoutFileName));
   if (!file.IsOpen()) return;
   // name, title, page, column, row, definition number
   static constexpr int kMaxima[6] = {29, 39, 4, 4, 4, 3};
@@ -106,11 +119,10 @@ void LoadPageLayout(const RootFolder& root, MenuDefinitions& menus) {
   }
 }
 
-void LoadChoiceLists(const RootFolder& root, MenuDefinitions& menus) {
+void LoadChoiceLists(File& file, MenuDefinitions& menus) {
   for (ChoiceList& list : menus.lists) {
     for (Choice& choice : list.choices) choice.width = 0;
   }
-  File file = File::OpenRead(root, DataFile(kChoiceListsFileName));
   if (!file.IsOpen()) return;
   // name, second name, list number, choice number, text, width
   static constexpr int kMaxima[6] = {29, 29, 4, 4, 49, 5};

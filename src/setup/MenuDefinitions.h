@@ -7,6 +7,7 @@
 
 namespace pxterm {
 
+class File;
 class RootFolder;
 
 constexpr int kDefinitionCount = 150;
@@ -80,5 +81,9 @@ inline bool IsTextKind(int kind) { return kind >= kKindTextFirst && kind <= kKin
 void LoadDefinitions(const RootFolder& root, MenuDefinitions& menus);
 void LoadPageLayout(const RootFolder& root, MenuDefinitions& menus);
 void LoadChoiceLists(const RootFolder& root, MenuDefinitions& menus);
+// The same from a file already open.
+void LoadDefinitions(File& file, MenuDefinitions& menus);
+void LoadPageLayout(File& file, MenuDefinitions& menus);
+void LoadChoiceLists(File& file, MenuDefinitions& menus);
 
 }  // namespace pxterm

@@ -30,8 +30,12 @@ std::wstring WidenField(const char* text) {
 }
 
 void LoadSettings(const RootFolder& root, ParameterSet& parameters, const char* fileName, int set) {
-  if (set < 0 || set >= kParameterSetCount) return;
   File file = File::OpenRead(root, DataFile(fileName));
+  LoadSettings(file, parameters, set);
+}
+
+void LoadSettings(File& file, ParameterSet& parameters, int set) {
+  if (set < 0 || set >= kParameterSetCount) return;
   ParameterRecord* records = parameters.Set(set);
   for (int k = 0; k < kParameterCount; ++k) {
     records[k].value = 0;

@@ -6,6 +6,7 @@
 
 namespace pxterm {
 
+class File;
 class RootFolder;
 
 // Longest field of each column, in characters: a name of 29, a value of 4 (the
@@ -24,6 +25,8 @@ constexpr const char* kDefaultSettingsFiles[kParameterSetCount] = {"eiadef%i.txt
 // fileName into it up to the first field that does not end properly. A missing file
 // leaves the set cleared. A set other than 0 or 1 is ignored.
 void LoadSettings(const RootFolder& root, ParameterSet& parameters, const char* fileName, int set);
+// The same from a file already open; one that is not open leaves the set cleared.
+void LoadSettings(File& file, ParameterSet& parameters, int set);
 
 // Writes the set as "name,value,text" CR LF lines, replacing the data-folder file
 // fileName only once the whole new file is safely on disk. True when it was; on any

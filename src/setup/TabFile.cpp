@@ -10,8 +10,12 @@
 namespace pxterm {
 
 void LoadTabFile(const RootFolder& root, TabStopTable& table) {
-  std::memset(table.rows, ' ', sizeof table.rows);
   File file = File::OpenRead(root, DataFile(kTabFileName));
+  LoadTabFile(file, table);
+}
+
+void LoadTabFile(File& file, TabStopTable& table) {
+  std::memset(table.rows, ' ', sizeof table.rows);
   if (!file.IsOpen()) return;
   char field[kTabFieldMax];
   for (int row = 0; row < kTabRows; ++row) {

@@ -6,6 +6,7 @@
 
 namespace pxterm {
 
+class File;
 class RootFolder;
 
 constexpr char kTabFileName[] = "termtabs.txt";
@@ -15,6 +16,8 @@ constexpr int kTabFieldMax = 150;  // the reader's max for one row's field
 // characters) into the next row, until six rows are filled or a field does not
 // end properly. Without the file no row has a stop.
 void LoadTabFile(const RootFolder& root, TabStopTable& table);
+// The same from a file already open.
+void LoadTabFile(File& file, TabStopTable& table);
 
 // Writes all six rows, replacing the file only once the new one is safely on disk.
 // True when it was; on failure the old file stays as it was.

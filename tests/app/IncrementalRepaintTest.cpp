@@ -243,9 +243,9 @@ class PresentTimes : public HeadlessWindow {
   std::vector<Tick> ticks;
 
  protected:
-  void ShowSurface() override {
+  void ShowSurface(const Rect* rects, int count) override {
     ticks.push_back(LoopClock().Now());
-    HeadlessWindow::ShowSurface();
+    HeadlessWindow::ShowSurface(rects, count);
   }
 };
 
@@ -253,15 +253,17 @@ TEST_F(RunningTerminalTest, EachScrollStepIsShownBeforeItsPause) {
   Start<PresentTimes>();
   auto& window = static_cast<PresentTimes&>(*window_);
   window.RunFor(600);
-  Com(1).Receive("\x1b[24;1H");
+  std::string text;
+  for (int row = 1; row <= 24; ++row) text += "\x1b[" + std::to_string(row) + ";1Hrow " + std::to_string(row);
+  Com(1).Receive(text + "\x1b[24;1H");  // a page of text, so that every scroll changes the picture
   window.RunFor(100);
   window.ticks.clear();
   Com(1).Receive(std::string(10, '\n'));  // ten scrolls, all read in one tick
   window.RunFor(6);
-  ASSERT_GE(window.ticks.size(), 11u);
-  // One present per scroll step, each followed by that step's 2 ms pause; the
-  // tick's own present comes after the last step's pause.
-  for (std::size_t i = 1; i <= 10; ++i) EXPECT_EQ(window.ticks[i] - window.ticks[i - 1], 2u) << i;
+  ASSERT_GE(window.ticks.size(), 10u);
+  // Each scroll step shows the step before it, then pauses 2 ms (the first has
+  // nothing new to show); the tick's own present shows the last step.
+  for (std::size_t i = 1; i < 10; ++i) EXPECT_EQ(window.ticks[i] - window.ticks[i - 1], 2u) << i;
 }
 
 }  // namespace

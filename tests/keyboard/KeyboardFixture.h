@@ -30,6 +30,9 @@ class TestKeyboardServices : public KeyboardServices {
   void SendRaw(const std::uint8_t* bytes, int count) override { ports_.SendRaw(bytes, count); }
   void SendBreak() override { ports_.SendBreak(); }
   void ArmExitCode() override { ports_.ArmExitCode(); }
+  void SendPasted(const std::uint8_t* bytes, int count) override { ports_.SendKeys(bytes, count, false); }
+  std::uint32_t LineSpeed() override { return 9600; }
+  int TransmitQueued() override { return 0; }
   void SendHoldXoff(int s) override { ports_.SendHoldXoff(s); }
   void SendXon(int s) override { ports_.SendXon(s); }
   void SetSessionDtr(int s, bool on) override { ports_.SetSessionDtr(s, on); }

@@ -81,6 +81,38 @@ TEST_F(FilesTest, ReadsBytesPeeksAndKnowsTheEnd) {
   EXPECT_EQ(file.ReadByte(), 'v');
 }
 
+TEST_F(FilesTest, OverMemoryReadsLikeAFileAndWritesNothing) {
+  const char bytes[] = {'v', '\xff', '\0', 'x'};  // 0xFF is a byte, not the end
+  File file = File::OverMemory(bytes, sizeof bytes);
+  ASSERT_TRUE(file.IsOpen());
+  EXPECT_EQ(file.PeekByte(), 'v');
+  EXPECT_EQ(file.ReadByte(), 'v');
+  EXPECT_EQ(file.ReadByte(), 0xFF);
+  EXPECT_EQ(file.WritePosition(), 2);
+  EXPECT_EQ(file.Write("y", 1), 0u);
+  char block[8] = {};
+  EXPECT_EQ(file.Read(block, sizeof block), 2u);
+  EXPECT_EQ(std::string(block, 2), std::string("\0x", 2));
+  EXPECT_TRUE(file.AtEnd());
+  EXPECT_EQ(file.ReadByte(), -1);
+  EXPECT_EQ(file.PeekByte(), -1);
+  EXPECT_EQ(file.Read(block, sizeof block), 0u);
+  EXPECT_FALSE(file.HasError());
+  file.Rewind();
+  File moved = std::move(file);  // keeps the buffer and the position
+  EXPECT_FALSE(file.IsOpen());
+  EXPECT_EQ(moved.ReadByte(), 'v');
+  EXPECT_EQ(moved.ReadByte(), 0xFF);
+  EXPECT_TRUE(moved.CloseChecked());
+  EXPECT_FALSE(moved.IsOpen());
+  EXPECT_EQ(moved.ReadByte(), -1);
+  // An empty buffer, even one without an address, is an open file at its end.
+  File empty = File::OverMemory(nullptr, 0);
+  EXPECT_TRUE(empty.IsOpen());
+  EXPECT_TRUE(empty.AtEnd());
+  EXPECT_EQ(empty.ReadByte(), -1);
+}
+
 TEST_F(FilesTest, NoneHandleDoesNothing) {
   File missing = File::OpenRead(root_, "\\HARD DISK\\PXTERM\\missing.txt");
   EXPECT_FALSE(missing.IsOpen());

@@ -25,10 +25,7 @@ std::ostream& operator<<(std::ostream& out, const Field& field) {
 
 // Reads fields until one ends with 0 (that one included), with canary bytes
 // behind a buffer of exactly max bytes.
-std::vector<Field> ReadAllFields(const std::string& bytes, int max) {
-  testing::TempRoot temp;
-  temp.Write("f.txt", bytes);
-  File file = File::OpenReadPath(temp.Path("f.txt").string());
+std::vector<Field> ReadAllFields(File& file, int max) {
   std::vector<Field> fields;
   for (int guard = 0; guard < 100; ++guard) {
     std::vector<char> buffer(max + 8, '#');
@@ -67,7 +64,13 @@ TEST(FieldReaderTest, DelimitsFieldsAndLines) {
   for (const Case& c : cases) {
     std::vector<Field> expected = c.expected;
     if (expected.back().result != FieldEndOfFile) expected.push_back({0, ""});
-    EXPECT_EQ(ReadAllFields(c.bytes, c.max), expected) << c.name;
+    testing::TempRoot temp;
+    temp.Write("f.txt", c.bytes);
+    File onDisk = File::OpenReadPath(temp.Path("f.txt").string());
+    EXPECT_EQ(ReadAllFields(onDisk, c.max), expected) << c.name;
+    // The same bytes in memory, as the fuzz targets give them to the loaders.
+    File inMemory = File::OverMemory(c.bytes.data(), c.bytes.size());
+    EXPECT_EQ(ReadAllFields(inMemory, c.max), expected) << c.name << " (from memory)";
   }
 }
 

@@ -94,6 +94,14 @@ class Device {
     return ClearErrorsAndCount(inputQueued);
   }
 
+  // Bytes written that the device has not sent on yet (the line's transmit queue).
+  // False (and 0) when the device cannot tell.
+  bool QueryOutput(int* outputQueued) {
+    if (outputQueued != nullptr) *outputQueued = 0;
+    if (!IsOpen() || outputQueued == nullptr) return false;
+    return CountOutputQueued(outputQueued);
+  }
+
   bool GetLineState(LineState* state) { return IsOpen() && state != nullptr && ReadLineState(state); }
   bool SetLineState(const LineState& state) { return IsOpen() && WriteLineState(state); }
   bool GetTimeouts(DeviceTimeouts* timeouts) {
@@ -140,6 +148,7 @@ class Device {
   virtual int ReadBytes(std::uint8_t* buffer, int capacity) = 0;
   virtual int WriteBytes(const std::uint8_t* bytes, int count) = 0;
   virtual bool ClearErrorsAndCount(int* inputQueued) = 0;
+  virtual bool CountOutputQueued(int* outputQueued) = 0;
   virtual bool ReadLineState(LineState* state) = 0;
   virtual bool WriteLineState(const LineState& state) = 0;
   virtual bool ReadTimeouts(DeviceTimeouts* timeouts) = 0;

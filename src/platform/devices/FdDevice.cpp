@@ -70,6 +70,14 @@ int FdDevice::WriteBytes(const std::uint8_t* bytes, int count) {
   return written;
 }
 
+// A terminal's transmit queue; a file has none and says so by failing.
+bool FdDevice::CountOutputQueued(int* outputQueued) {
+  int queued = 0;
+  if (::ioctl(fd_, TIOCOUTQ, &queued) != 0) return false;
+  *outputQueued = queued < 0 ? 0 : queued;
+  return true;
+}
+
 bool FdDevice::ClearErrorsAndCount(int* inputQueued) {
   int waiting = 0;
   if (::ioctl(fd_, FIONREAD, &waiting) != 0) {

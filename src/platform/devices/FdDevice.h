@@ -32,6 +32,7 @@ class FdDevice : public Device {
   int ReadBytes(std::uint8_t* buffer, int capacity) override;
   int WriteBytes(const std::uint8_t* bytes, int count) override;
   bool ClearErrorsAndCount(int* inputQueued) override;
+  bool CountOutputQueued(int* outputQueued) override;
   bool ReadTimeouts(DeviceTimeouts* timeouts) override;
   bool WriteTimeouts(const DeviceTimeouts& timeouts) override;
   // A line or a file carries a flow-control byte like any other.

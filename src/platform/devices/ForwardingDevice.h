@@ -17,6 +17,7 @@ class ForwardingDevice : public Device {
   int ReadBytes(std::uint8_t* b, int n) override { return inner_->Read(b, n); }
   int WriteBytes(const std::uint8_t* b, int n) override { return inner_->Write(b, n); }
   bool ClearErrorsAndCount(int* queued) override { return inner_->QueryStatus(queued); }
+  bool CountOutputQueued(int* queued) override { return inner_->QueryOutput(queued); }
   bool ReadLineState(LineState* s) override { return inner_->GetLineState(s); }
   bool WriteLineState(const LineState& s) override { return inner_->SetLineState(s); }
   bool ReadTimeouts(DeviceTimeouts* t) override { return inner_->GetTimeouts(t); }

@@ -42,6 +42,7 @@ class LoopbackDevice : public Device {
   bool failTimeouts = false;
   bool failStatus = false;
   int writeLimit = -1;  // when >= 0, at most this many bytes are taken per write
+  int outputQueued = 0; // what the transmit queue reports holding
   int statusQueries = 0;
   int pageRows = 0;     // the last page rows told; 0 until told
   bool lost = false;    // the line went away
@@ -53,6 +54,10 @@ class LoopbackDevice : public Device {
   int ReadBytes(std::uint8_t* buffer, int capacity) override;
   int WriteBytes(const std::uint8_t* bytes, int count) override;
   bool ClearErrorsAndCount(int* inputQueued) override;
+  bool CountOutputQueued(int* queued) override {
+    *queued = outputQueued;
+    return true;
+  }
   bool ReadLineState(LineState* state) override;
   bool WriteLineState(const LineState& state) override;
   bool ReadTimeouts(DeviceTimeouts* out) override;

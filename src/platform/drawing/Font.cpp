@@ -170,15 +170,20 @@ void Font::DrawChar(Surface& surface, const Rect& clip, int x, int y, unsigned c
   const int top = y + image.top;
   const int gy0 = std::max(top, area.y0), gy1 = std::min(top + image.rows, area.y1);
   const int gx0 = std::max(left, area.x0), gx1 = std::min(left + image.width, area.x1);
+  bool inked = false;
   for (int py = gy0; py < gy1; ++py) {
     const std::uint8_t* cover = impl_->coverage.data() + image.offset +
                                 static_cast<std::size_t>(py - top) * image.width;
     Colour* row = surface.Row(py);
     for (int px = gx0; px < gx1; ++px) {
       const int c = cover[px - left];
-      if (c != 0) row[px] = c == 255 ? textColour : BlendColour(textColour, row[px], c);
+      if (c == 0) continue;
+      const Colour ink = c == 255 ? textColour : BlendColour(textColour, row[px], c);
+      inked |= ink != row[px];
+      row[px] = ink;
     }
   }
+  if (inked) surface.NoteChanged(Rect{gx0, gy0, gx1, gy1});
   if (impl_->request.underline) {
     const int underlineY = y + impl_->underlineTop;
     fillClipped(x, underlineY, x + advance, underlineY + impl_->underlineThickness, textColour);

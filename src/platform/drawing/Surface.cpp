@@ -64,6 +64,30 @@ void CopyTiles(Colour* to, int toStride, const Colour** from, const int* fromStr
   }
 }
 
+// CopyTiles for a surface that notes its changes: a tile row equal to the one it
+// would replace is left alone. Returns the part of the run (x from the run's left,
+// y from its top) that changed.
+Rect CopyChangedTiles(Colour* to, int toStride, const Colour** from, const int* fromStride,
+                      int count, int width, int height) {
+  const std::size_t bytes = sizeof(Colour) * width;
+  int firstTile = count, lastTile = -1, firstRow = height, lastRow = -1;
+  for (int row = 0; row < height; ++row, to += toStride) {
+    for (int k = 0; k < count; ++k) {
+      Colour* tileRow = to + k * width;
+      if (std::memcmp(tileRow, from[k], bytes) != 0) {
+        std::memcpy(tileRow, from[k], bytes);
+        firstTile = std::min(firstTile, k);
+        lastTile = std::max(lastTile, k);
+        firstRow = std::min(firstRow, row);
+        lastRow = row;
+      }
+      from[k] += fromStride[k];
+    }
+  }
+  if (lastTile < 0) return Rect{};
+  return Rect{firstTile * width, firstRow, (lastTile + 1) * width, lastRow + 1};
+}
+
 bool Contains(const Surface& surface, long long x, long long y, long long width, long long height) {
   return x >= 0 && y >= 0 && x + width <= surface.Width() && y + height <= surface.Height();
 }
@@ -85,6 +109,13 @@ void Surface::Resize(int width, int height, Colour fill) {
   height_ = std::max(height, 0);
   if (width_ == 0 || height_ == 0) width_ = height_ = 0;
   pixels_.assign(static_cast<std::size_t>(width_) * height_, fill);
+  NoteChanged(Rect{0, 0, width_, height_});
+}
+
+void Surface::TrackDamage() {
+  trackDamage_ = true;
+  damage_.Clear();
+  NoteChanged(Rect{0, 0, width_, height_});
 }
 
 Colour Surface::Pixel(int x, int y) const {
@@ -93,19 +124,27 @@ Colour Surface::Pixel(int x, int y) const {
 }
 
 void Surface::SetPixel(int x, int y, Colour colour) {
-  if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+  if (x < 0 || y < 0 || x >= width_ || y >= height_ || Row(y)[x] == colour) return;
   Row(y)[x] = colour;
+  NoteChanged(Rect{x, y, x + 1, y + 1});
 }
 
-void Surface::Fill(Colour colour) { std::fill(pixels_.begin(), pixels_.end(), colour); }
+void Surface::Fill(Colour colour) { FillRect(0, 0, width_, height_, colour); }
 
 void Surface::FillRect(int x0, int y0, int x1, int y1, Colour colour) {
   Rect rect{x0, y0, x1, y1};
   if (!ClipToSize(rect, width_, height_)) return;
+  int first = rect.y1, last = rect.y0 - 1;
   for (int y = rect.y0; y < rect.y1; ++y) {
     Colour* row = Row(y);
+    if (trackDamage_) {
+      if (std::all_of(row + rect.x0, row + rect.x1, [colour](Colour c) { return c == colour; })) continue;
+      first = std::min(first, y);
+      last = y;
+    }
     std::fill(row + rect.x0, row + rect.x1, colour);
   }
+  NoteRows(rect.x0, rect.x1, first, last);
 }
 
 void Surface::DrawLine(int x0, int y0, int x1, int y1, Colour colour, int width) {
@@ -133,8 +172,13 @@ void Surface::DrawLine(int x0, int y0, int x1, int y1, Colour colour, int width)
   long error = dx + dy;
   long x = x0;
   long y = y0;
+  Rect changed;
   while (x != x1 || y != y1) {
-    if (x >= 0 && y >= 0 && x < width_ && y < height_) Row(static_cast<int>(y))[x] = colour;
+    if (x >= 0 && y >= 0 && x < width_ && y < height_ && Row(static_cast<int>(y))[x] != colour) {
+      Row(static_cast<int>(y))[x] = colour;
+      const int px = static_cast<int>(x), py = static_cast<int>(y);
+      changed = UnionOf(changed, Rect{px, py, px + 1, py + 1});
+    }
     const long doubled = 2 * error;
     if (doubled >= dy) {
       error += dy;
@@ -145,6 +189,7 @@ void Surface::DrawLine(int x0, int y0, int x1, int y1, Colour colour, int width)
       y += stepY;
     }
   }
+  NoteChanged(changed);
 }
 
 void Surface::ScrollBand(const Rect& clip, int dy) {
@@ -153,15 +198,23 @@ void Surface::ScrollBand(const Rect& clip, int dy) {
   const int bandHeight = band.y1 - band.y0;
   if (dy >= bandHeight || -dy >= bandHeight) return;  // everything leaves the band
   const std::size_t bytes = static_cast<std::size_t>(band.x1 - band.x0) * sizeof(Colour);
+  int first = band.y1, last = band.y0 - 1;
+  auto moveRow = [&](int y) {
+    Colour* to = Row(y) + band.x0;
+    const Colour* from = Row(y - dy) + band.x0;
+    if (trackDamage_) {
+      if (std::memcmp(to, from, bytes) == 0) return;
+      first = std::min(first, y);
+      last = std::max(last, y);
+    }
+    std::memmove(to, from, bytes);
+  };
   if (dy > 0) {
-    for (int y = band.y1 - 1; y >= band.y0 + dy; --y) {
-      std::memmove(Row(y) + band.x0, Row(y - dy) + band.x0, bytes);
-    }
+    for (int y = band.y1 - 1; y >= band.y0 + dy; --y) moveRow(y);
   } else {
-    for (int y = band.y0; y < band.y1 + dy; ++y) {
-      std::memmove(Row(y) + band.x0, Row(y - dy) + band.x0, bytes);
-    }
+    for (int y = band.y0; y < band.y1 + dy; ++y) moveRow(y);
   }
+  NoteRows(band.x0, band.x1, first, last);
 }
 
 void CopyRect(Surface& dest, int dx, int dy, int width, int height, const Surface& source,
@@ -177,12 +230,20 @@ void CopyRect(Surface& dest, int dx, int dy, int width, int height, const Surfac
   if (right <= left || bottom <= top) return;
   const std::size_t bytes = static_cast<std::size_t>(right - left) * sizeof(Colour);
   const bool upwards = &dest == &source && dy > sy;  // overlapping: copy bottom row first
+  int first = dest.Height(), last = -1;
   for (long long i = 0; i < bottom - top; ++i) {
     const long long row = upwards ? bottom - 1 - i : top + i;
-    Colour* to = dest.Row(static_cast<int>(dy + row)) + (dx + left);
+    const int destRow = static_cast<int>(dy + row);
+    Colour* to = dest.Row(destRow) + (dx + left);
     const Colour* from = source.Row(static_cast<int>(sy + row)) + (sx + left);
+    if (dest.trackDamage_) {
+      if (std::memcmp(to, from, bytes) == 0) continue;
+      first = std::min(first, destRow);
+      last = std::max(last, destRow);
+    }
     std::memmove(to, from, bytes);
   }
+  dest.NoteRows(static_cast<int>(dx + left), static_cast<int>(dx + right), first, last);
 }
 
 void CopyTileRun(Surface& dest, int dx, int dy, int width, int height, const TileSource* tiles,
@@ -209,7 +270,16 @@ void CopyTileRun(Surface& dest, int dx, int dy, int width, int height, const Til
       from[k] = tile.source->Row(tile.y) + tile.x;
       fromStride[k] = tile.source->Width();
     }
-    CopyTiles(dest.Row(dy) + dx + first * width, dest.Width(), from, fromStride, chunk, width, height);
+    const int x0 = dx + first * width;
+    if (!dest.TracksDamage()) {
+      CopyTiles(dest.Row(dy) + x0, dest.Width(), from, fromStride, chunk, width, height);
+      continue;
+    }
+    const Rect changed =
+        CopyChangedTiles(dest.Row(dy) + x0, dest.Width(), from, fromStride, chunk, width, height);
+    if (!changed.Empty()) {
+      dest.NoteChanged(Rect{x0 + changed.x0, dy + changed.y0, x0 + changed.x1, dy + changed.y1});
+    }
   }
 }
 

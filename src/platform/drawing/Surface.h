@@ -7,6 +7,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/drawing/Damage.h"
+#include "platform/drawing/Rect.h"
+
 namespace pxterm {
 
 // A colour as 0x00RRGGBB.
@@ -25,15 +28,6 @@ Colour BlendColour(Colour foreground, Colour background, int coverage);
 
 constexpr Colour kBlack = Rgb(0, 0, 0);
 constexpr Colour kWhite = Rgb(255, 255, 255);
-
-// A pixel rectangle: left and top inclusive, right and bottom exclusive.
-struct Rect {
-  int x0 = 0;
-  int y0 = 0;
-  int x1 = 0;
-  int y1 = 0;
-  bool Empty() const { return x1 <= x0 || y1 <= y0; }
-};
 
 // Pixels are 0x00RRGGBB, row-major, width pixels to a row, no padding, (0, 0) at the
 // top left. A surface owns its pixels; it is made once and reused (only Resize
@@ -76,10 +70,31 @@ class Surface {
   // their old pixels (nothing is repainted). clip is first clipped to the surface.
   void ScrollBand(const Rect& clip, int dy);
 
+  // From now on the surface notes which of its pixels change (the window surface
+  // does, so that presenting copies only those; off-screen surfaces need not).
+  // Drawing that writes the same colour a pixel already has is no change. The
+  // whole surface counts as changed at first.
+  void TrackDamage();
+  const Damage& Damaged() const { return damage_; }
+  void ClearDamage() { damage_.Clear(); }
+  // For callers writing through Row(): notes that pixels of rect changed.
+  void NoteChanged(const Rect& rect) {
+    if (trackDamage_) damage_.Add(rect);
+  }
+  bool TracksDamage() const { return trackDamage_; }
+
  private:
+  // Notes rows first … last (inclusive) of columns x0 … x1 − 1 as changed.
+  void NoteRows(int x0, int x1, int first, int last) {
+    if (first <= last) NoteChanged(Rect{x0, first, x1, last + 1});
+  }
+  friend void CopyRect(Surface&, int, int, int, int, const Surface&, int, int);
+
   int width_ = 0;
   int height_ = 0;
   std::vector<Colour> pixels_;
+  bool trackDamage_ = false;
+  Damage damage_;
 };
 
 // Copies a width × height rectangle from source at (sx, sy) to dest at (dx, dy),

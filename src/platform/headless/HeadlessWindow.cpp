@@ -7,13 +7,31 @@ namespace pxterm {
 HeadlessWindow::HeadlessWindow(Clock& clock, int clientWidth, int clientHeight)
     : Window(clock, clientWidth, clientHeight), presented_(clientWidth, clientHeight) {}
 
-void HeadlessWindow::ShowSurface() {
-  const Surface& surface = WindowSurface();
+void HeadlessWindow::ShowSurface(const Rect* rects, int count) {
   if (PresentBlack()) {
     presented_.Fill(kBlack);
-  } else {
-    CopyRect(presented_, 0, 0, surface.Width(), surface.Height(), surface, 0, 0);
+    return;
   }
+  const Surface& surface = WindowSurface();
+  for (int i = 0; i < count; ++i) {
+    const Rect& r = rects[i];
+    CopyRect(presented_, r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0, surface, r.x0, r.y0);
+    for (int k = 0; k < InvertedCount(); ++k) {
+      const Rect inverted = IntersectionOf(r, InvertedRects()[k]);
+      for (int y = inverted.y0; y < inverted.y1; ++y) {
+        Colour* row = presented_.Row(y);
+        for (int x = inverted.x0; x < inverted.x1; ++x) row[x] ^= kWhite;
+      }
+    }
+  }
+}
+
+std::string HeadlessWindow::ClipboardText(Clipboard which) {
+  return which == Clipboard::Primary ? primary_ : clipboard_;
+}
+
+void HeadlessWindow::SetClipboardText(Clipboard which, const std::string& text) {
+  (which == Clipboard::Primary ? primary_ : clipboard_) = text;
 }
 
 void HeadlessWindow::PumpEvents(std::uint32_t timeoutMilliseconds) {

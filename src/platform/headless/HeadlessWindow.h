@@ -3,6 +3,8 @@
 // loop for a given stretch of virtual time, deterministically.
 #pragma once
 
+#include <string>
+
 #include "platform/Window.h"
 
 namespace pxterm {
@@ -12,17 +14,23 @@ class HeadlessWindow : public Window {
   HeadlessWindow(Clock& clock, int clientWidth, int clientHeight);
 
   // The copy of the window surface as last presented (black while the backlight
-  // is off).
+  // is off), inverted rectangles included.
   const Surface& PresentedFrame() const { return presented_; }
   // A close request, as a window manager's close button would make.
   void RequestClose() { CloseRequested(); }
 
+  // The clipboard and primary selection are kept here, as a desktop keeps them.
+  std::string ClipboardText(Clipboard which) override;
+  void SetClipboardText(Clipboard which, const std::string& text) override;
+
  protected:
   void PumpEvents(std::uint32_t timeoutMilliseconds) override;
-  void ShowSurface() override;
+  void ShowSurface(const Rect* rects, int count) override;
 
  private:
   Surface presented_;
+  std::string clipboard_;
+  std::string primary_;
 };
 
 }  // namespace pxterm

@@ -1,16 +1,30 @@
-// The SDL window: the window surface is blitted (scaled) onto SDL's window surface
-// on each Present; events are read on the loop's thread only, and SDL's timers are
-// not used (the loop runs the window timers itself).
+// The SDL window: the changed rectangles of the window surface are blitted (scaled)
+// onto SDL's window surface on each present, with the inverted rectangles turned
+// over there; events are read on the loop's thread only, and SDL's timers are not
+// used (the loop runs the window timers itself).
 #include "platform/sdl/SdlWindow.h"
 
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
+
+#include "platform/drawing/Damage.h"
 
 namespace pxterm {
 
 namespace {
+
+constexpr int kLargestScale = 8;
+// Where the driver cannot sleep until an event comes, the wait is cut into slices
+// this long, each ending with a look at the events.
+constexpr std::uint32_t kEventSliceMs = 10;
+
+bool DriverIs(const char* name) {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  return driver != nullptr && std::string(driver) == name;
+}
 
 // SDL falls back to a video driver that shows nothing when there is no display.
 // A terminal nobody can see is no use: such a driver is taken only when it was
@@ -24,42 +38,141 @@ bool ShowsAnything() {
   return asked != nullptr && name == asked;
 }
 
-}  // namespace
-
-std::unique_ptr<SdlWindow> SdlWindow::Create(Clock& clock, const SdlWindowOptions& options) {
-  if (options.clientWidth <= 0 || options.clientHeight <= 0) return nullptr;
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return nullptr;
-  if (!ShowsAnything()) {
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    return nullptr;
-  }
-  const int scale = std::clamp(options.scale, 1, 8);
-  Uint32 flags = SDL_WINDOW_SHOWN;
-  if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  SDL_Window* window = SDL_CreateWindow(options.title, SDL_WINDOWPOS_CENTERED,
-                                        SDL_WINDOWPOS_CENTERED, options.clientWidth * scale,
-                                        options.clientHeight * scale, flags);
-  if (window == nullptr || SDL_GetWindowSurface(window) == nullptr) {
-    if (window != nullptr) SDL_DestroyWindow(window);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    return nullptr;
-  }
-  SDL_StopTextInput();  // characters are made from the keys, not by an input method
-  return std::unique_ptr<SdlWindow>(new SdlWindow(clock, options, window));
+// With no desktop to open a window on, SDL tries the panel's own display devices.
+bool NoDesktop() {
+  const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+  if (asked != nullptr) return std::string(asked) == "kmsdrm";
+  return SDL_getenv("DISPLAY") == nullptr && SDL_getenv("WAYLAND_DISPLAY") == nullptr;
 }
 
-SdlWindow::SdlWindow(Clock& clock, const SdlWindowOptions& options, SDL_Window* window)
+// On X11 SDL would show the window's pixels through OpenGL, which costs tens of
+// megabytes and, without a graphics card, a software renderer's time on every
+// present. X11's shared-memory images show changed rectangles directly.
+void PreferDirectPixelsOnX11() {
+  if (DriverIs("x11") && SDL_GetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION) == nullptr) {
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  }
+}
+
+// The largest whole scale, up to asked, at which a client of width × height fits
+// into room.
+int FittingScale(int asked, int width, int height, int roomWidth, int roomHeight) {
+  int scale = std::clamp(asked, 1, kLargestScale);
+  while (scale > 1 && (width * scale > roomWidth || height * scale > roomHeight)) --scale;
+  return scale;
+}
+
+std::string Size(int width, int height) {
+  return std::to_string(width) + " x " + std::to_string(height);
+}
+
+// What fitting the window into the usable area did, in one line; empty when the
+// scale asked for fits.
+std::string FitNote(int asked, int fitted, int width, int height, const SDL_Rect& room) {
+  const bool fits = width * fitted <= room.w && height * fitted <= room.h;
+  if (fitted == asked && fits) return "";
+  const std::string area = "the screen's usable area (" + Size(room.w, room.h) + ")";
+  if (fitted == asked) {
+    return "a window of " + Size(width * fitted, height * fitted) + " is larger than " + area +
+           ": its edges are cut off; give --size a smaller size";
+  }
+  return "a window at scale " + std::to_string(asked) + " (" + Size(width * asked, height * asked) +
+         ") does not fit " + area + ": shown at scale " + std::to_string(fitted) + " (" +
+         Size(width * fitted, height * fitted) + ")";
+}
+
+// Puts a window of width × height in the middle of room, its frame included when
+// the window manager says how wide the frame is.
+void CentreInRoom(SDL_Window* window, int width, int height, const SDL_Rect& room) {
+  int top = 0, left = 0, bottom = 0, right = 0;
+  if (SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right) != 0) top = left = bottom = right = 0;
+  const int x = room.x + left + std::max(0, (room.w - width - left - right) / 2);
+  const int y = room.y + top + std::max(0, (room.h - height - top - bottom) / 2);
+  SDL_SetWindowPosition(window, x, y);
+}
+
+// Starts SDL's video. An X server may refuse a connection opened right after the
+// same program closed one (Xvfb does so now and then); the next attempt is taken.
+bool InitVideo() {
+  constexpr int kAttempts = 3;
+  for (int attempt = 1; attempt <= kAttempts; ++attempt) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
+    if (attempt < kAttempts) SDL_Delay(20);
+  }
+  return false;
+}
+
+}  // namespace
+
+std::unique_ptr<SdlWindow> SdlWindow::Create(Clock& clock, const SdlWindowOptions& options,
+                                             std::string* problem) {
+  std::string ignored;
+  std::string& why = problem != nullptr ? *problem : ignored;
+  if (options.clientWidth <= 0 || options.clientHeight <= 0) return nullptr;
+  auto fail = [&why](const std::string& reason) {
+    why = reason;
+    if (NoDesktop()) {
+      const std::string devices = DisplayDeviceProblems();
+      if (!devices.empty()) why += "; " + devices;
+    }
+    return nullptr;
+  };
+  if (!InitVideo()) return fail(SDL_GetError());
+  if (!ShowsAnything()) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return fail("no video driver that shows anything");
+  }
+  PreferDirectPixelsOnX11();
+  const int width = options.clientWidth, height = options.clientHeight;
+  int scale = std::clamp(options.scale, 1, kLargestScale);
+  SDL_Rect room{0, 0, width * scale, height * scale};
+  const bool roomKnown = !options.fullscreen && SDL_GetDisplayUsableBounds(0, &room) == 0;
+  if (roomKnown) scale = FittingScale(scale, width, height, room.w, room.h);
+  Uint32 flags = SDL_WINDOW_SHOWN;
+  if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  SDL_Window* window = SDL_CreateWindow(options.title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                        width * scale, height * scale, flags);
+  if (window == nullptr || SDL_GetWindowSurface(window) == nullptr) {
+    const std::string reason = SDL_GetError();
+    if (window != nullptr) SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return fail(reason);
+  }
+  std::string note;
+  if (roomKnown) {
+    // The frame the window manager adds is known only now; it must fit too.
+    int top = 0, left = 0, bottom = 0, right = 0;
+    if (SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right) == 0) {
+      const int framed = FittingScale(scale, width, height, room.w - left - right, room.h - top - bottom);
+      if (framed != scale) SDL_SetWindowSize(window, width * framed, height * framed);
+      scale = framed;
+    }
+    CentreInRoom(window, width * scale, height * scale, room);
+    note = FitNote(std::clamp(options.scale, 1, kLargestScale), scale, width, height, room);
+  }
+  SDL_StopTextInput();  // characters are made from the keys, not by an input method
+  std::unique_ptr<SdlWindow> made(new SdlWindow(clock, options, window, scale));
+  made->scaleNote_ = note;
+  if (DriverIs("kmsdrm")) made->inputNote_ = InputDeviceProblems();
+  return made;
+}
+
+SdlWindow::SdlWindow(Clock& clock, const SdlWindowOptions& options, SDL_Window* window, int scale)
     : Window(clock, options.clientWidth, options.clientHeight),
       window_(window),
-      scale_(std::clamp(options.scale, 1, 8)) {
+      scale_(options.fullscreen ? kLargestScale : scale),
+      waitsForEvents_(DriverIs("x11") || DriverIs("wayland")) {
   const SDL_Keymod modifiers = SDL_GetModState();
   SetInitialToggles((modifiers & KMOD_CAPS) != 0, (modifiers & KMOD_NUM) != 0);
+  // A desktop always has a pointer; a panel has one once a mouse is used.
+  if (waitsForEvents_) SetPointerPresent();
   // Made once: presenting runs between the steps of a smooth scroll and must not
   // allocate. The window surface keeps its size and pixels for the window's life.
   Surface& surface = WindowSurface();
   source_ = SDL_CreateRGBSurfaceWithFormatFrom(surface.Pixels(), surface.Width(),
                                                surface.Height(), 32, surface.Width() * 4,
                                                SDL_PIXELFORMAT_RGB888);
+  if (SDL_Surface* screen = SDL_GetWindowSurface(window_)) FitPicture(screen);
 }
 
 SdlWindow::~SdlWindow() {
@@ -68,28 +181,67 @@ SdlWindow::~SdlWindow() {
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
-void SdlWindow::ShowSurface() {
+// Places the picture on a screen surface SDL made anew (the first, or after the
+// window changed size): the largest whole scale up to the one chosen, centred, the
+// rest black. True when the screen surface is new, so that all of it is shown.
+bool SdlWindow::FitPicture(SDL_Surface* screen) {
+  if (screen->w == screenWidth_ && screen->h == screenHeight_) return false;
+  screenWidth_ = screen->w;
+  screenHeight_ = screen->h;
+  const int width = std::max(ClientWidth(), 1), height = std::max(ClientHeight(), 1);
+  shownScale_ = std::max(1, std::min({scale_, screen->w / width, screen->h / height}));
+  offsetX_ = (screen->w - width * shownScale_) / 2;
+  offsetY_ = (screen->h - height * shownScale_) / 2;
+  SDL_FillRect(screen, nullptr, SDL_MapRGB(screen->format, 0, 0, 0));
+  return true;
+}
+
+void SdlWindow::ShowSurface(const Rect* rects, int count) {
   SDL_Surface* screen = SDL_GetWindowSurface(window_);  // renewed by SDL after a resize
-  if (screen == nullptr) return;
-  if (PresentBlack() || source_ == nullptr) {
+  if (screen == nullptr || source_ == nullptr) return;
+  const Rect whole{0, 0, ClientWidth(), ClientHeight()};
+  if (FitPicture(screen)) {
+    rects = &whole;
+    count = 1;
+  }
+  if (PresentBlack()) {
     SDL_FillRect(screen, nullptr, SDL_MapRGB(screen->format, 0, 0, 0));
     SDL_UpdateWindowSurface(window_);
     return;
   }
-  const Surface& surface = WindowSurface();
-  // Whole-pixel scaling centred on the screen; the rest stays black.
-  const int scale = std::max(1, std::min({scale_, screen->w / std::max(surface.Width(), 1),
-                                          screen->h / std::max(surface.Height(), 1)}));
-  SDL_Rect target{(screen->w - surface.Width() * scale) / 2,
-                  (screen->h - surface.Height() * scale) / 2, surface.Width() * scale,
-                  surface.Height() * scale};
-  if (target.x > 0 || target.y > 0) SDL_FillRect(screen, nullptr, SDL_MapRGB(screen->format, 0, 0, 0));
-  if (scale == 1) {
-    SDL_BlitSurface(source_, nullptr, screen, &target);
-  } else {
-    SDL_BlitScaled(source_, nullptr, screen, &target);
+  SDL_Rect shown[Damage::kMaxRects];
+  int shownCount = 0;
+  for (int i = 0; i < count && shownCount < Damage::kMaxRects; ++i) {
+    const Rect r = IntersectionOf(rects[i], whole);
+    if (r.Empty()) continue;
+    SDL_Rect from{r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0};
+    SDL_Rect to{offsetX_ + r.x0 * shownScale_, offsetY_ + r.y0 * shownScale_, from.w * shownScale_,
+                from.h * shownScale_};
+    if (shownScale_ == 1) {
+      SDL_BlitSurface(source_, &from, screen, &to);
+    } else {
+      SDL_BlitScaled(source_, &from, screen, &to);
+    }
+    for (int k = 0; k < InvertedCount(); ++k) InvertShown(screen, IntersectionOf(r, InvertedRects()[k]));
+    shown[shownCount++] = SDL_Rect{offsetX_ + r.x0 * shownScale_, offsetY_ + r.y0 * shownScale_,
+                                   from.w * shownScale_, from.h * shownScale_};
   }
-  SDL_UpdateWindowSurface(window_);
+  if (shownCount > 0) SDL_UpdateWindowSurfaceRects(window_, shown, shownCount);
+}
+
+// Turns the colours of a client rectangle over on the screen surface (each pixel
+// of it scale × scale times).
+void SdlWindow::InvertShown(SDL_Surface* screen, const Rect& clientRect) {
+  if (clientRect.Empty() || screen->format->BytesPerPixel != 4) return;
+  const Uint32 colourBits = screen->format->Rmask | screen->format->Gmask | screen->format->Bmask;
+  if (SDL_MUSTLOCK(screen) && SDL_LockSurface(screen) != 0) return;
+  const int x0 = offsetX_ + clientRect.x0 * shownScale_, x1 = offsetX_ + clientRect.x1 * shownScale_;
+  const int y0 = offsetY_ + clientRect.y0 * shownScale_, y1 = offsetY_ + clientRect.y1 * shownScale_;
+  for (int y = std::max(y0, 0); y < std::min(y1, screen->h); ++y) {
+    auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(screen->pixels) + y * screen->pitch);
+    for (int x = std::max(x0, 0); x < std::min(x1, screen->w); ++x) row[x] ^= colourBits;
+  }
+  if (SDL_MUSTLOCK(screen)) SDL_UnlockSurface(screen);
 }
 
 bool SdlWindow::ReadPresentedFrame(Surface& frame) {
@@ -98,21 +250,61 @@ bool SdlWindow::ReadPresentedFrame(Surface& frame) {
   SDL_Surface* copy = SDL_ConvertSurfaceFormat(screen, SDL_PIXELFORMAT_RGB888, 0);
   if (copy == nullptr) return false;
   const int width = ClientWidth(), height = ClientHeight();
-  const int offsetX = (copy->w - width * scale_) / 2, offsetY = (copy->h - height * scale_) / 2;
   frame.Resize(width, height);
   SDL_LockSurface(copy);
   for (int y = 0; y < height; ++y) {
-    const int sy = offsetY + y * scale_;
+    const int sy = offsetY_ + y * shownScale_;
     if (sy < 0 || sy >= copy->h) continue;
     const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(copy->pixels) + sy * copy->pitch);
     for (int x = 0; x < width; ++x) {
-      const int sx = offsetX + x * scale_;
+      const int sx = offsetX_ + x * shownScale_;
       if (sx >= 0 && sx < copy->w) frame.SetPixel(x, y, row[sx] & 0x00FFFFFFu);
     }
   }
   SDL_UnlockSurface(copy);
   SDL_FreeSurface(copy);
   return true;
+}
+
+std::string SdlWindow::ClipboardText(Clipboard which) {
+  char* text = which == Clipboard::Primary ? SDL_GetPrimarySelectionText() : SDL_GetClipboardText();
+  if (text == nullptr) return "";
+  std::string copy = text;
+  SDL_free(text);
+  return copy;
+}
+
+void SdlWindow::SetClipboardText(Clipboard which, const std::string& text) {
+  if (which == Clipboard::Primary) {
+    SDL_SetPrimarySelectionText(text.c_str());
+  } else {
+    SDL_SetClipboardText(text.c_str());
+  }
+}
+
+// Mouse positions are turned into client pixels through the scale and the black
+// border of the picture. Moves matter only while a button is held (a drag), so
+// the others only tell that a pointer is there.
+void SdlWindow::HandleMouse(const void* raw) {
+  const SDL_Event& event = *static_cast<const SDL_Event*>(raw);
+  SetPointerPresent();
+  const int scale = std::max(shownScale_, 1);
+  auto clientX = [&](int x) { return (x - offsetX_) / scale; };
+  auto clientY = [&](int y) { return (y - offsetY_) / scale; };
+  if (event.type == SDL_MOUSEMOTION) {
+    if (event.motion.state != 0) {
+      PostMouse(MouseButton::None, false, clientX(event.motion.x), clientY(event.motion.y));
+    }
+    return;
+  }
+  MouseButton button = MouseButton::None;
+  switch (event.button.button) {
+    case SDL_BUTTON_LEFT: button = MouseButton::Left; break;
+    case SDL_BUTTON_MIDDLE: button = MouseButton::Middle; break;
+    case SDL_BUTTON_RIGHT: button = MouseButton::Right; break;
+    default: return;
+  }
+  PostMouse(button, event.type == SDL_MOUSEBUTTONDOWN, clientX(event.button.x), clientY(event.button.y));
 }
 
 void SdlWindow::HandleEvent(const void* raw) {
@@ -125,7 +317,8 @@ void SdlWindow::HandleEvent(const void* raw) {
       // The picture is kept here, so an exposed window is shown again at once.
       if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
           event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-        ShowSurface();
+        ShowAllAtNextPresent();
+        Present();
       }
       break;
     case SDL_KEYDOWN:
@@ -133,18 +326,37 @@ void SdlWindow::HandleEvent(const void* raw) {
       KeyEvent(KeyForSdlScancode(event.key.keysym.scancode), event.type == SDL_KEYDOWN,
                event.key.repeat != 0);
       break;
+    case SDL_MOUSEMOTION:
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+      HandleMouse(raw);
+      break;
     default:
       break;
   }
 }
 
-void SdlWindow::PumpEvents(std::uint32_t timeoutMilliseconds) {
-  SDL_Event event;
-  if (timeoutMilliseconds > 0) {
-    const int wait = static_cast<int>(std::min<std::uint32_t>(timeoutMilliseconds, 1000000));
-    if (SDL_WaitEventTimeout(&event, wait) == 0) return;
-    HandleEvent(&event);
+// X11 and Wayland sleep until an event comes. Other drivers (kmsdrm on a panel)
+// would make SDL look every millisecond; the wait is cut into slices instead.
+void SdlWindow::WaitForEvents(std::uint32_t timeoutMilliseconds) {
+  const int wait = static_cast<int>(std::min<std::uint32_t>(timeoutMilliseconds, 1000000));
+  if (waitsForEvents_) {
+    SDL_Event event;
+    if (SDL_WaitEventTimeout(&event, wait) != 0) HandleEvent(&event);
+    return;
   }
+  for (int left = wait; left > 0;) {
+    SDL_PumpEvents();
+    if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) return;
+    const int slice = std::min<int>(left, kEventSliceMs);
+    SDL_Delay(static_cast<Uint32>(slice));
+    left -= slice;
+  }
+}
+
+void SdlWindow::PumpEvents(std::uint32_t timeoutMilliseconds) {
+  if (timeoutMilliseconds > 0) WaitForEvents(timeoutMilliseconds);
+  SDL_Event event;
   while (SDL_PollEvent(&event) != 0) HandleEvent(&event);
 }
 

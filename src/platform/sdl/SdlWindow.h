@@ -1,9 +1,11 @@
 // The window shown through SDL: one window of the client size (or the whole screen),
-// presenting the window surface scaled by a whole factor, with SDL's keyboard and
-// window events turned into the window's messages on the loop's own thread.
+// presenting the changed parts of the window surface scaled by a whole factor, with
+// SDL's keyboard, mouse and window events turned into the window's messages on the
+// loop's own thread, and the desktop's clipboard.
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "platform/Window.h"
 
@@ -16,35 +18,67 @@ struct SdlWindowOptions {
   int clientWidth = 800;
   int clientHeight = 600;
   int scale = 1;            // each pixel shown scale × scale times (1 … 8)
-  bool fullscreen = false;  // cover the screen; the picture is scaled to fit it
+  bool fullscreen = false;  // cover the screen with the largest whole scale that fits
   const char* title = "pxterm";
 };
 
 class SdlWindow : public Window {
  public:
-  // Null when SDL's video cannot start (no display) or the window cannot be made.
-  static std::unique_ptr<SdlWindow> Create(Clock& clock, const SdlWindowOptions& options);
+  // Null when SDL's video cannot start (no display) or the window cannot be made;
+  // *problem (when given) then says why, naming the device and the permission
+  // missing where the panel's display device is the cause.
+  static std::unique_ptr<SdlWindow> Create(Clock& clock, const SdlWindowOptions& options,
+                                           std::string* problem = nullptr);
   ~SdlWindow() override;
+
+  // The whole scale the picture is shown at, and what the choice of it has to say
+  // (the scale asked for does not fit the screen; empty when it does).
+  int Scale() const { return shownScale_; }
+  const std::string& ScaleNote() const { return scaleNote_; }
+  // What the start found missing for a panel with no desktop (keyboards that
+  // cannot be read); empty when nothing is.
+  const std::string& InputNote() const { return inputNote_; }
 
   // The picture as last shown, read back from the window and reduced by the scale:
   // what the screen shows, for tests.
   bool ReadPresentedFrame(Surface& frame);
 
+  std::string ClipboardText(Clipboard which) override;
+  void SetClipboardText(Clipboard which, const std::string& text) override;
+
  protected:
   void PumpEvents(std::uint32_t timeoutMilliseconds) override;
-  void ShowSurface() override;
+  void ShowSurface(const Rect* rects, int count) override;
 
  private:
-  SdlWindow(Clock& clock, const SdlWindowOptions& options, SDL_Window* window);
+  SdlWindow(Clock& clock, const SdlWindowOptions& options, SDL_Window* window, int scale);
   void HandleEvent(const void* event);
+  void HandleMouse(const void* event);
+  bool FitPicture(SDL_Surface* screen);
+  void InvertShown(SDL_Surface* screen, const Rect& clientRect);
+  void WaitForEvents(std::uint32_t timeoutMilliseconds);
 
   SDL_Window* window_;
   SDL_Surface* source_ = nullptr;  // the window surface's pixels as SDL sees them
-  int scale_;
+  int scale_;                      // the largest allowed: asked for and fitted to the screen
+  int shownScale_ = 1;             // the scale of the picture on the current screen surface
+  int offsetX_ = 0, offsetY_ = 0;  // where the picture starts on it
+  int screenWidth_ = 0, screenHeight_ = 0;
+  bool waitsForEvents_ = false;    // the video driver can sleep until an event comes
+  std::string scaleNote_;
+  std::string inputNote_;
 };
 
 // The key of an SDL scancode (SDL_Scancode); keyCode 0 for keys the terminal does not
 // know. One table, to be completed with the rest of the keyboard.
 KeyDef KeyForSdlScancode(int scancode);
+
+// Why the panel's display or keyboards cannot be used with no desktop (the kmsdrm
+// video driver): each card* of /dev/dri that cannot be opened for reading and
+// writing, and the keyboards when no event* of /dev/input can be read, with the
+// permission that is missing and the group that grants it. Empty when nothing is
+// in the way.
+std::string DisplayDeviceProblems(const std::string& folder = "/dev/dri");
+std::string InputDeviceProblems(const std::string& folder = "/dev/input");
 
 }  // namespace pxterm

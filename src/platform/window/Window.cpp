@@ -26,12 +26,47 @@ std::uint32_t MakeKeyData(int keyCode, bool previousDown, bool released) {
 }
 
 Window::Window(Clock& clock, int clientWidth, int clientHeight)
-    : clock_(clock), surface_(clientWidth, clientHeight) {}
+    : clock_(clock), surface_(clientWidth, clientHeight) {
+  surface_.TrackDamage();
+}
 
 void Window::SetBacklight(bool on) {
   if (on == backlightOn_) return;
   backlightOn_ = on;
   Present();
+}
+
+// While the screen is dark the changes only gather: the screen is made black
+// once, and shown whole again when the light comes back.
+void Window::Present() {
+  const Rect whole{0, 0, ClientWidth(), ClientHeight()};
+  if (PresentBlack()) {
+    if (shownBlack_) return;
+    shownBlack_ = true;
+    ++presentCount_;
+    ShowSurface(&whole, 1);
+    return;
+  }
+  if (shownBlack_) {
+    shownBlack_ = false;
+    ShowAllAtNextPresent();
+  }
+  const Damage& damage = surface_.Damaged();
+  if (damage.Empty()) return;
+  ++presentCount_;
+  ShowSurface(damage.Rects(), damage.Count());
+  surface_.ClearDamage();
+}
+
+void Window::SetInverted(const Rect* rects, int count) {
+  for (int i = 0; i < invertedCount_; ++i) surface_.NoteChanged(inverted_[i]);
+  invertedCount_ = 0;
+  for (int i = 0; i < count && invertedCount_ < kMaxInverted; ++i) {
+    const Rect shown = IntersectionOf(rects[i], Rect{0, 0, ClientWidth(), ClientHeight()});
+    if (shown.Empty()) continue;
+    inverted_[invertedCount_++] = shown;
+    surface_.NoteChanged(shown);
+  }
 }
 
 void Window::Open(WindowHandler& frame) {
@@ -124,6 +159,16 @@ void Window::PostKey(const KeyDef& key, bool down, bool keyboardRepeat) {
   input_.push_back(Input{key, down, keyboardRepeat});
 }
 
+void Window::PostMouse(MouseButton button, bool down, int x, int y) {
+  pointerPresent_ = true;
+  Input input;
+  input.down = down;
+  input.button = button;
+  input.x = std::clamp(x, 0, std::max(ClientWidth() - 1, 0));
+  input.y = std::clamp(y, 0, std::max(ClientHeight() - 1, 0));
+  input_.push_back(input);
+}
+
 void Window::SynthesizeKey(int virtualKey, int scanCode, bool extended, bool down) {
   PostKey(KeyDef{virtualKey, (scanCode & 0xFF) | (extended ? 0x100 : 0)}, down, false);
 }
@@ -137,12 +182,19 @@ bool Window::LoopPass(std::uint32_t maxWait) {
     const std::int32_t untilSource = TicksUntil(now, source_->Poll(now));
     wait = std::min<std::uint32_t>(wait, untilSource > 0 ? untilSource : 0);
   }
-  PumpEvents(0);
+  // Asking the system for events costs system calls; within the same millisecond
+  // as the last time it would find nothing new.
+  if (!pumped_ || now != lastPump_) PumpEvents(0);
+  pumped_ = true;
+  lastPump_ = now;
   if (DispatchOne()) return true;
   if (quit_ || modalEnded_) return false;
   now = clock_.Now();
   wait = MillisecondsToNextEvent(now, wait);
-  if (wait > 0) PumpEvents(wait);
+  if (wait > 0) {
+    PumpEvents(wait);
+    lastPump_ = clock_.Now();
+  }
   return false;
 }
 
@@ -172,7 +224,11 @@ bool Window::DispatchOne() {
   if (!input_.empty()) {
     const Input input = input_.front();
     input_.pop_front();
-    DispatchKey(input);
+    if (input.key.keyCode == 0) {
+      DispatchMouse(input);
+    } else {
+      DispatchKey(input);
+    }
     return true;
   }
   if (paintPending_) {
@@ -236,6 +292,17 @@ void Window::DispatchKey(const Input& input) {
   Dispatch(level, message);
 }
 
+void Window::DispatchMouse(const Input& input) {
+  Message message;
+  message.type = input.button == MouseButton::None
+                     ? MessageType::MouseMove
+                     : (input.down ? MessageType::MouseDown : MessageType::MouseUp);
+  message.param = static_cast<std::uint32_t>(input.button);
+  message.x = input.x;
+  message.y = input.y;
+  Dispatch(handlers_.size() - 1, message);
+}
+
 void Window::Dispatch(std::size_t level, const Message& message) {
   WindowHandler& handler = *handlers_[level];
   if (handler.WindowProc(message)) return;
@@ -247,6 +314,9 @@ void Window::Dispatch(std::size_t level, const Message& message) {
     case MessageType::KeyUp: handler.OnKeyUp(static_cast<int>(message.param), message.keyData); break;
     case MessageType::Char: handler.OnChar(static_cast<int>(message.param), message.keyData); break;
     case MessageType::Close: handler.OnClose(); break;
+    case MessageType::MouseDown: handler.OnMouseDown(static_cast<MouseButton>(message.param), message.x, message.y); break;
+    case MessageType::MouseUp: handler.OnMouseUp(static_cast<MouseButton>(message.param), message.x, message.y); break;
+    case MessageType::MouseMove: handler.OnMouseMove(message.x, message.y); break;
   }
 }
 

@@ -216,6 +216,78 @@ TEST(SurfaceTest, PixelAccessOutsideIsHarmlessAndResizeRejectsNegativeSizes) {
   surface.ScrollBand(Rect{0, 0, 10, 10}, 1);
 }
 
+std::string RectsOf(const Damage& damage) {
+  std::string text;
+  for (int i = 0; i < damage.Count(); ++i) {
+    const Rect& r = damage.Rects()[i];
+    if (!text.empty()) text += " ";
+    text += std::to_string(r.x0) + "," + std::to_string(r.y0) + "-" + std::to_string(r.x1) + "," +
+            std::to_string(r.y1);
+  }
+  return text;
+}
+
+// Each operation notes only the pixels it really changed: the same colour again,
+// a copy of equal pixels, a band of equal rows is no change.
+TEST(SurfaceTest, ATrackedSurfaceNotesTheRectanglesWhosePixelsChanged) {
+  Surface surface(20, 10);
+  Surface other(20, 10);
+  surface.TrackDamage();
+  EXPECT_EQ(RectsOf(surface.Damaged()), "0,0-20,10");  // all of it, at first
+  surface.ClearDamage();
+  surface.FillRect(0, 0, 20, 10, kBlack);
+  surface.ScrollBand(Rect{0, 0, 20, 10}, 3);
+  CopyRect(surface, 0, 0, 20, 10, other, 0, 0);
+  surface.DrawLine(0, 0, 19, 0, kBlack);
+  surface.SetPixel(4, 4, kBlack);
+  EXPECT_TRUE(surface.Damaged().Empty());
+
+  surface.FillRect(2, 1, 6, 4, kInk);   // rows 1-3
+  surface.FillRect(6, 1, 8, 4, kInk);   // beside it: one rectangle
+  surface.DrawLine(10, 8, 14, 8, kInk);
+  EXPECT_EQ(RectsOf(surface.Damaged()), "2,1-8,4 10,8-14,9");
+  surface.ClearDamage();
+  other.FillRect(0, 5, 20, 6, kPaper);
+  CopyRect(surface, 0, 0, 20, 10, other, 0, 0);
+  EXPECT_EQ(RectsOf(surface.Damaged()), "0,1-20,9");  // rows 1-3, 5 and 8 differ
+  surface.ClearDamage();
+  surface.ScrollBand(Rect{0, 0, 20, 10}, -4);  // row 1 gets row 5's paper, row 5 row 9's black
+  EXPECT_EQ(RectsOf(surface.Damaged()), "0,1-20,6");
+}
+
+// A run of tiles notes the tiles' rows it changed and no more: copied again, the
+// same run is no change.
+TEST(SurfaceTest, ATrackedTileRunNotesOnlyTheRowsOfTilesThatChanged) {
+  Surface atlas(16, 8, kPaper);
+  atlas.FillRect(4, 2, 8, 3, kInk);  // the tile at (4, 0) has ink in its row 2
+  Surface window(20, 10, kPaper);
+  window.TrackDamage();
+  window.ClearDamage();
+  const TileSource tiles[] = {{&atlas, 0, 0}, {&atlas, 0, 0}, {&atlas, 4, 0}, {&atlas, 0, 0}};
+  CopyTileRun(window, 2, 3, 4, 4, tiles, 4);
+  EXPECT_EQ(RectsOf(window.Damaged()), "10,5-14,6");
+  EXPECT_EQ(window.Pixel(10, 5), kInk);
+  window.ClearDamage();
+  CopyTileRun(window, 2, 3, 4, 4, tiles, 4);
+  EXPECT_TRUE(window.Damaged().Empty());
+}
+
+TEST(SurfaceTest, DamageMergesWhatWastesNothingAndStaysWithinItsList) {
+  Damage damage;
+  damage.Add(Rect{0, 0, 10, 10});
+  damage.Add(Rect{2, 2, 5, 5});    // inside: nothing new
+  damage.Add(Rect{0, 10, 10, 20}); // the same width below: one rectangle
+  damage.Add(Rect{30, 0, 35, 5});  // apart
+  damage.Add(Rect{});              // empty: nothing
+  EXPECT_EQ(RectsOf(damage), "0,0-10,20 30,0-35,5");
+  for (int i = 0; i < 3 * Damage::kMaxRects; ++i) damage.Add(Rect{100 + 4 * i, 50, 102 + 4 * i, 52});
+  EXPECT_EQ(damage.Count(), Damage::kMaxRects);
+  const Rect bounds = damage.Bounds();  // nothing lost in the merging
+  EXPECT_EQ(bounds.x0, 0);
+  EXPECT_EQ(bounds.x1, 100 + 4 * (3 * Damage::kMaxRects - 1) + 2);
+  EXPECT_EQ(bounds.y1, 52);
+}
+
 TEST(SurfaceTest, BlendColourMixesEachChannel) {
   EXPECT_EQ(BlendColour(kWhite, kBlack, 255), kWhite);
   EXPECT_EQ(BlendColour(kWhite, kBlack, 0), kBlack);

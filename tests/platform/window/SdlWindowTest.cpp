@@ -1,8 +1,14 @@
 // The SDL window shows exactly the frame the headless window keeps, pixel for pixel,
-// at scale 1 and 2, and black while the backlight is off; SDL's scancodes map onto
-// the panel keyboard's codes. Skipped when no display can be opened.
+// at scale 1 and 2, whole or by changed rectangles, with inverted rectangles, and
+// black while the backlight is off; a window takes the largest whole scale that
+// fits the screen; SDL's scancodes map onto the panel keyboard's codes. Skipped
+// when no display can be opened.
 #include <gtest/gtest.h>
 #include <SDL.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 
 #include "platform/drawing/Font.h"
 #include "platform/headless/HeadlessWindow.h"
@@ -49,6 +55,113 @@ TEST(SdlWindowTest, ShowsTheSameFrameAsTheHeadlessWindow) {
     ASSERT_TRUE(shown->ReadPresentedFrame(frame));
     EXPECT_EQ(PixelsOf(frame), std::vector<Colour>(64 * 48, kBlack));
   }
+}
+
+// Presents after the first show only the changed rectangles; the inverted ones
+// are turned over on the screen alone. The SDL picture stays the headless one.
+TEST(SdlWindowTest, ChangedRectanglesAndInvertedOnesShowAsOnTheHeadlessWindow) {
+  SystemClock clock;
+  for (int scale : {1, 2}) {
+    auto shown = SdlWindow::Create(clock, SdlWindowOptions{64, 48, scale, false, "pxterm test"});
+    if (shown == nullptr) GTEST_SKIP() << "no display: " << SDL_GetError();
+    HeadlessWindow headless(clock, 64, 48);
+    for (Window* window : {static_cast<Window*>(shown.get()), static_cast<Window*>(&headless)}) {
+      DrawTestPicture(window->WindowSurface());
+      window->Present();
+      window->WindowSurface().FillRect(50, 40, 60, 44, Rgb(0, 200, 0));
+      const Rect selection[] = {Rect{8, 2, 64, 10}, Rect{0, 10, 30, 18}};
+      window->SetInverted(selection, 2);
+      window->Present();
+    }
+    Surface frame;
+    ASSERT_TRUE(shown->ReadPresentedFrame(frame));
+    EXPECT_EQ(PixelsOf(frame), PixelsOf(headless.PresentedFrame())) << "scale " << scale;
+    EXPECT_EQ(headless.PresentedFrame().Pixel(8, 2), headless.WindowSurface().Pixel(8, 2) ^ kWhite);
+    EXPECT_EQ(headless.PresentedFrame().Pixel(7, 2), headless.WindowSurface().Pixel(7, 2));
+    shown->SetInverted(nullptr, 0);
+    shown->Present();
+    ASSERT_TRUE(shown->ReadPresentedFrame(frame));
+    EXPECT_EQ(PixelsOf(frame), PixelsOf(shown->WindowSurface())) << "scale " << scale;
+  }
+}
+
+// Xvfb's screen is 1280 x 1024 (xvfb-run's default).
+TEST(SdlWindowTest, AWindowTakesTheLargestWholeScaleThatFitsTheScreen) {
+  SystemClock clock;
+  SDL_Rect room{};
+  {
+    auto probe = SdlWindow::Create(clock, SdlWindowOptions{64, 48, 1, false, "pxterm test"});
+    if (probe == nullptr) GTEST_SKIP() << "no display: " << SDL_GetError();
+    ASSERT_EQ(SDL_GetDisplayUsableBounds(0, &room), 0);
+  }
+  const struct {
+    int width, height, scale, expected;
+  } cases[] = {
+      {room.w / 2 + 1, room.h / 4, 2, 1},  // twice as wide as the screen: scale 1
+      {room.w / 2, room.h / 2, 2, 2},      // just fits at 2
+      {room.w / 3, room.h / 4, 8, 3},      // 8 asked, 3 fits
+  };
+  for (const auto& c : cases) {
+    std::string problem;
+    auto window = SdlWindow::Create(clock, SdlWindowOptions{c.width, c.height, c.scale, false, "pxterm test"}, &problem);
+    ASSERT_NE(window, nullptr) << problem;
+    EXPECT_EQ(window->Scale(), c.expected) << c.width << "x" << c.height << " at " << c.scale;
+    EXPECT_EQ(window->ScaleNote().empty(), c.expected == c.scale) << window->ScaleNote();
+  }
+  std::string problem;
+  auto tooWide = SdlWindow::Create(clock, SdlWindowOptions{room.w / 2 + 1, 40, 2, false, "pxterm test"}, &problem);
+  ASSERT_NE(tooWide, nullptr) << problem;
+  EXPECT_NE(tooWide->ScaleNote().find("does not fit the screen's usable area (" +
+                                      std::to_string(room.w) + " x " + std::to_string(room.h) +
+                                      "): shown at scale 1"),
+            std::string::npos)
+      << tooWide->ScaleNote();
+}
+
+TEST(SdlWindowTest, FullscreenShowsThePictureAtTheLargestWholeScaleCentred) {
+  SystemClock clock;
+  auto shown = SdlWindow::Create(clock, SdlWindowOptions{320, 240, 1, true, "pxterm test"});
+  if (shown == nullptr) GTEST_SKIP() << "no display: " << SDL_GetError();
+  SDL_Rect screen{};
+  ASSERT_EQ(SDL_GetDisplayBounds(0, &screen), 0);
+  EXPECT_EQ(shown->Scale(), std::min({8, screen.w / 320, screen.h / 240}));
+  DrawTestPicture(shown->WindowSurface());
+  shown->Present();
+  Surface frame;
+  ASSERT_TRUE(shown->ReadPresentedFrame(frame));
+  EXPECT_EQ(PixelsOf(frame), PixelsOf(shown->WindowSurface()));
+}
+
+// The devices a panel without a desktop needs, in folders standing for /dev/dri and
+// /dev/input. (Run as root, every file can be opened: the permission case is then
+// left out.)
+TEST(SdlWindowTest, DisplayAndKeyboardDevicesThatCannotBeOpenedAreNamed) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::temp_directory_path() / ("pxterm-devices-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir / "dri");
+  fs::create_directories(dir / "input");
+  const std::string dri = (dir / "dri").string(), input = (dir / "input").string();
+  EXPECT_EQ(DisplayDeviceProblems(dri), "no display device: " + dri +
+                                            " has no card (the graphics have no kernel mode-setting driver)");
+  EXPECT_EQ(InputDeviceProblems(input), "no keyboard: " + input + " has no input devices");
+  std::ofstream(dir / "dri" / "card0").put('x');
+  std::ofstream(dir / "input" / "event0").put('x');
+  std::ofstream(dir / "input" / "event1").put('x');
+  EXPECT_EQ(DisplayDeviceProblems(dri), "");
+  EXPECT_EQ(InputDeviceProblems(input), "");
+  if (::geteuid() != 0) {
+    fs::permissions(dir / "dri" / "card0", fs::perms::owner_read);
+    for (const char* name : {"event0", "event1"}) fs::permissions(dir / "input" / name, fs::perms::none);
+    EXPECT_NE(DisplayDeviceProblems(dri).find("the display device " + dri + "/card0 cannot be opened: permission denied"),
+              std::string::npos)
+        << DisplayDeviceProblems(dri);
+    EXPECT_NE(InputDeviceProblems(input).find("no keyboard can be read: the input devices " + input +
+                                              "/event0 … " + input + "/event1 cannot be opened: permission denied"),
+              std::string::npos)
+        << InputDeviceProblems(input);
+  }
+  fs::remove_all(dir);
 }
 
 TEST(SdlWindowTest, ScancodesMapOntoThePanelKeyboard) {

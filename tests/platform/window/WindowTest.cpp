@@ -339,11 +339,11 @@ TEST(WindowTest, TheWindowIsPresentedBlackWhileTheBacklightIsOff) {
   window.SetBacklight(false);  // presents again at once
   EXPECT_EQ(window.PresentedFrame().Pixel(3, 2), kBlack);
   window.WindowSurface().Fill(Rgb(9, 9, 9));
-  window.Present();
+  window.Present();  // the screen is already black: nothing to show
   EXPECT_EQ(window.PresentedFrame().Pixel(0, 0), kBlack);
   window.SetBacklight(true);
   EXPECT_EQ(window.PresentedFrame().Pixel(0, 0), Rgb(9, 9, 9));
-  EXPECT_EQ(window.PresentCount(), 4);
+  EXPECT_EQ(window.PresentCount(), 3);
 }
 
 TEST(WindowTest, KeysByNameAndByCharacter) {

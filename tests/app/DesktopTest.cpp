@@ -1,0 +1,156 @@
+// The real program in a real X server (run under xvfb-run): its window fits the
+// screen at the largest whole scale, Shift+Insert and the middle button paste what
+// other programs put on the clipboard and the primary selection, and a drag with
+// the left button copies the screen's text for them. The operator is xdotool, the
+// other programs xclip, the host a pseudo-terminal standing for a serial line.
+// Skipped where there is no display or no xdotool and xclip.
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <thread>
+
+#include "RunningTerminalFixture.h"
+
+namespace pxterm {
+namespace {
+
+namespace fs = std::filesystem;
+
+bool Have(const char* program) {
+  return std::system((std::string("command -v ") + program + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+// Runs a shell command and gives what it printed.
+std::string Output(const std::string& command) {
+  std::string text;
+  if (FILE* pipe = ::popen(command.c_str(), "r")) {
+    char buffer[256];
+    while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) text += buffer;
+    ::pclose(pipe);
+  }
+  return text;
+}
+
+class DesktopTest : public RunningTerminalTest {
+ protected:
+  void SetUp() override {
+    if (std::getenv("DISPLAY") == nullptr || !Have("xdotool") || !Have("xclip")) {
+      GTEST_SKIP() << "needs a display (xvfb-run), xdotool and xclip";
+    }
+    RunningTerminalTest::SetUp();
+    master_ = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    ASSERT_GE(master_, 0);
+    ASSERT_EQ(::grantpt(master_), 0);
+    ASSERT_EQ(::unlockpt(master_), 0);
+    line_ = ::ptsname(master_);
+  }
+  void TearDown() override {
+    if (pid_ > 0) {
+      ::kill(pid_, SIGTERM);
+      ::waitpid(pid_, nullptr, 0);
+    }
+    if (master_ >= 0) ::close(master_);
+    RunningTerminalTest::TearDown();
+  }
+
+  // Starts pxterm at 640 x 480 at the scale given, with the pseudo-terminal as COM1,
+  // and waits for its window and its start-up XON.
+  void StartProgram(int scale) {
+    pid_ = ::fork();
+    ASSERT_GE(pid_, 0);
+    if (pid_ == 0) {
+      ::setenv("SDL_VIDEODRIVER", "x11", 1);
+      const std::string err = (dir_ / "stderr.txt").string();
+      ::freopen(err.c_str(), "w", stderr);
+      const std::string scaleText = std::to_string(scale);
+      const std::string printer = "file:" + (dir_ / "printer.txt").string();
+      ::execl(PXTERM_PROGRAM, PXTERM_PROGRAM, "--root", dir_.c_str(), "--size", "640x480", "--scale",
+              scaleText.c_str(), "--com1", line_.c_str(), "--com2", "none", "--lpt1", printer.c_str(),
+              "--exit-after", "60000", static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+    window_ = Output("xdotool search --sync --onlyvisible --name '^pxterm$' | head -n 1");
+    while (!window_.empty() && window_.back() == '\n') window_.pop_back();
+    ASSERT_FALSE(window_.empty());
+    ASSERT_NE(HostReceived("\x11", 5000).find('\x11'), std::string::npos);  // the start-up XON
+    std::this_thread::sleep_for(std::chrono::milliseconds(700));           // the glyph phase
+    Xdotool("windowfocus --sync " + window_);
+  }
+
+  // What the host received within the time, read until it holds expected.
+  std::string HostReceived(const std::string& expected, int milliseconds) {
+    std::string got;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    while (got.find(expected) == std::string::npos && std::chrono::steady_clock::now() < end) {
+      pollfd ready{master_, POLLIN, 0};
+      if (::poll(&ready, 1, 50) <= 0) continue;
+      char buffer[256];
+      const ssize_t n = ::read(master_, buffer, sizeof buffer);
+      if (n > 0) got.append(buffer, static_cast<std::size_t>(n));
+    }
+    return got;
+  }
+  void HostSends(const std::string& bytes) {
+    ASSERT_EQ(::write(master_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+  }
+  static void Xdotool(const std::string& arguments) {
+    ASSERT_EQ(std::system(("xdotool " + arguments).c_str()), 0) << arguments;
+  }
+  // xclip returns before the process it leaves behind owns the selection: wait
+  // until the selection reads back, so that the paste does not race it.
+  static void PutOnClipboard(const char* selection, const std::string& text) {
+    const std::string command = "printf '%s' '" + text + "' | xclip -selection " + selection;
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (Output(std::string("xclip -o -selection ") + selection) != text &&
+           std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+  }
+  // The pixel of the window in the middle of a screen cell (8 x 18 at 640 x 480).
+  static std::string Cell(int row, int column, int scale) {
+    return std::to_string((column * 8 + 4) * scale) + " " + std::to_string((row * 18 + 9) * scale);
+  }
+
+  int master_ = -1;
+  std::string line_;
+  pid_t pid_ = -1;
+  std::string window_;
+};
+
+// 640 x 480 at scale 3 does not fit Xvfb's 1280 x 1024: scale 2, said once, and
+// the mouse is read through the scale.
+TEST_F(DesktopTest, PasteAndCopyWithTheRealClipboardInAWindowThatFits) {
+  StartProgram(3);
+  const std::string geometry = Output("xdotool getwindowgeometry " + window_);
+  EXPECT_NE(geometry.find("Geometry: 1280x960"), std::string::npos) << geometry;
+  EXPECT_NE(geometry.find("Position: 0,32"), std::string::npos) << geometry;
+  EXPECT_NE(ReadFile(dir_ / "stderr.txt").find("shown at scale 2 (1280 x 960)"), std::string::npos);
+
+  PutOnClipboard("clipboard", "echo one\ntwo");
+  Xdotool("key shift+Insert");
+  EXPECT_EQ(HostReceived("echo one\rtwo", 3000), "echo one\rtwo");
+
+  PutOnClipboard("primary", "from primary");
+  Xdotool("mousemove --window " + window_ + " " + Cell(12, 40, 2) + " click 2");
+  EXPECT_EQ(HostReceived("from primary", 3000), "from primary");
+
+  HostSends("\x1b[2;1Hhello world   \x1b[3;1Hsecond line");
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  Xdotool("mousemove --window " + window_ + " " + Cell(2, 0, 2) + " mousedown 1 mousemove --window " +
+          window_ + " " + Cell(3, 5, 2) + " mouseup 1");
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  EXPECT_EQ(Output("xclip -o -selection clipboard"), "hello world\nsecond");
+  EXPECT_EQ(Output("xclip -o -selection primary"), "hello world\nsecond");
+}
+
+}  // namespace
+}  // namespace pxterm
