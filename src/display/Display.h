@@ -51,6 +51,11 @@ struct SchemeColourSet {
 // The colour of a ColourIndex (0 black … 7 white).
 Colour ColourOf(int colourIndex);
 
+// A cell's glyph style: bold + 2 × underline (0 plain … 3 bold and underlined).
+inline int GlyphStyleOf(const CellAttributes& a) {
+  return (a.bold ? 1 : 0) + 2 * (a.underline ? 1 : 0);
+}
+
 // The font of one class (0 … 3) and glyph style (0 … 3) of the font table.
 FontRequest DisplayFontRequest(int fontClass, int style);
 
@@ -164,13 +169,22 @@ class Display {
   bool OnPanel(int sessionIndex) const;
   void ClampViewTop(Session& s, int sessionIndex);
   void FollowCursor(Session& s, int sessionIndex);
-  void ClearForFullRedraw(int sessionIndex);
-  bool SkipOnFullRedraw(const Session& s, const Cell& cell) const;
+  int ShownRows(const Session& s, int sessionIndex) const;
+  void ClearForFullRedraw(const Session& s, int sessionIndex, int shownRows);
+  void FillAroundPaintedCells(const Session& s, int sessionIndex, int shownRows, const Rect& clear,
+                              Colour bg);
+  bool AtlasesHoldWholeGrid() const;
+  bool SkipOnFullRedraw(const Cell& cell, int defaultBackground) const;
+  bool PaintedOnFullRedraw(const Session& s, int sessionIndex, int pageRow, int column,
+                           int defaultBackground) const;
+  void PaintRow(Session& s, int sessionIndex, int pageRow, int y0, bool forcedRow);
   void PaintStoredCell(Session& s, int sessionIndex, int pageRow, int column, bool asCursor);
   void PaintCellAs(Session& s, int x0, int y0, int x1, int y1, int line, int column, int h,
                    int w, int style, bool allowCursor);
-  void CopyGlyph(int x0, int y0, int x1, int y1, std::uint8_t ch, int style, int fgi, int bgi,
-                 bool reversed, bool concealed);
+  bool ShownReversed(const CellAttributes& a) const;
+  TileSource PlainCellTile(const Cell& cell, const SchemeColourSet& scheme) const;
+  TileSource GlyphTile(std::uint8_t ch, int style, int fgi, int bgi, bool reversed,
+                       bool concealed) const;
   void PaintLineDrawing(int x0, int y0, int x1, int y1, int h, int w, std::uint8_t ch,
                         Colour fg, Colour bg);
   void FillRows(int firstScreenRow, int lastScreenRow, Colour colour);

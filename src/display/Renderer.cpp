@@ -19,6 +19,22 @@ bool IsBlankLineDrawing(std::uint8_t ch) {
   return ch == '\\' || (ch >= 'a' && ch <= 'i') || (ch >= 'y' && ch <= '~');
 }
 
+// A cell drawn with lines rather than a glyph: the special graphics set's line and
+// scan-line characters, and the ones it shows as background only.
+bool IsLineDrawingCell(std::uint8_t set, std::uint8_t ch) {
+  return set == kSetSpecial && ((ch >= 'j' && ch <= 'x') || IsBlankLineDrawing(ch));
+}
+
+// The colour indexes a cell's codes select: foreground 30 … 37 (38 black) and
+// background 40 … 47; any other code selects the session's default.
+int CellForeground(const CellAttributes& a, int defaultIndex) {
+  return a.foreground >= 30 && a.foreground <= 38 ? (a.foreground == 38 ? 0 : a.foreground - 30)
+                                                  : defaultIndex;
+}
+int CellBackground(const CellAttributes& a, int defaultIndex) {
+  return a.background >= 40 && a.background <= 47 ? a.background - 40 : defaultIndex;
+}
+
 }  // namespace
 
 Colour ColourOf(int colourIndex) {
@@ -86,35 +102,103 @@ void Display::FollowCursor(Session& s, int sessionIndex) {
   const int uncovered = std::abs(newTop - oldTop) < rowsShown ? std::abs(newTop - oldTop) : rowsShown;
   const int firstRow = newTop > oldTop ? newTop + rowsShown - uncovered : newTop;
   const int cols = s.cols > kUsedColumns ? kUsedColumns : s.cols;
+  const int defaultBackground = SchemeColours(sessionIndex).bgi;
   for (int row = firstRow; row < firstRow + uncovered; ++row) {
     if (row < 0 || row >= kPageLines) continue;
     for (int c = 0; c < cols; ++c) {
       const int line = page * kPageLines + row;
-      if (!SkipOnFullRedraw(s, s.CellAt(line, c))) s.SetMark(line, c, kMarkChanged);
+      if (!SkipOnFullRedraw(s.CellAt(line, c), defaultBackground)) s.SetMark(line, c, kMarkChanged);
     }
   }
 }
 
-void Display::ClearForFullRedraw(int sessionIndex) {
-  const Colour bg = SchemeColours(sessionIndex).bg;
+// The area's rows that show page rows (all of them unless the view reaches past
+// the last stored row).
+int Display::ShownRows(const Session& s, int sessionIndex) const {
+  if (s.viewTop < 0 || s.viewTop >= kPageLines) return 0;
+  const int rows = areaRows[sessionIndex];
+  return rows < kPageLines - s.viewTop ? (rows < 0 ? 0 : rows) : kPageLines - s.viewTop;
+}
+
+void Display::ClearForFullRedraw(const Session& s, int sessionIndex, int shownRows) {
+  Rect clear{0, 0, clientWidth, clientBottom};
   if (sessionIndex == 0 || !BothSessionsShown()) {
-    window.FillRect(0, 0, clientWidth, clientBottom, bg);
     statusRefresh[0] = statusRefresh[1] = 1;
   } else if (ParameterValue(0, Param::ReverseScreen) != ParameterValue(1, Param::ReverseScreen)) {
-    window.FillRect(0, originY + areaTop[1] * cellHeight, clientWidth, clientBottom, bg);
+    clear.y0 = originY + areaTop[1] * cellHeight;
     statusRefresh[1] = 1;
+  } else {
+    return;
   }
+  FillAroundPaintedCells(s, sessionIndex, shownRows, clear, SchemeColours(sessionIndex).bg);
+}
+
+// The background fill of a full redraw, leaving out the cells the redraw paints
+// next: each of those is covered whole by its glyph copy or its line-drawing fill,
+// so filling it first would only be overwritten. The picture is the same as one
+// fill of clear; an atlas too small for its glyph grid could leave part of a
+// cell uncopied, and then clear is filled whole.
+void Display::FillAroundPaintedCells(const Session& s, int sessionIndex, int shownRows,
+                                     const Rect& clear, Colour bg) {
+  const int cols = s.cols > kUsedColumns ? kUsedColumns : s.cols;
+  const int top = originY + areaTop[sessionIndex] * cellHeight;
+  const Rect area{originX, top, originX + cols * cellWidth, top + shownRows * cellHeight};
+  if (area.Empty() || !AtlasesHoldWholeGrid()) {
+    window.FillRect(clear, bg);
+    return;
+  }
+  auto fillWithinClear = [&](int x0, int y0, int x1, int y1) {
+    window.FillRect(x0 > clear.x0 ? x0 : clear.x0, y0 > clear.y0 ? y0 : clear.y0,
+                    x1 < clear.x1 ? x1 : clear.x1, y1 < clear.y1 ? y1 : clear.y1, bg);
+  };
+  fillWithinClear(clear.x0, clear.y0, clear.x1, area.y0);  // above the area
+  fillWithinClear(clear.x0, area.y1, clear.x1, clear.y1);  // below
+  fillWithinClear(clear.x0, area.y0, area.x0, area.y1);    // left of it
+  fillWithinClear(area.x1, area.y0, clear.x1, area.y1);    // right of it
+  const int defaultBackground = SchemeColours(sessionIndex).bgi;
+  for (int d = 0; d < shownRows; ++d) {
+    const int pageRow = s.viewTop + d;
+    const int y0 = area.y0 + d * cellHeight;
+    int blankFrom = 0;  // the first column of the blank cells not yet filled
+    for (int c = 0; c <= cols; ++c) {
+      if (c < cols && !PaintedOnFullRedraw(s, sessionIndex, pageRow, c, defaultBackground)) continue;
+      if (c > blankFrom) {
+        fillWithinClear(originX + blankFrom * cellWidth, y0, originX + c * cellWidth, y0 + cellHeight);
+      }
+      blankFrom = c + 1;
+    }
+  }
+}
+
+// Every glyph tile of every atlas lies inside its surface, so each glyph copy
+// writes its whole cell.
+bool Display::AtlasesHoldWholeGrid() const {
+  const int gridRows = (kSetStride * (kSetsPerAtlas - 1) + kGlyphCount - 1) / kAtlasColumns + 1;
+  for (const Surface& a : atlas) {
+    if (a.Width() < kAtlasColumns * cellWidth || a.Height() < gridRows * cellHeight) return false;
+  }
+  return true;
 }
 
 // A blank cell in the default background looks exactly like the fill of a full
 // redraw, so painting it again is skipped. A blinking one does not in the reversed
 // phase, and incremental repaints paint it that way: it is painted too.
-bool Display::SkipOnFullRedraw(const Session& s, const Cell& cell) const {
+bool Display::SkipOnFullRedraw(const Cell& cell, int defaultBackground) const {
   const CellAttributes& a = cell.attributes;
-  const int defaultBackground = SchemeColours(s.sessionIndex).bgi;
   return cell.character == ' ' &&
          (a.background == 0 || a.background - 40 == defaultBackground) && a.bold == 0 &&
          a.reverse == 0 && a.underline == 0 && a.blink == 0;
+}
+
+// A full redraw paints the cursor cells and every cell that the fill does not
+// already show.
+bool Display::PaintedOnFullRedraw(const Session& s, int sessionIndex, int pageRow, int column,
+                                  int defaultBackground) const {
+  const PagePosition painted = paintedCursor[sessionIndex];
+  if (pageRow == s.cursorRow && column == s.cursorCol) return true;
+  if (pageRow == painted.row && column == painted.col) return true;
+  const int page = s.page < 0 || s.page >= kPageCount ? 0 : s.page;
+  return !SkipOnFullRedraw(s.CellAt(page * kPageLines + pageRow, column), defaultBackground);
 }
 
 void Display::RenderSession(int sessionIndex) {
@@ -122,38 +206,62 @@ void Display::RenderSession(int sessionIndex) {
   Session& s = *sessions_[index];
   ClampViewTop(s, index);
   if (index == ActiveIndex()) FollowCursor(s, index);
-  if (fullRedraw) ClearForFullRedraw(index);
-  const int page = s.page < 0 || s.page >= kPageCount ? 0 : s.page;
-  const int cols = s.cols > kUsedColumns ? kUsedColumns : s.cols;
+  const int shownRows = ShownRows(s, index);
+  if (fullRedraw) ClearForFullRedraw(s, index, shownRows);
   const RowRange forced = forcedRows_[index];
-  const PagePosition painted = paintedCursor[index];
-  for (int d = 0; d < areaRows[index]; ++d) {
+  for (int d = 0; d < shownRows; ++d) {
     const int pageRow = s.viewTop + d;
-    if (pageRow < 0 || pageRow >= kPageLines) break;
-    const int line = page * kPageLines + pageRow;
-    const int y0 = originY + (areaTop[index] + d) * cellHeight;
     const bool forcedRow = pageRow >= forced.first && pageRow <= forced.last;
-    for (int c = 0; c < cols; ++c) {
-      const Cell& cell = s.CellAt(line, c);
-      const bool cursorCell = pageRow == s.cursorRow && c == s.cursorCol;
-      const bool paintedCell = pageRow == painted.row && c == painted.col;
-      if (!cursorCell && !paintedCell && s.MarkAt(line, c) != kMarkChanged && !fullRedraw &&
-          cell.attributes.blink != 1 && !forcedRow) {
-        continue;
-      }
-      if (fullRedraw && !cursorCell && !paintedCell && SkipOnFullRedraw(s, cell)) {
-        s.SetMark(line, c, kMarkPainted);
-        continue;
-      }
-      const int x0 = originX + c * cellWidth;
-      const CellAttributes& a = cell.attributes;
-      PaintCell(s, x0, y0, x0 + cellWidth, y0 + cellHeight, line, c, cellHeight, cellWidth,
-                (a.bold ? 1 : 0) + 2 * (a.underline ? 1 : 0));
-    }
+    PaintRow(s, index, pageRow, originY + (areaTop[index] + d) * cellHeight, forcedRow);
   }
   forcedRows_[index] = RowRange{};
   paintedCursor[index] = PagePosition{s.cursorRow, s.cursorCol};
   s.redrawAll = 0;
+}
+
+// Paints the cells of one page row that need it: the cursor, the cell the cursor
+// left, changed and blinking cells, a forced row, or on a full redraw every cell
+// the fill does not show. The cursor cells and line-drawing cells are painted one
+// by one; the others are gathered into runs of neighbours, each copied out of the
+// atlases in one pass. Cells of one row never draw into each other, so the order
+// in which they are painted does not change the picture.
+void Display::PaintRow(Session& s, int sessionIndex, int pageRow, int y0, bool forcedRow) {
+  const int page = s.page < 0 || s.page >= kPageCount ? 0 : s.page;
+  const int line = page * kPageLines + pageRow;
+  const int cols = s.cols > kUsedColumns ? kUsedColumns : s.cols;
+  const SchemeColourSet scheme = SchemeColours(sessionIndex);
+  const PagePosition painted = paintedCursor[sessionIndex];
+  TileSource run[kUsedColumns];
+  int runStart = 0;
+  int runLength = 0;
+  auto copyRun = [&] {
+    CopyTileRun(window, originX + runStart * cellWidth, y0, cellWidth, cellHeight, run, runLength);
+    runLength = 0;
+  };
+  for (int c = 0; c < cols; ++c) {
+    const Cell& cell = s.CellAt(line, c);
+    const bool cursorCell = pageRow == s.cursorRow && c == s.cursorCol;
+    const bool paintedCell = pageRow == painted.row && c == painted.col;
+    const bool paint = fullRedraw ? PaintedOnFullRedraw(s, sessionIndex, pageRow, c, scheme.bgi)
+                                  : cursorCell || paintedCell || forcedRow ||
+                                        s.MarkAt(line, c) == kMarkChanged ||
+                                        cell.attributes.blink == 1;
+    if (!paint || cursorCell || paintedCell || IsLineDrawingCell(cell.set, cell.character)) {
+      if (runLength > 0) copyRun();
+      const int x0 = originX + c * cellWidth;
+      if (paint) {
+        PaintCell(s, x0, y0, x0 + cellWidth, y0 + cellHeight, line, c, cellHeight, cellWidth,
+                  GlyphStyleOf(cell.attributes));
+      } else if (fullRedraw) {
+        s.SetMark(line, c, kMarkPainted);  // the fill shows it
+      }
+      continue;
+    }
+    if (runLength == 0) runStart = c;
+    run[runLength++] = PlainCellTile(cell, scheme);
+    s.SetMark(line, c, kMarkPainted);
+  }
+  if (runLength > 0) copyRun();
 }
 
 void Display::PaintCell(Session& s, int x0, int y0, int x1, int y1, int line, int column, int h,
@@ -167,11 +275,9 @@ void Display::PaintCellAs(Session& s, int x0, int y0, int x1, int y1, int line, 
   const Cell& cell = s.CellAt(line, column);
   const CellAttributes& a = cell.attributes;
   const SchemeColourSet scheme = SchemeColours(s.sessionIndex);
-  SchemeColourSet c = scheme;
-  if (a.background >= 40 && a.background <= 47) c.bgi = a.background - 40;
-  if (a.foreground >= 30 && a.foreground <= 38) c.fgi = a.foreground == 38 ? 0 : a.foreground - 30;
-  c.fg = ColourOf(c.fgi);
-  c.bg = ColourOf(c.bgi);
+  const int fgi = CellForeground(a, scheme.fgi);
+  const int bgi = CellBackground(a, scheme.bgi);
+  SchemeColourSet c{ColourOf(fgi), ColourOf(bgi), fgi, bgi};
 
   const bool statusLine = line == kStatusLine;
   const int pageRow = line - s.page * kPageLines;
@@ -195,28 +301,39 @@ void Display::PaintCellAs(Session& s, int x0, int y0, int x1, int y1, int line, 
       c = inverted ? SchemeColourSet{kWhite, kBlack, 7, 0} : SchemeColourSet{kBlack, kWhite, 0, 7};
     }
   }
-  int rv = 0;
-  if (!block) {
-    rv = a.reverse ? 1 : 0;
-    if (a.blink == 1 && blinkPhase == 1) rv ^= 1;
-  }
   const std::uint8_t ch = cell.character;
-  if (cell.set == kSetSpecial && ((ch >= 'j' && ch <= 'x') || IsBlankLineDrawing(ch))) {
+  if (IsLineDrawingCell(cell.set, ch)) {
     // Concealed line-drawing cells show their background only, like concealed text.
     const std::uint8_t shown = a.invisible ? ' ' : ch;
     PaintLineDrawing(x0, y0, x1, y1, h, w, shown, c.fg, c.bg);
     s.SetMark(line, column, kMarkPainted);
     return;
   }
-  CopyGlyph(x0, y0, x1, y1, ch, style, c.fgi, c.bgi, rv != 0, a.invisible != 0);
+  // The block cursor shows neither the cell's reverse nor its blink.
+  const TileSource tile =
+      GlyphTile(ch, style, c.fgi, c.bgi, !block && ShownReversed(a), a.invisible != 0);
+  CopyRect(window, x0, y0, x1 - x0, y1 - y0, *tile.source, tile.x, tile.y);
   s.SetMark(line, column, kMarkPainted);
 }
 
-// One cell's glyph image out of the atlases. Concealed text, and text in its own
+// Reverse video, inverted in the second blink phase for a blinking cell: a
+// blinking cell alternates between its normal and its reversed look.
+bool Display::ShownReversed(const CellAttributes& a) const {
+  return (a.reverse != 0) != (a.blink == 1 && blinkPhase == 1);
+}
+
+// The tile of a cell painted as itself: neither a cursor cell nor line drawing.
+TileSource Display::PlainCellTile(const Cell& cell, const SchemeColourSet& scheme) const {
+  const CellAttributes& a = cell.attributes;
+  return GlyphTile(cell.character, GlyphStyleOf(a), CellForeground(a, scheme.fgi),
+                   CellBackground(a, scheme.bgi), ShownReversed(a), a.invisible != 0);
+}
+
+// One cell's glyph image in the atlases. Concealed text, and text in its own
 // background colour, show a plain rectangle of the background: the plain space,
 // without the underline of its style.
-void Display::CopyGlyph(int x0, int y0, int x1, int y1, std::uint8_t ch, int style, int fgi,
-                        int bgi, bool reversed, bool concealed) {
+TileSource Display::GlyphTile(std::uint8_t ch, int style, int fgi, int bgi, bool reversed,
+                              bool concealed) const {
   // Codes below 0x20 (a status line never written holds zeros) show as a space.
   int glyph = (ch < 0x20 || ch > 0x7F) ? 0 : ch - 0x20;
   int foreground = reversed ? bgi : fgi;
@@ -233,7 +350,7 @@ void Display::CopyGlyph(int x0, int y0, int x1, int y1, std::uint8_t ch, int sty
   }
   const GlyphLocation source =
       GlyphSource(style, foreground, background, glyph, cellWidth, cellHeight);
-  CopyRect(window, x0, y0, x1 - x0, y1 - y0, atlas[source.atlas], source.x, source.y);
+  return TileSource{&atlas[source.atlas], source.x, source.y};
 }
 
 // One DEC special graphics cell: the background, then the strokes. Lines run from

@@ -24,9 +24,8 @@ void Display::PaintStoredCell(Session& s, int sessionIndex, int pageRow, int col
   const int line = page * kPageLines + pageRow;
   const int x0 = originX + column * cellWidth;
   const int y0 = originY + (areaTop[sessionIndex] + pageRow - s.viewTop) * cellHeight;
-  const CellAttributes& a = s.CellAt(line, column).attributes;
   PaintCellAs(s, x0, y0, x0 + cellWidth, y0 + cellHeight, line, column, cellHeight, cellWidth,
-              (a.bold ? 1 : 0) + 2 * (a.underline ? 1 : 0), asCursor);
+              GlyphStyleOf(s.CellAt(line, column).attributes), asCursor);
 }
 
 bool Display::ScrollPaint(int sessionIndex, int n, int firstRow, int lastRow) {

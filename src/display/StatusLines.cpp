@@ -116,13 +116,16 @@ void Display::PaintHostStatusLine(int sessionIndex) {
   const int row = areaLast[sessionIndex] + 1;
   const int y0 = originY + row * cellHeight;
   const int cols = s.cols > kUsedColumns ? kUsedColumns : s.cols;
+  const int defaultBackground = SchemeColours(sessionIndex).bgi;
   for (int c = 0; c < cols; ++c) {
     const Cell& cell = s.CellAt(kStatusLine, c);
-    if (fullRedraw ? SkipOnFullRedraw(s, cell) : s.MarkAt(kStatusLine, c) != kMarkChanged) continue;
-    const CellAttributes& a = cell.attributes;
+    if (fullRedraw ? SkipOnFullRedraw(cell, defaultBackground)
+                   : s.MarkAt(kStatusLine, c) != kMarkChanged) {
+      continue;
+    }
     const int x0 = originX + c * cellWidth;
     PaintCell(s, x0, y0, x0 + cellWidth, y0 + cellHeight, kStatusLine, c, cellHeight, cellWidth,
-              (a.bold ? 1 : 0) + 2 * (a.underline ? 1 : 0));
+              GlyphStyleOf(cell.attributes));
   }
 }
 

@@ -1,9 +1,13 @@
 // A root prepared as `pxterm --prepare` prepares one, for the tests of the running
-// terminal: the delivered data, the font and the glyph atlases for 640 x 480, made
-// once per test program; each test works on its own copy.
+// terminal: the delivered data, the font and the glyph atlases for 640 x 480. Under
+// ctest the template is made once per test run (the prepare_test_root fixture,
+// named by PXTERM_PREPARED_ROOT); a test program run alone makes its own once.
+// Each test works on its own copy.
 #pragma once
 
+#include <cstdlib>
 #include <filesystem>
+#include <memory>
 
 #include "app/DataFolder.h"
 #include "support/TempRoot.h"
@@ -16,10 +20,16 @@ constexpr int kTestClientHeight = 480;
 inline const std::filesystem::path& PreparedRootTemplate() {
   struct Template {
     Template() {
-      dir = root.Path("prepared");
+      const char* shared = std::getenv("PXTERM_PREPARED_ROOT");
+      if (shared != nullptr && std::filesystem::is_directory(shared)) {
+        dir = shared;
+        return;
+      }
+      own = std::make_unique<TempRoot>();
+      dir = own->Path("prepared");
       PrepareDataFolder(PXTERM_DELIVERED_DATA, dir.string(), kTestClientWidth, kTestClientHeight);
     }
-    TempRoot root;
+    std::unique_ptr<TempRoot> own;
     std::filesystem::path dir;
   };
   static const Template prepared;

@@ -20,6 +20,78 @@ bool ClipToSize(Rect& rect, int width, int height) {
   return !rect.Empty();
 }
 
+constexpr int kPixelBlock = 4;  // pixels moved at once by the tile copies
+constexpr int kTilesAtOnce = 128;  // tiles of a run whose rows are copied together
+
+// One pixel row of each of count tiles, side by side from to on; from[k] is the
+// row of tile k. Width >= kPixelBlock is copied block by block, the last block
+// overlapping the one before it when width is not a multiple of the block (source
+// and destination never overlap). A copy of fixed size compiles to plain moves
+// where one of a size known only at run time would call the library per tile;
+// kBlocks fixed unrolls the row. kBlocks 0: any width, through the library.
+template <int kBlocks>
+void CopyTileRows(Colour* to, const Colour* const* from, int count, int width) {
+  constexpr std::size_t kBytes = sizeof(Colour) * kPixelBlock;
+  const int last = width - kPixelBlock;
+  for (int k = 0; k < count; ++k, to += width) {
+    if (kBlocks == 0) {
+      std::memcpy(to, from[k], sizeof(Colour) * width);
+      continue;
+    }
+    for (int b = 0; b + 1 < kBlocks; ++b) std::memcpy(to + b * kPixelBlock, from[k] + b * kPixelBlock, kBytes);
+    std::memcpy(to + last, from[k] + last, kBytes);
+  }
+}
+
+// Tiles of width × height side by side from to on, a pixel row of all of them at a
+// time so that the destination is written in order; from[k] is the top-left pixel
+// of tile k in a surface of fromStride[k] pixels to the row. The cell widths of
+// common window sizes (4 to 24 pixels) have their own unrolled copies.
+void CopyTiles(Colour* to, int toStride, const Colour** from, const int* fromStride, int count,
+               int width, int height) {
+  const int blocks = width < kPixelBlock ? 0 : (width + kPixelBlock - 1) / kPixelBlock;
+  for (int row = 0; row < height; ++row, to += toStride) {
+    switch (blocks) {
+      case 1: CopyTileRows<1>(to, from, count, width); break;
+      case 2: CopyTileRows<2>(to, from, count, width); break;
+      case 3: CopyTileRows<3>(to, from, count, width); break;
+      case 4: CopyTileRows<4>(to, from, count, width); break;
+      case 5: CopyTileRows<5>(to, from, count, width); break;
+      case 6: CopyTileRows<6>(to, from, count, width); break;
+      default: CopyTileRows<0>(to, from, count, width); break;
+    }
+    for (int k = 0; k < count; ++k) from[k] += fromStride[k];
+  }
+}
+
+// CopyTiles for a surface that notes its changes: a tile row equal to the one it
+// would replace is left alone. Returns the part of the run (x from the run's left,
+// y from its top) that changed.
+Rect CopyChangedTiles(Colour* to, int toStride, const Colour** from, const int* fromStride,
+                      int count, int width, int height) {
+  const std::size_t bytes = sizeof(Colour) * width;
+  int firstTile = count, lastTile = -1, firstRow = height, lastRow = -1;
+  for (int row = 0; row < height; ++row, to += toStride) {
+    for (int k = 0; k < count; ++k) {
+      Colour* tileRow = to + k * width;
+      if (std::memcmp(tileRow, from[k], bytes) != 0) {
+        std::memcpy(tileRow, from[k], bytes);
+        firstTile = std::min(firstTile, k);
+        lastTile = std::max(lastTile, k);
+        firstRow = std::min(firstRow, row);
+        lastRow = row;
+      }
+      from[k] += fromStride[k];
+    }
+  }
+  if (lastTile < 0) return Rect{};
+  return Rect{firstTile * width, firstRow, (lastTile + 1) * width, lastRow + 1};
+}
+
+bool Contains(const Surface& surface, long long x, long long y, long long width, long long height) {
+  return x >= 0 && y >= 0 && x + width <= surface.Width() && y + height <= surface.Height();
+}
+
 }  // namespace
 
 Colour BlendColour(Colour foreground, Colour background, int coverage) {
@@ -172,6 +244,43 @@ void CopyRect(Surface& dest, int dx, int dy, int width, int height, const Surfac
     std::memmove(to, from, bytes);
   }
   dest.NoteRows(static_cast<int>(dx + left), static_cast<int>(dx + right), first, last);
+}
+
+void CopyTileRun(Surface& dest, int dx, int dy, int width, int height, const TileSource* tiles,
+                 int count) {
+  if (count <= 0 || width <= 0 || height <= 0) return;
+  bool whole = Contains(dest, dx, dy, static_cast<long long>(width) * count, height);
+  for (int k = 0; k < count && whole; ++k) {
+    whole = tiles[k].source != &dest && Contains(*tiles[k].source, tiles[k].x, tiles[k].y, width, height);
+  }
+  if (!whole) {
+    for (int k = 0; k < count; ++k) {
+      const long long x = dx + static_cast<long long>(k) * width;
+      if (x > dest.Width()) break;
+      CopyRect(dest, static_cast<int>(x), dy, width, height, *tiles[k].source, tiles[k].x, tiles[k].y);
+    }
+    return;
+  }
+  const Colour* from[kTilesAtOnce];
+  int fromStride[kTilesAtOnce];
+  for (int first = 0; first < count; first += kTilesAtOnce) {
+    const int chunk = count - first < kTilesAtOnce ? count - first : kTilesAtOnce;
+    for (int k = 0; k < chunk; ++k) {
+      const TileSource& tile = tiles[first + k];
+      from[k] = tile.source->Row(tile.y) + tile.x;
+      fromStride[k] = tile.source->Width();
+    }
+    const int x0 = dx + first * width;
+    if (!dest.TracksDamage()) {
+      CopyTiles(dest.Row(dy) + x0, dest.Width(), from, fromStride, chunk, width, height);
+      continue;
+    }
+    const Rect changed =
+        CopyChangedTiles(dest.Row(dy) + x0, dest.Width(), from, fromStride, chunk, width, height);
+    if (!changed.Empty()) {
+      dest.NoteChanged(Rect{x0 + changed.x0, dy + changed.y0, x0 + changed.x1, dy + changed.y1});
+    }
+  }
 }
 
 }  // namespace pxterm

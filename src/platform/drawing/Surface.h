@@ -103,4 +103,20 @@ class Surface {
 void CopyRect(Surface& dest, int dx, int dy, int width, int height, const Surface& source,
               int sx, int sy);
 
+// One tile of a run that CopyTileRun places side by side: the surface its image is
+// in and the image's top-left pixel there.
+struct TileSource {
+  const Surface* source;
+  int x;
+  int y;
+};
+
+// Copies count tiles of width × height into one row of dest, tile k to
+// (dx + k × width, dy): the same pixels as one CopyRect per tile. When every tile
+// lies whole inside its source and the run whole inside dest (and no tile is read
+// from dest), the run is copied a pixel row of every tile at a time, with no
+// per-tile clipping; otherwise each tile goes through CopyRect.
+void CopyTileRun(Surface& dest, int dx, int dy, int width, int height, const TileSource* tiles,
+                 int count);
+
 }  // namespace pxterm

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <vector>
 
 #include "platform/drawing/Surface.h"
 #include "platform/drawing/SurfacePicture.h"  // tests/platform/drawing
@@ -111,6 +112,55 @@ TEST(SurfaceTest, CopyRectWithinOneSurfaceHandlesOverlap) {
   EXPECT_EQ(surface.Pixel(1, 0), 0u);
 }
 
+// A run of tiles shows exactly what one CopyRect per tile shows: every tile width
+// the block copies specialise (and the ones they do not), tiles reaching past their
+// source, runs reaching past the destination, and a tile read from the destination.
+std::vector<Colour> PixelsOf(const Surface& surface) {
+  std::vector<Colour> pixels;
+  for (int y = 0; y < surface.Height(); ++y) {
+    for (int x = 0; x < surface.Width(); ++x) pixels.push_back(surface.Pixel(x, y));
+  }
+  return pixels;
+}
+
+TEST(SurfaceTest, CopyTileRunEqualsOneCopyRectPerTile) {
+  Surface atlas(64, 20);  // numbered apart from the destinations' pixels
+  for (int y = 0; y < 20; ++y) {
+    for (int x = 0; x < 64; ++x) atlas.SetPixel(x, y, static_cast<Colour>(100000 + x + 100 * y));
+  }
+  struct RunCase {
+    const char* name;
+    int dx, dy, height;
+    std::vector<TileSource> tiles;
+  };
+  for (int width = 1; width <= 30; ++width) {
+    const RunCase cases[] = {
+        {"inside", 2, 1, 5, {{&atlas, 0, 0}, {&atlas, 33, 7}, {&atlas, 64 - width, 20 - 5}}},
+        {"tile past its source", 0, 0, 6, {{&atlas, 60, 17}, {&atlas, -2, -1}}},
+        {"run past the destination", 70, 4, 4, {{&atlas, 1, 1}, {&atlas, 2, 2}, {&atlas, 3, 3}}},
+        {"run above the destination", 5, -3, 6, {{&atlas, 4, 4}}},
+    };
+    for (const RunCase& c : cases) {
+      Surface run = testing::NumberedSurface(96, 12);
+      Surface reference = run;
+      const int count = static_cast<int>(c.tiles.size());
+      CopyTileRun(run, c.dx, c.dy, width, c.height, c.tiles.data(), count);
+      for (int k = 0; k < count; ++k) {
+        CopyRect(reference, c.dx + k * width, c.dy, width, c.height, *c.tiles[k].source,
+                 c.tiles[k].x, c.tiles[k].y);
+      }
+      EXPECT_EQ(PixelsOf(run), PixelsOf(reference)) << c.name << ", width " << width;
+    }
+  }
+  Surface window = testing::NumberedSurface(40, 10);
+  Surface reference = window;
+  const TileSource fromItself[] = {{&window, 6, 1}, {&atlas, 0, 0}};
+  CopyTileRun(window, 8, 2, 8, 4, fromItself, 2);
+  CopyRect(reference, 8, 2, 8, 4, reference, 6, 1);
+  CopyRect(reference, 16, 2, 8, 4, atlas, 0, 0);
+  EXPECT_EQ(PixelsOf(window), PixelsOf(reference));
+}
+
 TEST(SurfaceTest, ScrollBandMovesOnlyInsideTheClip) {
   struct ScrollCase {
     const char* name;
@@ -203,6 +253,23 @@ TEST(SurfaceTest, ATrackedSurfaceNotesTheRectanglesWhosePixelsChanged) {
   surface.ClearDamage();
   surface.ScrollBand(Rect{0, 0, 20, 10}, -4);  // row 1 gets row 5's paper, row 5 row 9's black
   EXPECT_EQ(RectsOf(surface.Damaged()), "0,1-20,6");
+}
+
+// A run of tiles notes the tiles' rows it changed and no more: copied again, the
+// same run is no change.
+TEST(SurfaceTest, ATrackedTileRunNotesOnlyTheRowsOfTilesThatChanged) {
+  Surface atlas(16, 8, kPaper);
+  atlas.FillRect(4, 2, 8, 3, kInk);  // the tile at (4, 0) has ink in its row 2
+  Surface window(20, 10, kPaper);
+  window.TrackDamage();
+  window.ClearDamage();
+  const TileSource tiles[] = {{&atlas, 0, 0}, {&atlas, 0, 0}, {&atlas, 4, 0}, {&atlas, 0, 0}};
+  CopyTileRun(window, 2, 3, 4, 4, tiles, 4);
+  EXPECT_EQ(RectsOf(window.Damaged()), "10,5-14,6");
+  EXPECT_EQ(window.Pixel(10, 5), kInk);
+  window.ClearDamage();
+  CopyTileRun(window, 2, 3, 4, 4, tiles, 4);
+  EXPECT_TRUE(window.Damaged().Empty());
 }
 
 TEST(SurfaceTest, DamageMergesWhatWastesNothingAndStaysWithinItsList) {
