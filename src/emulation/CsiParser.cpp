@@ -15,7 +15,7 @@ int CountOf(int n) { return n < 1 ? 1 : n; }
 
 void Session::OnCsiEntry(std::uint8_t byte) {
   if (IsDigit(byte)) {
-    digits1[0] = static_cast<char>(byte);
+    number1 = byte - '0';
     digitCount1 = 1;
     paramListCount = 0;
     parserState = ParserState::CsiParam;
@@ -23,7 +23,7 @@ void Session::OnCsiEntry(std::uint8_t byte) {
   }
   switch (byte) {
     case ';':
-      digits1[0] = '0';
+      number1 = 0;
       digitCount1 = 1;
       paramListCount = 1;
       parserState = ParserState::CsiSemicolon;
@@ -33,8 +33,8 @@ void Session::OnCsiEntry(std::uint8_t byte) {
     case '!': parserState = ParserState::CsiBang; return;
     case '&': parserState = ParserState::CsiAmpersand; return;
     case '$':
-      // Kept as a non-digit so that the parameter reads as 0.
-      digits1[0] = '$';
+      // The parameter reads as 0.
+      number1 = 0;
       digitCount1 = 1;
       parserState = ParserState::CsiDollar;
       return;
@@ -49,7 +49,7 @@ void Session::OnCsiEntry(std::uint8_t byte) {
 
 void Session::OnCsiParam(std::uint8_t byte) {
   if (IsDigit(byte)) {
-    AppendDigit(digits1, digitCount1, byte);
+    AppendDigit(number1, digitCount1, byte);
     return;
   }
   switch (byte) {
@@ -70,7 +70,7 @@ void Session::OnCsiParam(std::uint8_t byte) {
 
 void Session::OnCsiSemicolon(std::uint8_t byte) {
   if (IsDigit(byte)) {
-    digits2[0] = static_cast<char>(byte);
+    number2 = byte - '0';
     digitCount2 = 1;
     parserState = ParserState::CsiParam2;
     return;
@@ -82,7 +82,7 @@ void Session::OnCsiSemicolon(std::uint8_t byte) {
 
 void Session::OnCsiParam2(std::uint8_t byte) {
   if (IsDigit(byte)) {
-    AppendDigit(digits2, digitCount2, byte);
+    AppendDigit(number2, digitCount2, byte);
     return;
   }
   switch (byte) {
@@ -91,8 +91,8 @@ void Session::OnCsiParam2(std::uint8_t byte) {
         parserState = ParserState::Ground;  // more than 17 values
         return;
       }
-      paramList[paramListCount++] = ParseNumber(digits2, digitCount2);
-      digitCount2 = 0;
+      paramList[paramListCount++] = number2;
+      number2 = digitCount2 = 0;
       return;
     case '"': parserState = ParserState::CsiQuote; return;
     case kEsc: parserState = ParserState::Escape; return;
@@ -105,7 +105,7 @@ void Session::OnCsiParam2(std::uint8_t byte) {
 
 void Session::OnCsiPrivate(std::uint8_t byte) {
   if (IsDigit(byte)) {
-    AppendDigit(digits1, digitCount1, byte);
+    AppendDigit(number1, digitCount1, byte);
     return;
   }
   parserState = ParserState::Ground;
@@ -129,7 +129,7 @@ void Session::OnCsiPrivate(std::uint8_t byte) {
 int Session::CompleteParameterList(int first) {
   paramList[0] = first;
   int count = paramListCount < 1 ? 1 : paramListCount;
-  if (count < kParamListSize) paramList[count++] = ParseNumber(digits2, digitCount2);
+  if (count < kParamListSize) paramList[count++] = number2;
   return count;
 }
 
@@ -216,7 +216,7 @@ void Session::OnCsiQuote(std::uint8_t byte) {
   parserState = ParserState::Ground;
   const int first = FirstParameter();
   // After two or more parameters the last one is the second value.
-  const int last = paramListCount > 0 ? ParseNumber(digits2, digitCount2) : 0;
+  const int last = paramListCount > 0 ? number2 : 0;
   if (byte == 'q') SelectCharacterAttribute(first);     // DECSCA
   else if (byte == 'p') SetConformanceLevel(first, last);  // DECSCL
 }

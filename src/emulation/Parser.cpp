@@ -142,27 +142,30 @@ void Session::EnterEscape() { parserState = ParserState::Escape; }
 
 void Session::StartCsi() {
   parserState = ParserState::CsiEntry;
+  number1 = number2 = 0;
   digitCount1 = digitCount2 = 0;
   paramListCount = 0;
-  for (int i = 0; i < kDigitBufferSize; ++i) digits1[i] = digits2[i] = ' ';
 }
 
 // Appends a digit; a fifth digit abandons the sequence rather than running it
 // with a truncated number.
-bool Session::AppendDigit(char* digits, int& count, std::uint8_t byte) {
-  if (count >= kDigitBufferSize - 1) {
+bool Session::AppendDigit(int& number, int& count, std::uint8_t byte) {
+  if (count >= kMaxDigits) {
     parserState = ParserState::Ground;
     return false;
   }
-  digits[count++] = static_cast<char>(byte);
+  number = number * 10 + (byte - '0');
+  ++count;
   return true;
 }
 
-int Session::FirstParameter() const { return ParseNumber(digits1, digitCount1); }
+int Session::FirstParameter() const { return number1; }
 
+// The leading digit of the first parameter ("02" reads 0): the number divided by
+// ten to the power of the digits after the first.
 int Session::FirstDigit() const {
-  if (digitCount1 < 1 || !IsDigit(static_cast<std::uint8_t>(digits1[0]))) return 0;
-  return digits1[0] - '0';
+  static constexpr int kPlaceOfFirst[kMaxDigits + 1] = {1, 1, 10, 100, 1000};
+  return number1 / kPlaceOfFirst[digitCount1];
 }
 
 void Session::OnEscape(std::uint8_t byte) {

@@ -200,16 +200,6 @@ void Session::SendReply(const ReplyBuffer& reply) {
   SendToHost(reply.Data(), reply.Length());
 }
 
-int Session::ParseNumber(const char* characters, int count) {
-  int value = 0;
-  for (int i = 0; i < count && i < kDigitBufferSize; ++i) {
-    const char c = characters[i];
-    if (c < '0' || c > '9') break;
-    value = value * 10 + (c - '0');
-  }
-  return value;
-}
-
 const char* Session::CheckInvariants() const {
   if (rows < 1 || rows > 50 || rows > kPageLines) return "rows outside 1..50";
   if (cols != kUsedColumns) return "cols is not 80";
@@ -226,8 +216,10 @@ const char* Session::CheckInvariants() const {
   if (glDrawingSet_ != DrawingSet(gSet[glIndex])) return "GL's drawing set is not its designation's";
   if (grIndex < 1 || grIndex > 3) return "grIndex outside 1..3";
   if (singleShift < 0 || singleShift > 3) return "singleShift outside 0..3";
-  if (digitCount1 < 0 || digitCount1 > kDigitBufferSize) return "digitCount1 outside its buffer";
-  if (digitCount2 < 0 || digitCount2 > kDigitBufferSize) return "digitCount2 outside its buffer";
+  if (digitCount1 < 0 || digitCount1 > kMaxDigits) return "digitCount1 outside 0..4";
+  if (digitCount2 < 0 || digitCount2 > kMaxDigits) return "digitCount2 outside 0..4";
+  if (number1 < 0 || number1 > 9999 || number2 < 0 || number2 > 9999)
+    return "a parameter outside 0..9999";
   if (paramListCount < 0 || paramListCount > kParamListSize) return "paramListCount outside its list";
   return "";
 }

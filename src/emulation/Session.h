@@ -21,7 +21,8 @@ inline int Clamp(int value, int low, int high) {
   return value;
 }
 
-constexpr int kDigitBufferSize = 5;
+// The most digits a parameter may have; one more abandons the sequence.
+constexpr int kMaxDigits = 4;
 constexpr int kParamListSize = 17;
 
 // What DECSC saves: the position and the rendition, but not the protection (its
@@ -149,9 +150,11 @@ class Session {
 
   // --- Parser ---
   ParserState parserState = ParserState::Ground;
-  char digits1[kDigitBufferSize] = {};
+  // The first parameter and the one after the latest ';', each kept as the
+  // number its digits so far make, with how many digits there were.
+  int number1 = 0;
   int digitCount1 = 0;
-  char digits2[kDigitBufferSize] = {};
+  int number2 = 0;
   int digitCount2 = 0;
   int paramList[kParamListSize] = {};
   int paramListCount = 0;
@@ -274,7 +277,6 @@ class Session {
   void ClearRows(int firstRow, int lastRow);  // page rows of the current page, clamped
   void SendToHost(const char* bytes, int length);  // one write, then the transmit log
   void SendReply(const ReplyBuffer& reply);   // one SendToHost unless it overflowed
-  static int ParseNumber(const char* characters, int count);
 
   // --- Parser: one handler per state (Parser.cpp, CsiParser.cpp) ---
   void OnGround(std::uint8_t byte);
@@ -300,7 +302,7 @@ class Session {
   void OnGrCharacter(std::uint8_t byte);
   void StartCsi();
   void EnterEscape();
-  bool AppendDigit(char* digits, int& count, std::uint8_t byte);
+  bool AppendDigit(int& number, int& count, std::uint8_t byte);
   int FirstParameter() const;
   int FirstDigit() const;
   // The finals of a plain control sequence: with no parameter or one ("CSI A",
