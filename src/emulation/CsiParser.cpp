@@ -15,10 +15,7 @@ int CountOf(int n) { return n < 1 ? 1 : n; }
 
 void Session::OnCsiEntry(std::uint8_t byte) {
   if (IsDigit(byte)) {
-    number1 = byte - '0';
-    digitCount1 = 1;
-    paramListCount = 0;
-    parserState = ParserState::CsiParam;
+    StartFirstParameter(byte);
     return;
   }
   switch (byte) {
@@ -53,10 +50,7 @@ void Session::OnCsiParam(std::uint8_t byte) {
     return;
   }
   switch (byte) {
-    case ';':
-      paramListCount = 1;
-      parserState = ParserState::CsiSemicolon;
-      return;
+    case ';': EndFirstParameter(); return;
     case ' ': parserState = ParserState::CsiSpace; return;
     case '"': parserState = ParserState::CsiQuote; return;
     case '$': parserState = ParserState::CsiDollar; return;
@@ -70,9 +64,7 @@ void Session::OnCsiParam(std::uint8_t byte) {
 
 void Session::OnCsiSemicolon(std::uint8_t byte) {
   if (IsDigit(byte)) {
-    number2 = byte - '0';
-    digitCount2 = 1;
-    parserState = ParserState::CsiParam2;
+    StartNextParameter(byte);
     return;
   }
   // A second ';' directly after the first abandons the sequence.
@@ -86,14 +78,7 @@ void Session::OnCsiParam2(std::uint8_t byte) {
     return;
   }
   switch (byte) {
-    case ';':
-      if (paramListCount >= kParamListSize - 1) {
-        parserState = ParserState::Ground;  // more than 17 values
-        return;
-      }
-      paramList[paramListCount++] = number2;
-      number2 = digitCount2 = 0;
-      return;
+    case ';': EndListParameter(); return;
     case '"': parserState = ParserState::CsiQuote; return;
     case kEsc: parserState = ParserState::Escape; return;
     default:

@@ -13,11 +13,6 @@ bool IsC1(std::uint8_t byte) { return byte >= 0x80 && byte <= 0x9F; }
 
 }  // namespace
 
-// Any cursor movement since the wrap was armed cancels it.
-inline void Session::CancelMovedWrap() {
-  if (wrapPending && (cursorCol < cols - 1 || cursorRow != wrapRow)) wrapPending = 0;
-}
-
 void Session::ProcessByte(std::uint8_t byte) {
   if (!IsBound() || rows <= 0) return;
   // CAN and SUB cancel whatever is in progress, control strings included.
@@ -136,27 +131,6 @@ void Session::LocalAction(LocalActionCode code) {
     case LocalActionCode::WriteSlash: WriteChar('/'); break;
     default: break;  // the movements the host echoes
   }
-}
-
-void Session::EnterEscape() { parserState = ParserState::Escape; }
-
-void Session::StartCsi() {
-  parserState = ParserState::CsiEntry;
-  number1 = number2 = 0;
-  digitCount1 = digitCount2 = 0;
-  paramListCount = 0;
-}
-
-// Appends a digit; a fifth digit abandons the sequence rather than running it
-// with a truncated number.
-bool Session::AppendDigit(int& number, int& count, std::uint8_t byte) {
-  if (count >= kMaxDigits) {
-    parserState = ParserState::Ground;
-    return false;
-  }
-  number = number * 10 + (byte - '0');
-  ++count;
-  return true;
 }
 
 int Session::FirstParameter() const { return number1; }

@@ -176,6 +176,8 @@ class Session {
   // host sends: on a page line short of the last column, with no wrap, insertion or
   // single shift pending, they are written here without the state machine, as its
   // character path would write them. Everything else takes the state machine.
+  // The bytes that open a control sequence and carry its parameters come next;
+  // they too are taken here, by the same steps as their states' handlers.
   void ProcessChar(std::uint8_t byte) {
     if (parserState == ParserState::Ground && static_cast<std::uint8_t>(byte - 0x20) < 0x5F &&
         WritesPlainly()) {
@@ -183,6 +185,7 @@ class Session {
       ++cursorCol;
       return;
     }
+    if (TakesSequenceByte(byte)) return;
     ProcessByte(byte);
   }
   void Initialise();
@@ -254,6 +257,90 @@ class Session {
     }
   }
   void ProcessByte(std::uint8_t byte);  // ProcessChar for everything else
+  // The bytes of "ESC [ 1 ; 31 m" before its final: ESC in the ground state, the
+  // '[' after it, and the digits and ';' of the parameters, with the checks every
+  // state makes first (a bound session, the wrap a movement cancels). False
+  // leaves the byte to the state machine.
+  bool TakesSequenceByte(std::uint8_t byte) {
+    if (!IsBound() || rows <= 0) return false;
+    CancelMovedWrap();
+    const bool digit = static_cast<std::uint8_t>(byte - '0') <= 9;
+    switch (parserState) {
+      case ParserState::Ground:
+        if (byte != 0x1B) return false;  // ESC
+        EnterEscape();
+        return true;
+      case ParserState::Escape:
+        if (byte != '[') return false;
+        StartCsi();
+        return true;
+      case ParserState::CsiEntry:
+        if (!digit) return false;
+        StartFirstParameter(byte);
+        return true;
+      case ParserState::CsiParam:
+        if (digit) AppendDigit(number1, digitCount1, byte);
+        else if (byte == ';') EndFirstParameter();
+        else return false;
+        return true;
+      case ParserState::CsiSemicolon:
+        if (!digit) return false;
+        StartNextParameter(byte);
+        return true;
+      case ParserState::CsiParam2:
+        if (digit) AppendDigit(number2, digitCount2, byte);
+        else if (byte == ';') EndListParameter();
+        else return false;
+        return true;
+      default: return false;
+    }
+  }
+  // Any cursor movement since the wrap was armed cancels it.
+  void CancelMovedWrap() {
+    if (wrapPending && (cursorCol < cols - 1 || cursorRow != wrapRow)) wrapPending = 0;
+  }
+  void EnterEscape() { parserState = ParserState::Escape; }
+  void StartCsi() {
+    parserState = ParserState::CsiEntry;
+    number1 = number2 = 0;
+    digitCount1 = digitCount2 = 0;
+    paramListCount = 0;
+  }
+  // Appends a digit; a fifth digit abandons the sequence rather than running it
+  // with a truncated number.
+  void AppendDigit(int& number, int& count, std::uint8_t byte) {
+    if (count >= kMaxDigits) {
+      parserState = ParserState::Ground;
+      return;
+    }
+    number = number * 10 + (byte - '0');
+    ++count;
+  }
+  void StartFirstParameter(std::uint8_t digit) {
+    number1 = digit - '0';
+    digitCount1 = 1;
+    paramListCount = 0;
+    parserState = ParserState::CsiParam;
+  }
+  void EndFirstParameter() {
+    paramListCount = 1;
+    parserState = ParserState::CsiSemicolon;
+  }
+  void StartNextParameter(std::uint8_t digit) {
+    number2 = digit - '0';
+    digitCount2 = 1;
+    parserState = ParserState::CsiParam2;
+  }
+  // A ';' after a later parameter files it in the list; more than 17 values
+  // abandon the sequence.
+  void EndListParameter() {
+    if (paramListCount >= kParamListSize - 1) {
+      parserState = ParserState::Ground;
+      return;
+    }
+    paramList[paramListCount++] = number2;
+    number2 = digitCount2 = 0;
+  }
   // Whether a printable character needs nothing but its store and one column step:
   // the cursor inside the page and short of the last column, nothing pending.
   bool WritesPlainly() const {
@@ -300,9 +387,6 @@ class Session {
   void OnCsiAmpersand(std::uint8_t byte);
   void OnGroundControl(std::uint8_t byte);
   void OnGrCharacter(std::uint8_t byte);
-  void StartCsi();
-  void EnterEscape();
-  bool AppendDigit(int& number, int& count, std::uint8_t byte);
   int FirstParameter() const;
   int FirstDigit() const;
   // The finals of a plain control sequence: with no parameter or one ("CSI A",
@@ -311,7 +395,6 @@ class Session {
   void DispatchCsiTwoValues(std::uint8_t final, bool list);
   int CompleteParameterList(int first);
   void CompletePendingWrap();
-  void CancelMovedWrap();
 
   // --- Line movement and editing (Scrolling.cpp) ---
   void Index(bool scroll);         // IND
