@@ -37,10 +37,7 @@ void Session::OnCsiEntry(std::uint8_t byte) {
       return;
     case ' ': parserState = ParserState::CsiSpace; return;
     case kEsc: parserState = ParserState::Escape; return;
-    default:
-      parserState = ParserState::Ground;
-      DispatchCsi(byte, false);
-      return;
+    default: RunCsi(byte, false); return;
   }
 }
 
@@ -55,10 +52,7 @@ void Session::OnCsiParam(std::uint8_t byte) {
     case '"': parserState = ParserState::CsiQuote; return;
     case '$': parserState = ParserState::CsiDollar; return;
     case kEsc: parserState = ParserState::Escape; return;
-    default:
-      parserState = ParserState::Ground;
-      DispatchCsi(byte, true);
-      return;
+    default: RunCsi(byte, true); return;
   }
 }
 
@@ -81,10 +75,7 @@ void Session::OnCsiParam2(std::uint8_t byte) {
     case ';': EndListParameter(); return;
     case '"': parserState = ParserState::CsiQuote; return;
     case kEsc: parserState = ParserState::Escape; return;
-    default:
-      parserState = ParserState::Ground;
-      DispatchCsiTwoValues(byte, true);
-      return;
+    default: RunCsiWithList(byte); return;
   }
 }
 

@@ -257,10 +257,10 @@ class Session {
     }
   }
   void ProcessByte(std::uint8_t byte);  // ProcessChar for everything else
-  // The bytes of "ESC [ 1 ; 31 m" before its final: ESC in the ground state, the
-  // '[' after it, and the digits and ';' of the parameters, with the checks every
-  // state makes first (a bound session, the wrap a movement cancels). False
-  // leaves the byte to the state machine.
+  // The bytes of "ESC [ 1 ; 31 m": ESC in the ground state, the '[' after it, the
+  // digits and ';' of the parameters and the final that runs the sequence, after
+  // the checks every state makes first (a bound session, the wrap a movement
+  // cancels). False leaves the byte to the state machine.
   bool TakesSequenceByte(std::uint8_t byte) {
     if (!IsBound() || rows <= 0) return false;
     CancelMovedWrap();
@@ -275,12 +275,14 @@ class Session {
         StartCsi();
         return true;
       case ParserState::CsiEntry:
-        if (!digit) return false;
-        StartFirstParameter(byte);
+        if (digit) StartFirstParameter(byte);
+        else if (IsFinal(byte)) RunCsi(byte, false);
+        else return false;
         return true;
       case ParserState::CsiParam:
         if (digit) AppendDigit(number1, digitCount1, byte);
         else if (byte == ';') EndFirstParameter();
+        else if (IsFinal(byte)) RunCsi(byte, true);
         else return false;
         return true;
       case ParserState::CsiSemicolon:
@@ -290,6 +292,7 @@ class Session {
       case ParserState::CsiParam2:
         if (digit) AppendDigit(number2, digitCount2, byte);
         else if (byte == ';') EndListParameter();
+        else if (IsFinal(byte)) RunCsiWithList(byte);
         else return false;
         return true;
       default: return false;
@@ -330,6 +333,17 @@ class Session {
     number2 = digit - '0';
     digitCount2 = 1;
     parserState = ParserState::CsiParam2;
+  }
+  // A final byte: '@' to '~'. No state gives any of them another meaning.
+  static bool IsFinal(std::uint8_t byte) { return byte >= 0x40 && byte <= 0x7E; }
+  // The sequence ends with its final: back to the ground state, then its function.
+  void RunCsi(std::uint8_t final, bool withParameter) {
+    parserState = ParserState::Ground;
+    DispatchCsi(final, withParameter);
+  }
+  void RunCsiWithList(std::uint8_t final) {
+    parserState = ParserState::Ground;
+    DispatchCsiTwoValues(final, true);
   }
   // A ';' after a later parameter files it in the list; more than 17 values
   // abandon the sequence.
