@@ -57,6 +57,8 @@ void Session::Bind(int index, ParameterRecord* parameterSet, char* tabStopRow,
   tabStops = tabStopRow;
   callouts = calls;
   bound_ = params != nullptr && tabStops != nullptr && callouts != nullptr;
+  // The parser's inline path relies on an unbound session staying in the ground state.
+  if (!bound_) parserState = ParserState::Ground;
 }
 
 void Session::SetParamValue(int number, int value) {

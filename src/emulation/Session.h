@@ -260,16 +260,19 @@ class Session {
   // The bytes of "ESC [ 1 ; 31 m": ESC in the ground state, the '[' after it, the
   // digits and ';' of the parameters and the final that runs the sequence, after
   // the checks every state makes first (a bound session, the wrap a movement
-  // cancels). False leaves the byte to the state machine.
+  // cancels). Only a bound session with rows leaves the ground state (Bind puts an
+  // unbound one back in it), so the other states need not ask again. False
+  // leaves the byte to the state machine.
   bool TakesSequenceByte(std::uint8_t byte) {
-    if (!IsBound() || rows <= 0) return false;
+    if (parserState == ParserState::Ground) {
+      if (byte != 0x1B || !IsBound() || rows <= 0) return false;  // ESC
+      CancelMovedWrap();
+      EnterEscape();
+      return true;
+    }
     CancelMovedWrap();
     const bool digit = static_cast<std::uint8_t>(byte - '0') <= 9;
     switch (parserState) {
-      case ParserState::Ground:
-        if (byte != 0x1B) return false;  // ESC
-        EnterEscape();
-        return true;
       case ParserState::Escape:
         if (byte != '[') return false;
         StartCsi();

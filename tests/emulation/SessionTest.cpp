@@ -275,5 +275,21 @@ TEST(Session, AnUnboundSessionIgnoresBytes) {
   EXPECT_EQ(0, s->page);
 }
 
+// A session whose links are taken away in the middle of a sequence ignores the
+// rest of it, as it ignores every byte, and does not resume it once bound again.
+TEST(Session, ASessionUnboundInsideASequenceIgnoresTheRest) {
+  QuietCallouts quiet;
+  Bound b(0, &quiet);
+  b.Feed("\x1b[1");
+  b.session->Bind(0, nullptr, nullptr, nullptr);
+  b.Feed(";31mX");
+  b.session->Bind(0, b.params, b.tabs, &quiet);
+  b.Feed("7mY");
+  EXPECT_EQ(0, b.session->rendition.bold);
+  EXPECT_EQ(0, b.session->rendition.foreground);
+  EXPECT_EQ(0, b.session->rendition.reverse);
+  EXPECT_EQ("7mY", b.Row(0).substr(0, 3));
+}
+
 }  // namespace
 }  // namespace pxterm
