@@ -109,6 +109,15 @@ int Session::CompleteParameterList(int first) {
   return count;
 }
 
+// The values of the list in order: the first parameter, those ended by ';' (a
+// sequence reaches its final with at most 16 of them), and the digits since the
+// last ';'. The same values as CompleteParameterList, without copying them.
+void Session::SelectRenditionList() {
+  SelectGraphicRendition(number1);
+  for (int i = 1; i < paramListCount; ++i) SelectGraphicRendition(paramList[i]);
+  SelectGraphicRendition(number2);
+}
+
 // Every final of a plain control sequence with no parameter or with one, n (0 when
 // omitted; a count of 0 means 1). Most finals act alike in both forms; the ones
 // that differ, or take only one form, say so in their line.
@@ -171,11 +180,8 @@ void Session::DispatchCsiTwoValues(std::uint8_t final, bool list) {
       else CursorPosition(first);
       break;
     case 'm':                                                  // SGR
-      if (!list) {
-        SelectGraphicRendition(first);
-        break;
-      }
-      for (int i = 0; i < count; ++i) SelectGraphicRendition(paramList[i]);
+      if (list) SelectRenditionList();
+      else SelectGraphicRendition(first);
       break;
     case 'r':                                                  // DECSTBM
       if (list) SetMargins(first, last);

@@ -340,13 +340,16 @@ class Session {
   // A final byte: '@' to '~'. No state gives any of them another meaning.
   static bool IsFinal(std::uint8_t byte) { return byte >= 0x40 && byte <= 0x7E; }
   // The sequence ends with its final: back to the ground state, then its function.
+  // SGR, the commonest final, goes straight to its function.
   void RunCsi(std::uint8_t final, bool withParameter) {
     parserState = ParserState::Ground;
-    DispatchCsi(final, withParameter);
+    if (final == 'm') SelectGraphicRendition(withParameter ? number1 : 0);
+    else DispatchCsi(final, withParameter);
   }
   void RunCsiWithList(std::uint8_t final) {
     parserState = ParserState::Ground;
-    DispatchCsiTwoValues(final, true);
+    if (final == 'm') SelectRenditionList();
+    else DispatchCsiTwoValues(final, true);
   }
   // A ';' after a later parameter files it in the list; more than 17 values
   // abandon the sequence.
@@ -411,6 +414,7 @@ class Session {
   void DispatchCsi(std::uint8_t final, bool withParameter);
   void DispatchCsiTwoValues(std::uint8_t final, bool list);
   int CompleteParameterList(int first);
+  void SelectRenditionList();  // SGR with two or more values, each in order
   void CompletePendingWrap();
 
   // --- Line movement and editing (Scrolling.cpp) ---
