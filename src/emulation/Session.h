@@ -337,7 +337,8 @@ class Session {
     digitCount2 = 1;
     parserState = ParserState::CsiParam2;
   }
-  // A final byte: '@' to '~'. No state gives any of them another meaning.
+  // A final byte: '@' to '~'. In the states that collect parameters none of them
+  // has another meaning.
   static bool IsFinal(std::uint8_t byte) { return byte >= 0x40 && byte <= 0x7E; }
   // The sequence ends with its final: back to the ground state, then its function.
   // SGR, the commonest final, goes straight to its function.
