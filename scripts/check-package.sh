@@ -20,10 +20,14 @@ echo "-- $(basename "$deb"): $(dpkg-deb -f "$deb" Depends)"
 dpkg-deb -f "$deb" Depends | tr ',' '\n' | grep -q -- '-dev\b' && fail "depends on a -dev package"
 
 dpkg -x "$deb" "$stage/root"
-installed="$stage/root/usr/bin/pxterm"
+# Where the package put the program, and so its prefix inside the temporary root.
+installed=$(find "$stage/root" -path '*/bin/pxterm' -type f | head -n 1)
+[ -n "$installed" ] || fail "no pxterm in the package"
+bindir=$(dirname "$installed")
+prefix=$(dirname "$bindir")
 "$installed" --version | grep -q "^pxterm $version " || fail "the installed pxterm --version"
 for program in pxterm-replay pxterm-mkatlas; do
-  "$stage/root/usr/bin/$program" --version >/dev/null || fail "the installed $program --version"
+  "$bindir/$program" --version >/dev/null || fail "the installed $program --version"
 done
 
 # Caps Lock starts on: the host (cat on a pseudo-terminal) echoes HELLO.
@@ -31,16 +35,16 @@ printf 'wait 2500\ntype hello\nwait 700\ndump %s\n' "$stage/screen.txt" >"$stage
 env -u PXTERM_DATA_DIR "$installed" --headless --root "$stage/data" --com1 "pty:exec cat" \
   --com2 none --script "$stage/script.txt" >"$stage/run.txt" ||
   fail "the installed pxterm's script run: $(cat "$stage/run.txt")"
-grep -qF "delivered data from $stage/root/usr/share/pxterm/data" "$stage/run.txt" ||
+grep -qF "delivered data from $prefix/share/pxterm/data" "$stage/run.txt" ||
   fail "the installed pxterm did not take its own delivered data: $(head -n 1 "$stage/run.txt")"
 grep -q '^HELLO' "$stage/screen.txt" || fail "the screen of the script run: $(head -n 3 "$stage/screen.txt")"
 echo "-- installed pxterm ran its script against a fresh data folder"
 
-unit="$stage/root/usr/lib/systemd/system/pxterm.service"
-[ -f "$unit" ] || fail "no unit in the package"
+unit=$(find "$stage/root" -path '*/systemd/system/pxterm.service' -type f | head -n 1)
+[ -n "$unit" ] || fail "no unit in the package"
 if command -v systemd-analyze >/dev/null; then
   # The unit as installed, its program at the path it has in this temporary root.
-  sed "s#/usr/bin/pxterm#$installed#" "$unit" >"$stage/pxterm.service"
+  sed "s#^ExecStart=[^ ]*/pxterm #ExecStart=$installed #" "$unit" >"$stage/pxterm.service"
   findings=$(systemd-analyze verify "$stage/pxterm.service" 2>&1) || fail "systemd-analyze: $findings"
   [ -z "$findings" ] || fail "systemd-analyze: $findings"
   echo "-- systemd-analyze verify: the unit is clean"
