@@ -20,7 +20,7 @@ bool StartsWith(const std::string& text, const char* prefix) {
   return text.compare(0, std::char_traits<char>::length(prefix), prefix) == 0;
 }
 
-// The SPEC as the user wrote it.
+// The device as the user named it on the command line (--com1 and the others).
 std::string SpecText(const DeviceSpec& spec) {
   switch (spec.kind) {
     case DeviceSpec::Kind::Serial: return spec.path;
