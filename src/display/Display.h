@@ -19,6 +19,17 @@
 
 namespace pxterm {
 
+// Characters of the special graphics set shown as background only.
+inline bool IsBlankLineDrawing(std::uint8_t ch) {
+  return ch == '\\' || (ch >= 'a' && ch <= 'i') || (ch >= 'y' && ch <= '~');
+}
+
+// A cell drawn with lines rather than a glyph: the special graphics set's line and
+// scan-line characters 'j' … 'x', and the ones it shows as background only.
+inline bool IsLineDrawingCell(std::uint8_t set, std::uint8_t ch) {
+  return set == kSetSpecial && ((ch >= 'j' && ch <= 'x') || IsBlankLineDrawing(ch));
+}
+
 constexpr int kFontClasses = 4;
 constexpr int kScreenColumns = 80;
 constexpr int kBaseLines = 26;  // text lines of the base cell grid

@@ -15,16 +15,6 @@ constexpr Colour kColours[kColourCount] = {
     Rgb(0, 0, 255),   Rgb(255, 0, 255), Rgb(0, 255, 255), Rgb(255, 255, 255),
 };
 
-bool IsBlankLineDrawing(std::uint8_t ch) {
-  return ch == '\\' || (ch >= 'a' && ch <= 'i') || (ch >= 'y' && ch <= '~');
-}
-
-// A cell drawn with lines rather than a glyph: the special graphics set's line and
-// scan-line characters, and the ones it shows as background only.
-bool IsLineDrawingCell(std::uint8_t set, std::uint8_t ch) {
-  return set == kSetSpecial && ((ch >= 'j' && ch <= 'x') || IsBlankLineDrawing(ch));
-}
-
 // The colour indexes a cell's codes select: foreground 30 … 37 (38 black) and
 // background 40 … 47; any other code selects the session's default.
 int CellForeground(const CellAttributes& a, int defaultIndex) {
@@ -44,7 +34,7 @@ Colour ColourOf(int colourIndex) {
 void Display::BlinkWhenDue(Tick now) {
   if (!DeadlinePassed(now, blinkDue)) return;
   blinkPhase = 1 - blinkPhase;
-  blinkDue = DeadlineAfter(clock_.Now(), kBlinkPeriodMs);
+  blinkDue = DeadlineAfter(now, kBlinkPeriodMs);
 }
 
 SchemeColourSet Display::SchemeColours(int sessionIndex) const {
@@ -148,8 +138,7 @@ void Display::FillAroundPaintedCells(const Session& s, int sessionIndex, int sho
     return;
   }
   auto fillWithinClear = [&](int x0, int y0, int x1, int y1) {
-    window.FillRect(x0 > clear.x0 ? x0 : clear.x0, y0 > clear.y0 ? y0 : clear.y0,
-                    x1 < clear.x1 ? x1 : clear.x1, y1 < clear.y1 ? y1 : clear.y1, bg);
+    window.FillRect(IntersectionOf(Rect{x0, y0, x1, y1}, clear), bg);
   };
   fillWithinClear(clear.x0, clear.y0, clear.x1, area.y0);  // above the area
   fillWithinClear(clear.x0, area.y1, clear.x1, clear.y1);  // below
@@ -242,7 +231,7 @@ void Display::PaintRow(Session& s, int sessionIndex, int pageRow, int y0, bool f
     const Cell& cell = s.CellAt(line, c);
     const bool cursorCell = pageRow == s.cursorRow && c == s.cursorCol;
     const bool paintedCell = pageRow == painted.row && c == painted.col;
-    const bool paint = fullRedraw ? PaintedOnFullRedraw(s, sessionIndex, pageRow, c, scheme.bgi)
+    const bool paint = fullRedraw ? cursorCell || paintedCell || !SkipOnFullRedraw(cell, scheme.bgi)
                                   : cursorCell || paintedCell || forcedRow ||
                                         s.MarkAt(line, c) == kMarkChanged ||
                                         cell.attributes.blink == 1;

@@ -21,10 +21,9 @@ void AppendShown(std::string& text, const Cell& cell) {
   const std::uint8_t ch = cell.character;
   if (cell.attributes.invisible) {
     text.push_back(' ');
-  } else if (cell.set == kSetSpecial && ch >= 'j' && ch <= 'x') {
-    text += kLineDrawing[ch - 'j'];
-  } else if (cell.set == kSetSpecial && (ch == '\\' || (ch >= 'a' && ch <= '~'))) {
-    text.push_back(' ');
+  } else if (IsLineDrawingCell(cell.set, ch)) {
+    if (IsBlankLineDrawing(ch)) text.push_back(' ');
+    else text += kLineDrawing[ch - 'j'];
   } else {
     text.push_back(ch < 0x20 || ch > 0x7E ? ' ' : static_cast<char>(ch));
   }
