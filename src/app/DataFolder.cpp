@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "display/AtlasWriter.h"
+#include "display/GlyphAtlas.h"
 #include "platform/Files.h"
 #include "platform/drawing/Font.h"
 
@@ -41,9 +42,9 @@ std::string PanelPath(const fs::path& relative) {
 bool AtlasFilesPresent(const RootFolder& root) {
   std::error_code error;
   for (char letter : {'A', 'B', 'C'}) {
-    for (int k = 0; k < 12; ++k) {
-      const std::string name =
-          std::string("\\hard disk\\TTFONTS\\bit") + letter + std::to_string(k) + ".bmp";
+    for (int k = 0; k < kAtlasCount; ++k) {
+      char name[40];
+      AtlasFileName(letter, k, name, sizeof name);
       if (!fs::is_regular_file(root.Resolve(name), error)) return false;
     }
   }
@@ -77,12 +78,13 @@ std::string AtlasRecord(int width, int height) {
          "\r\n";
 }
 
-// Atlases made for another size, or drawn by an older rule, are made again.
+// Atlases made for another size, or drawn by an older rule, are made again, and
+// so are they all when one of their files is missing.
 bool AtlasesMadeFor(const RootFolder& root, int width, int height) {
   File file = File::OpenRead(root, kAtlasSizePanelPath);
   char text[128] = {};
   std::size_t length = file.Read(text, sizeof text - 1);
-  return std::string(text, length) == AtlasRecord(width, height);
+  return std::string(text, length) == AtlasRecord(width, height) && AtlasFilesPresent(root);
 }
 
 // Writes the 36 atlas files for the client size, then the record of that size.
@@ -151,8 +153,7 @@ bool FolderWritable(const std::string& folder, std::string* reason) {
 bool DataFolderComplete(const std::string& deliveredData, const std::string& rootDir,
                         int clientWidth, int clientHeight) {
   RootFolder root(rootDir);
-  if (clientWidth > 0 &&
-      (!AtlasesMadeFor(root, clientWidth, clientHeight) || !AtlasFilesPresent(root))) {
+  if (clientWidth > 0 && !AtlasesMadeFor(root, clientWidth, clientHeight)) {
     return false;
   }
   std::error_code error;
@@ -201,8 +202,7 @@ PrepareResult PrepareDataFolder(const std::string& deliveredData, const std::str
       result.problems.push_back("cannot copy the font: " + error.message());
     }
   }
-  if (result.ok && clientWidth > 0 &&
-      (!AtlasesMadeFor(root, clientWidth, clientHeight) || !AtlasFilesPresent(root))) {
+  if (result.ok && clientWidth > 0 && !AtlasesMadeFor(root, clientWidth, clientHeight)) {
     std::string problem;
     if (WriteAtlases(root, clientWidth, clientHeight, &problem)) {
       result.copied.push_back("hard disk/TTFONTS/bitA0.bmp … bitC11.bmp for " +

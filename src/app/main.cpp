@@ -48,8 +48,9 @@ int Prepare(const CommandLine& options, const std::string& rootDir, bool quiet) 
     std::fprintf(stderr, "pxterm: cannot find the delivered data folder (set PXTERM_DATA_DIR)\n");
     return 1;
   }
+  // Only a start asks whether anything is missing; --prepare looks at every file anyway.
   const bool complete =
-      DataFolderComplete(delivered, rootDir, options.clientWidth, options.clientHeight);
+      quiet && DataFolderComplete(delivered, rootDir, options.clientWidth, options.clientHeight);
   std::string reason;
   if (!FolderWritable(rootDir, &reason)) {
     if (!quiet) {

@@ -189,7 +189,7 @@ bool SdlWindow::FitPicture(SDL_Surface* screen) {
   screenWidth_ = screen->w;
   screenHeight_ = screen->h;
   const int width = std::max(ClientWidth(), 1), height = std::max(ClientHeight(), 1);
-  shownScale_ = std::max(1, std::min({scale_, screen->w / width, screen->h / height}));
+  shownScale_ = FittingScale(scale_, width, height, screen->w, screen->h);
   offsetX_ = (screen->w - width * shownScale_) / 2;
   offsetY_ = (screen->h - height * shownScale_) / 2;
   SDL_FillRect(screen, nullptr, SDL_MapRGB(screen->format, 0, 0, 0));
