@@ -2,9 +2,9 @@
 // interleaved chunks, checking the cheap session invariants after every byte.
 // A sample of the inputs (the first and every kWholeCheckEvery-th) also gets the
 // whole check, which costs far more than a typical input: every mark of both
-// stores is scanned, and each session has a twin fed the same bytes alone; the
-// pairs must then match exactly, so any state one session leaks into the other
-// is caught.
+// stores is scanned, and each session has a twin fed the same bytes alone, in
+// one span; the pairs must then match exactly, so any state one session leaks
+// into the other, and any way the span path parts from the byte path, is caught.
 //
 // Input: 9 bytes choosing the parameters of each session and the chunk length,
 // then the bytes: the first half goes to session 1, the second half to session 2.
@@ -91,17 +91,26 @@ struct Harness {
     if (originMode) Feed(reinterpret_cast<const std::uint8_t*>("\x1b[?6h"), 5, "origin mode");
   }
 
+  // The receive pump's part after a paced scroll: it pauses, clears the flag and
+  // goes on; the session reads the flag nowhere.
   void Feed(const std::uint8_t* bytes, std::size_t count, const char* who) {
     for (const std::uint8_t* end = bytes + count; bytes != end; ++bytes) {
       session->ProcessChar(*bytes);
+      session->lineScrolled = 0;
       const char* broken = session->CheckInvariants();
       if (broken[0] != '\0') Fail(who, broken);
     }
   }
 
-  // A twin is fed without the check: its pair was checked byte by byte.
+  // A twin is fed without the check, its pair was checked byte by byte; and in
+  // spans, as the pump hands over what it read, so the comparison also holds the
+  // span path to the byte path.
   void FeedTwin(const std::uint8_t* bytes, std::size_t count) {
-    for (const std::uint8_t* end = bytes + count; bytes != end; ++bytes) session->ProcessChar(*bytes);
+    const int total = static_cast<int>(count);
+    for (int taken = 0; taken < total;) {
+      taken += session->ProcessBytes(bytes + taken, total - taken);
+      session->lineScrolled = 0;
+    }
   }
 
   // The scan of every mark in the store, too slow to run after each byte.

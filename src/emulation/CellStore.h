@@ -24,6 +24,9 @@ constexpr std::uint8_t kMarkPainted = ' ';
 constexpr std::uint8_t kSetSpecial = '0';
 constexpr std::uint8_t kSetNormal = 'B';
 
+// A character the ground state writes as it stands: 0x20..0x7E.
+inline bool IsPrintable(std::uint8_t byte) { return static_cast<std::uint8_t>(byte - 0x20) < 0x5F; }
+
 // The rendition of one cell, and the session's current rendition that each written
 // character takes. "protected" is a keyword, hence protected_. Eight bytes, so a
 // cell's rendition is stored or compared as one word.
@@ -64,6 +67,25 @@ class CellStore {
     cell.set = set;
     cell.attributes = attributes;
     row.marks[column] = kMarkChanged;
+  }
+  // Put for each character from the first up to the first that is not printable
+  // (0x20..0x7E) or up to limit characters, from column on, all in one set and
+  // rendition; returns how many were stored. The first must be printable.
+  int PutPrintableRun(int line, int column, const std::uint8_t* characters, int limit,
+                      std::uint8_t set, const CellAttributes& attributes) {
+    Row& row = RowOf(line);
+    Cell* cell = row.cells + column;
+    std::uint8_t* mark = row.marks + column;
+    int i = 0;
+    do {
+      cell->character = characters[i];
+      cell->set = set;
+      cell->attributes = attributes;
+      *mark = kMarkChanged;
+      ++cell;
+      ++mark;
+    } while (++i < limit && IsPrintable(characters[i]));
+    return i;
   }
   // The used columns of one line: one fixed-size fill, inlined where lines are marked
   // by the dozen on every scroll.

@@ -45,6 +45,79 @@ void Session::ProcessByte(std::uint8_t byte) {
   }
 }
 
+int Session::ProcessBytes(const std::uint8_t* bytes, int count) {
+  int taken = 0;
+  while (taken < count) {
+    if (parserState == ParserState::Ground && IsPrintable(bytes[taken]) && WritesPlainly()) {
+      // The printable run, as far as it fits short of the last column; the byte
+      // after it is not printable or would land in the last column, so the state
+      // machine takes it next.
+      const int room = cols - 1 - cursorCol;
+      const int end = count - taken < room ? count : taken + room;
+      const int stored = store_.PutPrintableRun(PageLine(cursorRow), cursorCol, bytes + taken,
+                                                end - taken, glDrawingSet_, rendition);
+      cursorCol += stored;
+      taken += stored;
+      if (taken == count) break;
+    }
+    const std::uint8_t byte = bytes[taken];
+    if (byte == 0x1B && parserState == ParserState::Ground && IsBound() && rows > 0) {
+      taken += TakeControlSequence(bytes + taken, count - taken);
+      if (parserState != ParserState::Ground) continue;  // the rest comes in a later span
+    } else {
+      ++taken;
+      if (TakesSequenceByte(byte)) {
+        // A byte inside a sequence only gathers it: nothing to report yet.
+        if (parserState != ParserState::Ground) continue;
+      } else {
+        ProcessByte(byte);
+      }
+    }
+    if (lineScrolled || printerControllerOn) break;
+  }
+  return taken;
+}
+
+// The steps TakesSequenceByte takes for each byte of "ESC [ 1 ; 31 m", in one
+// pass: no state to dispatch on between the bytes. The cursor does not move while
+// a sequence gathers, so cancelling a moved wrap once stands for every byte.
+// Stops at the end of the span, after the final, where a step abandons the
+// sequence, or at a byte of another form, which the state machine then takes in
+// the state reached.
+int Session::TakeControlSequence(const std::uint8_t* bytes, int count) {
+  CancelMovedWrap();
+  EnterEscape();
+  if (count < 2 || bytes[1] != '[') return 1;
+  StartCsi();
+  int i = 2;
+  if (i < count && IsDigit(bytes[i])) {
+    StartFirstParameter(bytes[i++]);
+    while (i < count && IsDigit(bytes[i]) && parserState == ParserState::CsiParam) {
+      AppendDigit(number1, digitCount1, bytes[i++]);
+    }
+    if (parserState != ParserState::CsiParam) return i;
+    if (i < count && bytes[i] == ';') {
+      EndFirstParameter();
+      if (++i == count || !IsDigit(bytes[i])) return i;
+      StartNextParameter(bytes[i++]);
+      for (; i < count && parserState == ParserState::CsiParam2; ++i) {
+        if (IsDigit(bytes[i])) AppendDigit(number2, digitCount2, bytes[i]);
+        else if (bytes[i] == ';') EndListParameter();
+        else break;
+      }
+      if (i < count && parserState == ParserState::CsiParam2 && IsFinal(bytes[i])) {
+        RunCsiWithList(bytes[i++]);
+      }
+      return i;
+    }
+  }
+  if (i < count && IsFinal(bytes[i])) {
+    const bool withParameter = parserState == ParserState::CsiParam;
+    RunCsi(bytes[i++], withParameter);
+  }
+  return i;
+}
+
 void Session::OnGround(std::uint8_t byte) {
   if (byte < 0x20) {
     OnGroundControl(byte);

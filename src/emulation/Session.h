@@ -188,6 +188,12 @@ class Session {
     if (TakesSequenceByte(byte)) return;
     ProcessByte(byte);
   }
+  // A run of received bytes, each taken as ProcessChar takes it; a run of
+  // printable characters that fits short of the last column is stored in one
+  // step. Returns how many bytes were taken: all of them, or fewer when a byte
+  // leaves the caller something to act on before the next one (a paced scroll in
+  // lineScrolled, printer controller mode switched on).
+  int ProcessBytes(const std::uint8_t* bytes, int count);
   void Initialise();
   void Reset();
   void WriteChar(std::uint8_t byte);      // local echo
@@ -301,6 +307,9 @@ class Session {
       default: return false;
     }
   }
+  // At an ESC in the ground state of a bound session: the sequence it opens, as
+  // far as the span holds it. Returns the bytes taken, at least the ESC.
+  int TakeControlSequence(const std::uint8_t* bytes, int count);
   // Any cursor movement since the wrap was armed cancels it.
   void CancelMovedWrap() {
     if (wrapPending && (cursorCol < cols - 1 || cursorRow != wrapRow)) wrapPending = 0;

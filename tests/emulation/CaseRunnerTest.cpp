@@ -236,10 +236,24 @@ std::string RunKeyboardStep(Session& s, const std::string& action) {
   return "";
 }
 
-TEST_P(CaseRunner, Holds) {
-  const TestCase& c = GetParam();
-  SCOPED_TRACE(c.file + ":" + std::to_string(c.line) + ": " + c.title);
-  ASSERT_TRUE(c.error.empty()) << c.error;
+// How a case's input reaches the session: a byte at a time, as a key's echo
+// does, or each input line as one span, as the receive pump and the replay tool
+// hand over what they read. Both must leave the same session.
+enum class Feeding { ByteByByte, InSpans };
+
+void FeedInput(Session& s, const std::string& bytes, Feeding feeding) {
+  const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
+  const int count = static_cast<int>(bytes.size());
+  if (feeding == Feeding::ByteByByte) {
+    for (int i = 0; i < count; ++i) s.ProcessChar(data[i]);
+    return;
+  }
+  // A stop for a paced scroll or the printer controller leaves the flag set, as
+  // the byte path does; the next span goes on from there.
+  for (int taken = 0; taken < count;) taken += s.ProcessBytes(data + taken, count - taken);
+}
+
+void RunCase(const TestCase& c, Feeding feeding) {
   Harness h(c.zero);
   if (!c.zero) {
     ASSERT_EQ(h.parameters->Set(0)[Param::CommMode].name, L"CommMode") << "no factory settings";
@@ -258,7 +272,7 @@ TEST_P(CaseRunner, Holds) {
   for (const auto& step : c.steps) {
     switch (step.kind) {
       case CaseStep::Input:
-        for (char b : step.bytes) s.ProcessChar(static_cast<std::uint8_t>(b));
+        FeedInput(s, step.bytes, feeding);
         break;
       case CaseStep::Repaint:
         for (int line = 0; line < kStoreLines; ++line) {
@@ -288,6 +302,20 @@ TEST_P(CaseRunner, Holds) {
     }
   }
   EXPECT_STREQ("", s.CheckStoreInvariants());
+}
+
+TEST_P(CaseRunner, Holds) {
+  const TestCase& c = GetParam();
+  SCOPED_TRACE(c.file + ":" + std::to_string(c.line) + ": " + c.title);
+  ASSERT_TRUE(c.error.empty()) << c.error;
+  {
+    SCOPED_TRACE("fed a byte at a time");
+    RunCase(c, Feeding::ByteByByte);
+  }
+  {
+    SCOPED_TRACE("fed in spans");
+    RunCase(c, Feeding::InSpans);
+  }
 }
 
 std::string CaseName(const ::testing::TestParamInfo<TestCase>& info) {

@@ -1,6 +1,7 @@
 // Code tests of the session that case files cannot express: two sessions fed
 // interleaved partial sequences, a bounded random-byte soak with the invariant
-// check, and proof that the byte path allocates nothing.
+// check, random bytes fed in spans against the same bytes one at a time, and
+// proof that the byte path allocates nothing.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -127,6 +128,60 @@ TEST(Session, RandomBytesKeepTheInvariants) {
   }
 }
 
+// What a byte-at-a-time session and a span-fed one must share besides the store.
+std::string StateLine(const Session& s) {
+  const CellAttributes& r = s.rendition;
+  std::string line;
+  for (int v : {s.cursorRow, s.cursorCol, s.page, int{s.wrapPending}, s.wrapRow,
+                static_cast<int>(s.parserState), s.number1, s.digitCount1, s.number2, s.digitCount2,
+                s.paramListCount, s.topMargin[s.page], s.bottomMargin[s.page], int{s.insertMode},
+                int{s.originMode}, int{s.printerControllerOn}, s.glIndex, s.singleShift,
+                int{r.bold}, int{r.underline}, int{r.reverse}, int{r.blink}, int{r.foreground},
+                int{r.background}, int{s.gSet[0]}, int{s.gSet[1]}})
+    line += std::to_string(v) + " ";
+  return line;
+}
+
+// The same random bytes fed a byte at a time and in spans of random lengths,
+// under several settings: the span path's run of characters and its one-pass
+// control sequences must leave exactly what the state machine leaves. One round
+// in two is rich in digits and ';', so sequences overflow their digits and lists.
+TEST(Session, SpansLeaveTheSessionAsSingleBytesDo) {
+  RecordingCallouts byteCalls, spanCalls;
+  const std::string plain = "\x1b[;?0123456789mHJKr\x0a\x0d" "abcdefghijklmnopqrstuvwxyz ~\x7f\x9b\x18\x0e\x0f";
+  const std::string digits = "\x1b[;;;0123456789012345678901234567890123456789mmHr\x0d" "ab";
+  std::mt19937 random(2468);
+  for (int round = 0; round < 16; ++round) {
+    Bound bytes(0, &byteCalls), spans(0, &spanCalls);
+    for (Bound* b : {&bytes, &spans}) {
+      b->params[Param::AutoWrap].value = round % 2;
+      b->params[Param::ScrollPacing].value = round % 3;
+      b->params[Param::PageRows].value = round % 5;
+      b->session->Initialise();
+      b->session->Reset();
+    }
+    const std::string& alphabet = round % 2 == 0 ? plain : digits;
+    std::string input;
+    for (int i = 0; i < 6000; ++i) input += alphabet[random() % alphabet.size()];
+    // Both clear a paced scroll's flag as the receive pump does, so spans go on
+    // past it.
+    for (char c : input) {
+      bytes.session->ProcessChar(static_cast<std::uint8_t>(c));
+      bytes.session->lineScrolled = 0;
+    }
+    const auto* data = reinterpret_cast<const std::uint8_t*>(input.data());
+    const int count = static_cast<int>(input.size());
+    for (int taken = 0; taken < count;) {
+      const int span = 1 + static_cast<int>(random() % 200);
+      taken += spans.session->ProcessBytes(data + taken, std::min(span, count - taken));
+      spans.session->lineScrolled = 0;
+    }
+    ASSERT_STREQ("", bytes.session->StoreDifference(*spans.session)) << "round " << round;
+    ASSERT_EQ(StateLine(*bytes.session), StateLine(*spans.session)) << "round " << round;
+    ASSERT_EQ(byteCalls.calls, spanCalls.calls) << "round " << round;
+  }
+}
+
 TEST(Session, ProcessCharAllocatesNothing) {
   QuietCallouts quiet;
   Bound b(0, &quiet);
@@ -136,6 +191,9 @@ TEST(Session, ProcessCharAllocatesNothing) {
   input += "\x1b[6n\x1b[c\x1b[?6n\x1b[2$w\x1b[1 P\x1b[2$}";
   StartCountingAllocations();
   for (char c : input) b.session->ProcessChar(static_cast<std::uint8_t>(c));
+  const auto* data = reinterpret_cast<const std::uint8_t*>(input.data());
+  const int count = static_cast<int>(input.size());
+  for (int taken = 0; taken < count;) taken += b.session->ProcessBytes(data + taken, count - taken);
   EXPECT_EQ(0, StopCountingAllocations());
 }
 

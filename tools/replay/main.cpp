@@ -17,9 +17,20 @@ namespace {
 
 using namespace pxterm;
 
+constexpr std::size_t kSpanLimit = 1 << 16;  // bytes handed over at once
+
 int BadUsage(const std::string& problem) {
   std::fprintf(stderr, "pxterm-replay: %s\n", problem.c_str());
   return 2;
+}
+
+// Hands the session what it takes of one span, as the receive pump does; the
+// pause after a paced scroll is the pump's, so the tool goes straight on.
+std::size_t FeedSpan(Session& session, const std::uint8_t* bytes, std::size_t size) {
+  const int span = size < kSpanLimit ? static_cast<int>(size) : static_cast<int>(kSpanLimit);
+  const int taken = session.ProcessBytes(bytes, span);
+  session.lineScrolled = 0;
+  return static_cast<std::size_t>(taken);
 }
 
 // Feeds the input K times; returns the seconds spent in the parser alone.
@@ -28,7 +39,7 @@ double Feed(Session& session, const std::string& input, long repeat) {
   std::size_t size = input.size();
   auto start = std::chrono::steady_clock::now();
   for (long pass = 0; pass < repeat; ++pass) {
-    for (std::size_t i = 0; i < size; ++i) session.ProcessChar(bytes[i]);
+    for (std::size_t i = 0; i < size;) i += FeedSpan(session, bytes + i, size - i);
   }
   auto stop = std::chrono::steady_clock::now();
   return std::chrono::duration<double>(stop - start).count();
