@@ -147,6 +147,7 @@ class Ports {
   void RestartProgram(int sessionIndex);
   void Throttle(int sessionIndex, Device* port, int waiting, FlowMode mode);
   bool Paused(int sessionIndex, Tick now) const;
+  void HandOn(int sessionIndex, const std::uint8_t* bytes, int count);
   void PassToPrinter(int sessionIndex, std::uint8_t byte);
   void MatchExitCode(const std::uint8_t* bytes, int count);
 

@@ -98,6 +98,23 @@ void Ports::ShowProgramEnd(int sessionIndex, Device* port) {
   write(notice);
 }
 
+// Bytes read from the session's port, in order: to the printer while printer
+// controller mode is on, else to the session, as many at a time as it takes.
+// Every byte is handed on, whatever the session leaves flagged.
+void Ports::HandOn(int sessionIndex, const std::uint8_t* bytes, int count) {
+  Session& session = sessions_[sessionIndex];
+  for (int taken = 0; taken < count;) {
+    if (session.printerControllerOn) {
+      PassToPrinter(sessionIndex, bytes[taken++]);
+      continue;
+    }
+    // Outside controller mode the match starts afresh, so a controller switched on
+    // by this byte or a later one watches for its end from the first byte.
+    printerMatchIndex[sessionIndex] = 0;
+    taken += session.ProcessBytes(bytes + taken, count - taken);
+  }
+}
+
 int Ports::ReceiveStep(int sessionIndex) {
   Session& session = sessions_[sessionIndex];
   Device* port = sessionPort[sessionIndex];
@@ -116,21 +133,16 @@ int Ports::ReceiveStep(int sessionIndex) {
 
   std::uint8_t bytes[kReceiveLimit];
   const int limit = waiting < kReceiveLimit ? waiting : kReceiveLimit;
+  // With line pacing a scrolled line ends the step and what follows must wait in
+  // the device, so the bytes are read one at a time; else one read takes them all.
+  const int pacing = session.params[Param::ScrollPacing].value;
   int count = 0;
   while (count < limit) {
-    std::uint8_t byte = 0;
-    if (port->Read(&byte, 1) != 1) break;
-    bytes[count++] = byte;
-    if (session.printerControllerOn) {
-      PassToPrinter(sessionIndex, byte);
-      continue;
-    }
-    // Outside controller mode the match starts afresh, so a controller switched on
-    // by this byte or a later one watches for its end from the first byte.
-    printerMatchIndex[sessionIndex] = 0;
-    session.ProcessChar(byte);
+    const int got = port->Read(bytes + count, pacing != 0 ? 1 : limit - count);
+    if (got <= 0) break;
+    HandOn(sessionIndex, bytes + count, got);
+    count += got;
     if (session.lineScrolled) {
-      const int pacing = session.params[Param::ScrollPacing].value;
       Tick until = 0;
       if (pacing == 1) until = DeadlineAfter(now, 100);
       if (pacing == 2) until = DeadlineAfter(now, 250);
