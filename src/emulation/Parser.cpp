@@ -1,8 +1,9 @@
 // The byte-level state machine of the session: ProcessChar runs the checks that
 // hold in every state, then hands the byte to the handler of the current state;
 // ProcessBytes takes a span the same way, with runs of characters and control
-// sequences in one step each. Also the ground-state controls, the character path that stores printable
-// characters, and the two operations the keyboard calls for local echo.
+// sequences in one step each. Also the ground-state controls, the character path
+// that stores printable characters, and the two operations the keyboard calls for
+// local echo.
 #include "emulation/ParserBytes.h"
 #include "emulation/Session.h"
 

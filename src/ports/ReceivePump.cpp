@@ -135,7 +135,7 @@ int Ports::ReceiveStep(int sessionIndex) {
   const int limit = waiting < kReceiveLimit ? waiting : kReceiveLimit;
   // With line pacing a scrolled line ends the step and what follows must wait in
   // the device, so the bytes are read one at a time; else one read takes them all.
-  const int pacing = session.params[Param::ScrollPacing].value;
+  const int pacing = parameters_.Value(sessionIndex, Param::ScrollPacing);
   int count = 0;
   while (count < limit) {
     const int got = port->Read(bytes + count, pacing != 0 ? 1 : limit - count);

@@ -1,6 +1,7 @@
 // Runs every case of every *.case file in this folder against one session bound
 // to a recorder: settings, input bytes, then only the expectations each case
-// gives, and the invariant check after every case.
+// gives, and the invariant check after every case. Each case runs twice, its input
+// fed a byte at a time and in spans.
 #include <gtest/gtest.h>
 
 #include <algorithm>
