@@ -190,9 +190,10 @@ class Session {
   }
   // A run of received bytes, each taken as ProcessChar takes it; a run of
   // printable characters that fits short of the last column is stored in one
-  // step. Returns how many bytes were taken: all of them, or fewer when a byte
-  // leaves the caller something to act on before the next one (a paced scroll in
-  // lineScrolled, printer controller mode switched on).
+  // step, and "ESC [ 1 ; 31 m" is taken in one pass. Returns how many bytes were
+  // taken: all of them, or fewer when a byte leaves the caller something to act on
+  // before the next one (a paced scroll in lineScrolled, printer controller mode
+  // switched on).
   int ProcessBytes(const std::uint8_t* bytes, int count);
   void Initialise();
   void Reset();
