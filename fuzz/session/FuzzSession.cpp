@@ -16,7 +16,7 @@
 #include <string>
 
 #include "FuzzSupport.h"
-#include "SessionState.h"
+#include "support/SessionState.h"
 #include "emulation/RecordingCallouts.h"
 #include "emulation/Session.h"
 #include "setup/ParameterSet.h"

@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "emulation/ParserBytes.h"
+
 namespace pxterm {
 
 constexpr int kStoreColumns = 140;   // columns of storage per line
@@ -23,9 +25,6 @@ constexpr std::uint8_t kMarkChanged = 'x';
 constexpr std::uint8_t kMarkPainted = ' ';
 constexpr std::uint8_t kSetSpecial = '0';
 constexpr std::uint8_t kSetNormal = 'B';
-
-// A character the ground state writes as it stands: 0x20..0x7E.
-inline bool IsPrintable(std::uint8_t byte) { return static_cast<std::uint8_t>(byte - 0x20) < 0x5F; }
 
 // The rendition of one cell, and the session's current rendition that each written
 // character takes. "protected" is a keyword, hence protected_. Eight bytes, so a

@@ -100,18 +100,9 @@ void Session::OnCsiPrivate(std::uint8_t byte) {
   }
 }
 
-// The list of a sequence with two or more parameters: the first parameter, those
-// ended by ';', and the digits since the last ';' (empty reads 0). Returns how many.
-int Session::CompleteParameterList(int first) {
-  paramList[0] = first;
-  int count = paramListCount < 1 ? 1 : paramListCount;
-  if (count < kParamListSize) paramList[count++] = number2;
-  return count;
-}
-
 // The values of the list in order: the first parameter, those ended by ';' (a
 // sequence reaches its final with at most 16 of them), and the digits since the
-// last ';'. The same values as CompleteParameterList, without copying them.
+// last ';'.
 void Session::SelectRenditionList() {
   SelectGraphicRendition(number1);
   for (int i = 1; i < paramListCount; ++i) SelectGraphicRendition(paramList[i]);
@@ -172,8 +163,7 @@ void Session::DispatchCsi(std::uint8_t final, bool withParameter) {
 // whole page). Every other final abandons such a sequence.
 void Session::DispatchCsiTwoValues(std::uint8_t final, bool list) {
   const int first = FirstParameter();
-  const int count = list ? CompleteParameterList(first) : 1;
-  const int last = list ? paramList[count - 1] : 0;
+  const int last = list ? number2 : 0;  // the digits since the last ';' (empty reads 0)
   switch (final) {
     case 'H': case 'f':                                        // CUP, HVP
       if (list) CursorPosition(first, last);

@@ -1,9 +1,9 @@
-// The byte-level state machine of the session: ProcessChar runs the checks that
+// The byte-level state machine of the session: ProcessByte runs the checks that
 // hold in every state, then hands the byte to the handler of the current state;
-// ProcessBytes takes a span the same way, with runs of characters and control
-// sequences in one step each. Also the ground-state controls, the character path
-// that stores printable characters, and the two operations the keyboard calls for
-// local echo.
+// ProcessBytes takes a span as ProcessChar takes each byte, with runs of characters
+// and control sequences in one step each. Also the ground-state controls, the
+// character path that stores printable characters, and the two operations the
+// keyboard calls for local echo.
 #include "emulation/ParserBytes.h"
 #include "emulation/Session.h"
 
@@ -62,36 +62,32 @@ int Session::ProcessBytes(const std::uint8_t* bytes, int count) {
       taken += stored;
       if (taken == count) break;
     }
-    const std::uint8_t byte = bytes[taken];
-    if (byte == 0x1B && parserState == ParserState::Ground && IsBound() && rows > 0) {
-      taken += TakeControlSequence(bytes + taken, count - taken);
-      if (parserState != ParserState::Ground) continue;  // the rest comes in a later span
-    } else {
-      ++taken;
-      if (TakesSequenceByte(byte)) {
-        // A byte inside a sequence only gathers it: nothing to report yet.
-        if (parserState != ParserState::Ground) continue;
-      } else {
-        ProcessByte(byte);
+    const std::uint8_t byte = bytes[taken++];
+    if (TakesSequenceByte(byte)) {
+      // An ESC just opened a sequence: what follows of it in the span, at once.
+      if (parserState == ParserState::Escape) {
+        taken += TakeControlSequence(bytes + taken, count - taken);
       }
+      // A byte inside a sequence only gathers it: nothing to report yet.
+      if (parserState != ParserState::Ground) continue;
+    } else {
+      ProcessByte(byte);
     }
     if (lineScrolled || printerControllerOn) break;
   }
   return taken;
 }
 
-// The steps TakesSequenceByte takes for each byte of "ESC [ 1 ; 31 m", in one
-// pass: no state to dispatch on between the bytes. The cursor does not move while
-// a sequence gathers, so cancelling a moved wrap once stands for every byte.
-// Stops at the end of the span, after the final, where a step abandons the
-// sequence, or at a byte of another form, which the state machine then takes in
-// the state reached.
+// The steps TakesSequenceByte takes for each byte of "[ 1 ; 31 m" after an ESC,
+// in one pass: no state to dispatch on between the bytes. The cursor does not
+// move while a sequence gathers, so the moved wrap the ESC cancelled stays
+// cancelled for every byte. Stops at the end of the span, after the final, where
+// a step abandons the sequence, or at a byte of another form, which the state
+// machine then takes in the state reached.
 int Session::TakeControlSequence(const std::uint8_t* bytes, int count) {
-  CancelMovedWrap();
-  EnterEscape();
-  if (count < 2 || bytes[1] != '[') return 1;
+  if (count < 1 || bytes[0] != '[') return 0;
   StartCsi();
-  int i = 2;
+  int i = 1;
   if (i < count && IsDigit(bytes[i])) {
     StartFirstParameter(bytes[i++]);
     while (i < count && IsDigit(bytes[i]) && parserState == ParserState::CsiParam) {

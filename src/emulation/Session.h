@@ -8,6 +8,7 @@
 
 #include "emulation/CellStore.h"
 #include "emulation/LocalAction.h"
+#include "emulation/ParserBytes.h"
 #include "emulation/SessionCallouts.h"
 #include "setup/ParameterSet.h"
 
@@ -179,7 +180,7 @@ class Session {
   // The bytes that open a control sequence and carry its parameters come next;
   // they too are taken here, by the same steps as their states' handlers.
   void ProcessChar(std::uint8_t byte) {
-    if (parserState == ParserState::Ground && static_cast<std::uint8_t>(byte - 0x20) < 0x5F &&
+    if (parserState == ParserState::Ground && IsPrintable(byte) &&
         WritesPlainly()) {
       store_.Put(PageLine(cursorRow), cursorCol, byte, glDrawingSet_, rendition);
       ++cursorCol;
@@ -272,13 +273,13 @@ class Session {
   // leaves the byte to the state machine.
   bool TakesSequenceByte(std::uint8_t byte) {
     if (parserState == ParserState::Ground) {
-      if (byte != 0x1B || !IsBound() || rows <= 0) return false;  // ESC
+      if (byte != kEsc || !IsBound() || rows <= 0) return false;
       CancelMovedWrap();
       EnterEscape();
       return true;
     }
     CancelMovedWrap();
-    const bool digit = static_cast<std::uint8_t>(byte - '0') <= 9;
+    const bool digit = IsDigit(byte);
     switch (parserState) {
       case ParserState::Escape:
         if (byte != '[') return false;
@@ -308,8 +309,8 @@ class Session {
       default: return false;
     }
   }
-  // At an ESC in the ground state of a bound session: the sequence it opens, as
-  // far as the span holds it. Returns the bytes taken, at least the ESC.
+  // After an ESC took the parser to the escape state: the control sequence it
+  // opens, as far as the span holds it. Returns the bytes taken after the ESC.
   int TakeControlSequence(const std::uint8_t* bytes, int count);
   // Any cursor movement since the wrap was armed cancels it.
   void CancelMovedWrap() {
@@ -424,7 +425,6 @@ class Session {
   // "CSI 5 A"), and after a ';' with or without a list ("CSI 5 ; 9 H", "CSI 5 ; H").
   void DispatchCsi(std::uint8_t final, bool withParameter);
   void DispatchCsiTwoValues(std::uint8_t final, bool list);
-  int CompleteParameterList(int first);
   void SelectRenditionList();  // SGR with two or more values, each in order
   void CompletePendingWrap();
 

@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "emulation/ParserBytes.h"
 #include "emulation/Session.h"
 #include "keyboard/KeySequences.h"
 
@@ -12,7 +13,6 @@ namespace pxterm {
 
 namespace {
 
-constexpr std::uint8_t kEsc = 0x1B;
 constexpr std::uint8_t kCr = 13;
 constexpr std::uint8_t kLf = 10;
 constexpr std::uint8_t kHt = 9;

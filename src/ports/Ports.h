@@ -93,9 +93,6 @@ class Ports {
 
   // --- Receive pump and flow control ---
   SessionFlow flow[2];
-  // Printer controller mode: how many bytes of the sequence that ends it have come
-  // in a row (held back from the printer until they turn out to be something else).
-  int printerMatchIndex[2] = {0, 0};
   // One receive step of a session: throttle, release, pace, read and hand on.
   // Returns the bytes read.
   int ReceiveStep(int sessionIndex);
@@ -136,6 +133,9 @@ class Ports {
 
  private:
   static constexpr int kNoSlot = -1;
+  // Printer controller mode: how many bytes of the sequence that ends it have come
+  // in a row (held back from the printer until they turn out to be something else).
+  int printerMatchIndex[2] = {0, 0};
   bool Open(const Device* device) const;
   Device*& Handle(int slot);
   void OpenFrom(int firstSlot, bool* opened);

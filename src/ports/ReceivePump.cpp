@@ -60,7 +60,6 @@ bool Ports::Paused(int sessionIndex, Tick now) const {
 void Ports::PassToPrinter(int sessionIndex, std::uint8_t byte) {
   Session& session = sessions_[sessionIndex];
   int& match = printerMatchIndex[sessionIndex];
-  if (match < 0 || match >= kControllerOffLength) match = 0;
   if (byte == kControllerOff[match]) {
     if (++match == kControllerOffLength) {
       session.printerControllerOn = 0;

@@ -16,6 +16,7 @@
 #include "emulation/ScreenText.h"
 #include "emulation/Session.h"
 #include "setup/TabStopTable.h"
+#include "support/SessionState.h"
 
 namespace pxterm {
 namespace {
@@ -128,20 +129,6 @@ TEST(Session, RandomBytesKeepTheInvariants) {
   }
 }
 
-// What a byte-at-a-time session and a span-fed one must share besides the store.
-std::string StateLine(const Session& s) {
-  const CellAttributes& r = s.rendition;
-  std::string line;
-  for (int v : {s.cursorRow, s.cursorCol, s.page, int{s.wrapPending}, s.wrapRow,
-                static_cast<int>(s.parserState), s.number1, s.digitCount1, s.number2, s.digitCount2,
-                s.paramListCount, s.topMargin[s.page], s.bottomMargin[s.page], int{s.insertMode},
-                int{s.originMode}, int{s.printerControllerOn}, s.glIndex, s.singleShift,
-                int{r.bold}, int{r.underline}, int{r.reverse}, int{r.blink}, int{r.foreground},
-                int{r.background}, int{s.gSet[0]}, int{s.gSet[1]}})
-    line += std::to_string(v) + " ";
-  return line;
-}
-
 // The same random bytes fed a byte at a time and in spans of random lengths,
 // under several settings: the span path's run of characters and its one-pass
 // control sequences must leave exactly what the state machine leaves. One round
@@ -176,8 +163,7 @@ TEST(Session, SpansLeaveTheSessionAsSingleBytesDo) {
       taken += spans.session->ProcessBytes(data + taken, std::min(span, count - taken));
       spans.session->lineScrolled = 0;
     }
-    ASSERT_STREQ("", bytes.session->StoreDifference(*spans.session)) << "round " << round;
-    ASSERT_EQ(StateLine(*bytes.session), StateLine(*spans.session)) << "round " << round;
+    ASSERT_EQ("", DifferenceBetween(*bytes.session, *spans.session)) << "round " << round;
     ASSERT_EQ(byteCalls.calls, spanCalls.calls) << "round " << round;
   }
 }

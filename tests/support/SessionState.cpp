@@ -1,6 +1,7 @@
-// Field-by-field comparison of two sessions for the fuzz target.
-#include "SessionState.h"
+// Field-by-field comparison of two sessions for the tests and the fuzz target.
+#include "support/SessionState.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "setup/TabStopTable.h"
@@ -43,6 +44,9 @@ std::string Scalars(const Session& a, const Session& b) {
       {"selectStartRow", a.selectStartRow, b.selectStartRow},
       {"selectStartCol", a.selectStartCol, b.selectStartCol},
       {"parserState", static_cast<int>(a.parserState), static_cast<int>(b.parserState)},
+      {"number1", a.number1, b.number1}, {"digitCount1", a.digitCount1, b.digitCount1},
+      {"number2", a.number2, b.number2}, {"digitCount2", a.digitCount2, b.digitCount2},
+      {"paramListCount", a.paramListCount, b.paramListCount},
       {"resetRequested", a.resetRequested, b.resetRequested},
       {"lineScrolled", a.lineScrolled, b.lineScrolled},
       {"lastTransmitRow", a.lastTransmitRow, b.lastTransmitRow},
@@ -64,6 +68,7 @@ std::string Arrays(const Session& a, const Session& b) {
   if (!SameArray(a.gSet, b.gSet)) return "gSet";
   if (!SameArray(a.rendition, b.rendition)) return "rendition";
   if (!SameArray(a.savedCursor.rendition, b.savedCursor.rendition)) return "saved rendition";
+  if (!std::equal(a.paramList, a.paramList + a.paramListCount, b.paramList)) return "paramList";
   if (std::memcmp(a.tabStops, b.tabStops, kTabColumns) != 0) return "tab stops";
   for (int number = 0; number < kParameterCount; ++number) {
     if (a.params[number].value != b.params[number].value ||

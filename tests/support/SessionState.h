@@ -1,6 +1,6 @@
 // Compares everything a session holds that the host can change: the cell store,
-// cursor, margins, modes, character sets, rendition, saved cursor, parser state,
-// its parameter set and its tab-stop row.
+// cursor, margins, modes, character sets, rendition, saved cursor, parser state
+// with the parameters gathered so far, its parameter set and its tab-stop row.
 #pragma once
 
 #include <string>
