@@ -55,7 +55,7 @@ void TerminalFrame::RunStartup() {
   // deadlines of the loop, which are armed to now so that none waits on a zero
   // that a clock past 2^31 would take for the future.
   app.activeSession.Set(0);
-  repaintDue = app.display.blinkDue = clock.Now();
+  repaintDue = inputRepaintDue = app.display.blinkDue = clock.Now();
 
   ShowProgress("05%  ");
   app.display.CreateSurfaces();
@@ -143,6 +143,7 @@ void TerminalFrame::ReapplySettings(int active, bool sendXon) {
   app.sessions[0].redrawAll = app.sessions[1].redrawAll = 1;
   app.display.statusRefresh[0] = app.display.statusRefresh[1] = 1;
   app.window.StartTimer(kMainTimer, kSettingsPeriodMs);
+  app.window.WatchInput(nullptr, 0);  // no host is read before that tick
 }
 
 }  // namespace pxterm

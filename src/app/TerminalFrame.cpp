@@ -1,6 +1,7 @@
 // The frame's message handlers and the main loop (see TerminalFrame.h). The loop
 // runs on timer 2, stopped at the start of each tick and restarted with 5 ms at
-// its end, so ticks never overlap. Every deadline is compared wrap-safe.
+// its end, so ticks never overlap; input on a host line runs the tick at once.
+// Every deadline is compared wrap-safe.
 
 #include "app/TerminalFrame.h"
 
@@ -51,6 +52,13 @@ void TerminalFrame::OnTimer(int id) {
   app_.window.SetBacklight(app_.board.BacklightLit());
   app_.window.Present();  // shows what the tick changed on the window, if anything
   if (app_.ports.exitRequested) app_.Leave();
+}
+
+void TerminalFrame::OnInputReady() {
+  if (startupPending || !glyphsLoaded) return;
+  wokenByInput = true;
+  OnTimer(kMainTimer);
+  wokenByInput = false;
 }
 
 void TerminalFrame::OnChar(int character, std::uint32_t) {
@@ -127,10 +135,12 @@ void TerminalFrame::RegularTick() {
   }
   int received = 0;
   for (int s = 0; s < 2; ++s) {
+    app_.display.jumpScroll[s] = !app_.ports.Budget(s).pacedScrolls;
     if (app_.ports.sessionEnabled[s] && !app_.sessions[s].held) received += app_.ports.ReceiveStep(s);
   }
+  if (received > 0) inputUnshown = true;
   app_.paste.Step();
-  if (DeadlinePassed(clock.Now(), repaintDue)) Repaint();
+  if (RepaintDue(clock.Now())) Repaint();
   app_.display.BlinkWhenDue(clock.Now());
   app_.logs.FlushWhenDue(clock.Now());
   app_.board.BacklightOffWhenIdle();
@@ -144,6 +154,22 @@ void TerminalFrame::RegularTick() {
   if (busy) restAfter = DeadlineAfter(clock.Now(), kQuietBeforeRestMs);
   resting = DeadlinePassed(clock.Now(), restAfter);
   app_.window.StartTimer(kMainTimer, resting ? kRestTickPeriodMs : kTickPeriodMs);
+  // A line that polls readable but gives nothing would wake the loop over and
+  // over: after such a wake only the timer's next tick watches again.
+  if (!wokenByInput || received > 0) WatchHostInput();
+}
+
+// The regular repaint every 60 ms (the blinking cursor and text, and what keys
+// changed), and host bytes shown as soon as the frame rule lets them.
+bool TerminalFrame::RepaintDue(Tick now) const {
+  return DeadlinePassed(now, repaintDue) || (inputUnshown && DeadlineReached(now, inputRepaintDue));
+}
+
+// The next tick runs as soon as a host line the pump reads has input.
+void TerminalFrame::WatchHostInput() {
+  int fds[InputWatch::kMaxDescriptors];
+  const int count = app_.ports.InputDescriptors(fds, InputWatch::kMaxDescriptors);
+  app_.window.WatchInput(fds, count);
 }
 
 void TerminalFrame::Repaint() {
@@ -165,7 +191,13 @@ void TerminalFrame::Repaint() {
   // A full redraw covers this repaint only: left set, the scroll painter's render
   // at the next scroll would clear the whole client area again.
   display.fullRedraw = false;
-  repaintDue = DeadlineAfter(app_.clock.Now(), kRepaintPeriodMs);
+  const Tick now = app_.clock.Now();
+  repaintDue = DeadlineAfter(now, kRepaintPeriodMs);
+  if (inputUnshown) {
+    inputUnshown = false;
+    const bool jumps = display.jumpScroll[0] || display.jumpScroll[1];
+    inputRepaintDue = DeadlineAfter(now, jumps ? kFramePeriodMs : kRepaintPeriodMs);
+  }
 }
 
 // What the indicator line shows of the ports and the printer.

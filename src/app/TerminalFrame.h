@@ -29,6 +29,10 @@ constexpr std::uint32_t kTickPeriodMs = 5;
 constexpr std::uint32_t kRestTickPeriodMs = 32;
 constexpr std::uint32_t kQuietBeforeRestMs = 250;
 constexpr std::uint32_t kRepaintPeriodMs = 60;
+// Host bytes that come after a quiet spell are shown at once. While they keep
+// coming they are shown at most once per display frame when a session scrolls by
+// jumps (a fast line or a program), and once per repaint period otherwise.
+constexpr std::uint32_t kFramePeriodMs = 16;
 constexpr char kVersionSuffix[] = ".03.23";
 
 class TerminalFrame : public WindowHandler {
@@ -44,6 +48,8 @@ class TerminalFrame : public WindowHandler {
   void OnMouseDown(MouseButton button, int x, int y) override;
   void OnMouseUp(MouseButton button, int x, int y) override;
   void OnMouseMove(int x, int y) override;
+  // A host line has input: the regular tick runs now rather than at its timer.
+  void OnInputReady() override;
 
   // The operator did something (a key, the mouse): a resting loop ticks at the
   // full rate again at once.
@@ -59,6 +65,9 @@ class TerminalFrame : public WindowHandler {
   bool glyphsLoaded = false;
   bool loadingLayoutPending = false;
   Tick repaintDue = 0;
+  Tick inputRepaintDue = 0;  // host bytes read before it wait for it to be shown
+  bool inputUnshown = false;  // host bytes were read since the last repaint
+  bool wokenByInput = false;  // the tick runs because a host line had input
   Tick restAfter = 0;    // quiet until this tick: the loop rests after it
   bool resting = false;  // timer 2 runs at the resting period
   char versionText[16] = {};
@@ -68,6 +77,8 @@ class TerminalFrame : public WindowHandler {
   void GlyphPhase();
   void RegularTick();
   void Repaint();
+  bool RepaintDue(Tick now) const;
+  void WatchHostInput();
   void ForceCapsLock();
   void ForceNumLock();
   void AssignPorts();

@@ -142,6 +142,10 @@ class Display {
   // changed (the session is shown beside the active one).
   bool ScrollPaint(int sessionIndex, int n, int firstRow, int lastRow);
   void FastBlank(int sessionIndex, int firstRow, int rowCount);
+  // Jump scroll: the session's scrolls and large erases are not painted one by one
+  // as they happen; the next repaint shows the picture as it then stands, whole.
+  // For hosts faster than the eye: a line at 38400 bit/s and more, or a program.
+  bool jumpScroll[2] = {false, false};
 
   // --- Loading layout ---
   void DrawLoadingLayout();

@@ -1,6 +1,8 @@
 // Scroll painting and fast blank: called by the emulator while it scrolls a region
 // or erases many rows, they move or blank the pixels at once so the moved rows need
 // no repaint. Every band is held to the rows concerned and to the session's area.
+// A session off the panel, or in jump scroll, is redrawn whole at the next repaint
+// instead.
 #include "display/Display.h"
 
 namespace pxterm {
@@ -32,7 +34,7 @@ bool Display::ScrollPaint(int sessionIndex, int n, int firstRow, int lastRow) {
   const int index = sessionIndex == 1 ? 1 : 0;
   Session& s = *sessions_[index];
   const bool allPainted = index == ActiveIndex() || !BothSessionsShown();
-  if (!OnPanel(index)) {
+  if (!OnPanel(index) || jumpScroll[index]) {
     s.redrawAll = 1;
     return allPainted;
   }
@@ -78,7 +80,7 @@ bool Display::ScrollPaint(int sessionIndex, int n, int firstRow, int lastRow) {
 void Display::FastBlank(int sessionIndex, int firstRow, int rowCount) {
   const int index = sessionIndex == 1 ? 1 : 0;
   Session& s = *sessions_[index];
-  if (!OnPanel(index)) {
+  if (!OnPanel(index) || jumpScroll[index]) {
     s.redrawAll = 1;
     return;
   }

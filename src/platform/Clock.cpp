@@ -2,6 +2,8 @@
 // sleep that survives signals, and the local date and time.
 #include "platform/Clock.h"
 
+#include "platform/InputWatch.h"
+
 #include <sched.h>
 #include <time.h>
 
@@ -36,6 +38,12 @@ void SystemClock::Sleep(std::uint32_t milliseconds) {
   }
 }
 
+bool SystemClock::SleepUntilInput(std::uint32_t milliseconds, InputWatch& watch) {
+  if (watch.Armed()) return watch.Wait(static_cast<int>(milliseconds));
+  if (milliseconds > 0) Sleep(milliseconds);
+  return false;
+}
+
 LocalTime SystemClock::Local() {
   time_t now = ::time(nullptr);
   struct tm parts{};
@@ -48,6 +56,12 @@ LocalTime SystemClock::Local() {
   result.minute = parts.tm_min;
   result.second = parts.tm_sec > 59 ? 59 : parts.tm_sec;
   return result;
+}
+
+bool VirtualClock::SleepUntilInput(std::uint32_t milliseconds, InputWatch& watch) {
+  if (watch.Armed() && watch.Wait(0)) return true;
+  now_ += milliseconds;
+  return false;
 }
 
 }  // namespace pxterm

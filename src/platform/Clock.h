@@ -7,6 +7,8 @@
 
 namespace pxterm {
 
+class InputWatch;
+
 using Tick = std::uint32_t;
 
 // A deadline is past when the signed difference now − deadline is positive;
@@ -33,6 +35,9 @@ class Clock {
   virtual ~Clock() = default;
   virtual Tick Now() = 0;                          // milliseconds since start, wrapping
   virtual void Sleep(std::uint32_t milliseconds) = 0;  // 0 yields the processor
+  // Sleeps at most milliseconds, ending early when a descriptor of the watch has
+  // input (the watch then ends). True when input came.
+  virtual bool SleepUntilInput(std::uint32_t milliseconds, InputWatch& watch) = 0;
   virtual LocalTime Local() = 0;
 };
 
@@ -42,6 +47,7 @@ class SystemClock : public Clock {
   SystemClock();
   Tick Now() override;
   void Sleep(std::uint32_t milliseconds) override;
+  bool SleepUntilInput(std::uint32_t milliseconds, InputWatch& watch) override;
   LocalTime Local() override;
 
  private:
@@ -54,6 +60,9 @@ class VirtualClock : public Clock {
   explicit VirtualClock(Tick start = 0) : now_(start) {}
   Tick Now() override { return now_; }
   void Sleep(std::uint32_t milliseconds) override { now_ += milliseconds; }
+  // Input already waiting ends the sleep before any time passes; input that comes
+  // later is found by the next look, so no real time is ever waited.
+  bool SleepUntilInput(std::uint32_t milliseconds, InputWatch& watch) override;
   LocalTime Local() override { return local_; }
   void Advance(std::uint32_t milliseconds) { now_ += milliseconds; }
   void SetLocal(const LocalTime& time) { local_ = time; }

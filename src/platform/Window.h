@@ -12,12 +12,15 @@
 #include <vector>
 
 #include "platform/Clock.h"
+#include "platform/InputWatch.h"
 #include "platform/KeyCodes.h"
 #include "platform/drawing/Surface.h"
 
 namespace pxterm {
 
-enum class MessageType { Create, Paint, Timer, KeyDown, KeyUp, Char, Close, MouseDown, MouseUp, MouseMove };
+enum class MessageType {
+  Create, Paint, Timer, KeyDown, KeyUp, Char, Close, MouseDown, MouseUp, MouseMove, InputReady
+};
 
 // The buttons of a mouse.
 enum class MouseButton : std::uint32_t { None = 0, Left = 1, Middle = 2, Right = 3 };
@@ -90,6 +93,8 @@ class WindowHandler {
   // The window was asked to close (a desktop window manager's close button).
   // Nothing happens unless the handler ends the program with Window::Quit.
   virtual void OnClose() {}
+  // A descriptor the frame watches (Window::WatchInput) has input.
+  virtual void OnInputReady() {}
 };
 
 // An outside source of input on the loop's thread (the operator script). The loop
@@ -104,8 +109,8 @@ class LoopSource {
 
 // The window. Messages are dispatched one at a time, in the window system's order:
 // posted messages (characters made from keys) first, then key and mouse input, then a paint
-// request, then due timers (earliest first; a late timer fires once, not once per
-// missed period). The timer calls and key messages act on the innermost window: the
+// request, then input on a watched descriptor, then due timers (earliest first; a late
+// timer fires once, not once per missed period). The timer calls and key messages act on the innermost window: the
 // modal dialog while RunModal runs, else the frame; the frame's own timers keep
 // running under a dialog.
 class Window {
@@ -158,6 +163,12 @@ class Window {
   void StopTimer(int id);                                     // nothing more is delivered
   void Invalidate() { paintPending_ = true; }                 // a Paint message follows
 
+  // The host lines the loop waits on besides the window's own events: when one of
+  // the descriptors has input, the frame gets one InputReady message (held back
+  // while a modal dialog runs), and the watch ends until it is set again. An empty
+  // set ends the watch and drops a readiness not yet delivered.
+  void WatchInput(const int* fds, int count);
+
   // Key input, through the same path as the keyboard's own events.
   void PostKey(const KeyDef& key, bool down, bool keyboardRepeat = false);
   // Mouse input, the same way: a button pressed or released (None: a move) at the
@@ -194,6 +205,15 @@ class Window {
   void CloseRequested() { closePending_ = true; }
   void SetInitialToggles(bool capsLock, bool numLock) { capsLock_ = capsLock; numLock_ = numLock; }
   bool PresentBlack() const { return !backlightOn_; }
+  // The descriptors watched for input; a backend that waits for it on its own
+  // (another thread) is told of each change by WatchChanged.
+  InputWatch& Watch() { return watch_; }
+  virtual void WatchChanged() {}
+  // A watched descriptor has input: InputReady is delivered at the next pass.
+  void InputArrived() {
+    watch_.Clear();
+    inputReady_ = true;
+  }
 
  private:
   struct Input {
@@ -248,6 +268,8 @@ class Window {
   bool capsLock_ = false, numLock_ = false;
   bool keyDown_[0x200] = {};  // by key code: down as of the message being handled
   LoopSource* source_ = nullptr;
+  InputWatch watch_;
+  bool inputReady_ = false;  // InputReady is to be delivered to the frame
   bool pumped_ = false;  // the system was asked for its events at lastPump_
   Tick lastPump_ = 0;
 };

@@ -32,13 +32,35 @@ constexpr int kPortSlotNone = -1;
 constexpr int kPortSlotCom1 = 0;
 constexpr int kPortSlotCom2 = 1;
 
-// Input-queue levels of the receive pump: passing each throttle level stops the
-// host once more (one XOFF, or a DTR drop, per level passed); at or below the
-// release level the host is let go again.
+// Input-queue levels of the receive pump at the panel's own speeds: passing each
+// throttle level stops the host once more (one XOFF, or a DTR drop, per level
+// passed); at or below the release level the host is let go again.
 constexpr int kThrottleLevel1 = 200;
 constexpr int kThrottleLevel2 = 300;
 constexpr int kThrottleLevel3 = 400;
 constexpr int kReleaseLevel = 100;
+// The most one receive step takes from a program host.
+constexpr int kProgramStepLimit = 65536;
+// The longest a receive step from a program host goes on handing bytes on, so that
+// the loop still turns (keys, the picture) while a program floods the session.
+constexpr std::uint32_t kProgramStepMs = 4;
+
+// What one receive step of a session may take and when its host is stopped. At the
+// panel's own speeds (codes 0-6, and any unknown code) a step reads at most 100
+// bytes and the host is stopped past 200, 300 and 400 waiting bytes; with a 2 ms
+// pause at each scroll that gives those speeds their even scrolling pace. The
+// faster lines of today's adapters (codes 7-9) get the same in proportion to their
+// byte rate, and scrolls without pause. A program host is read as fast as it
+// writes: its pseudo-terminal holds a fast writer back without losing a byte, so
+// it is never stopped.
+struct ReceiveBudget {
+  int stepLimit = kReceiveLimit;  // bytes a step reads at most
+  int throttleLevels[3] = {kThrottleLevel1, kThrottleLevel2, kThrottleLevel3};
+  int releaseLevel = kReleaseLevel;
+  bool readsWhatComes = false;  // a step reads on past what was waiting, up to its limit
+  bool pacedScrolls = true;     // each scroll is shown at once, after a 2 ms pause
+};
+ReceiveBudget ReceiveBudgetFor(int speedCode, bool programHost);
 
 // The line state that the port parameters of block 0 (COM1) or 1 (COM2) give, made
 // over the state the device reported; the write time-out per byte in milliseconds.
@@ -96,6 +118,14 @@ class Ports {
   // One receive step of a session: throttle, release, pace, read and hand on.
   // Returns the bytes read.
   int ReceiveStep(int sessionIndex);
+  // The budget of the session's steps, by its line's speed code and its host.
+  ReceiveBudget Budget(int sessionIndex);
+  // The descriptors whose input should start a receive step at once, rather than
+  // at the next tick: the lines of the sessions the pump serves, except a held or
+  // paced session, an ended program, and a line at the panel's own speeds whose
+  // last step left bytes waiting (the next tick takes those, at the line's pace).
+  // Returns how many were written to fds (at most capacity, each once).
+  int InputDescriptors(int* fds, int capacity);
   // The session was initialised: any line-pacing pause ends.
   void EndPacing(int sessionIndex) { flow[sessionIndex].paceUntil = 0; }
   // Printer controller mode was switched on from outside the host's stream: the
@@ -145,7 +175,9 @@ class Ports {
   void ReleaseDevice(Device*& device);
   void ShowProgramEnd(int sessionIndex, Device* port);
   void RestartProgram(int sessionIndex);
-  void Throttle(int sessionIndex, Device* port, int waiting, FlowMode mode);
+  void Throttle(int sessionIndex, Device* port, int waiting, FlowMode mode,
+                const ReceiveBudget& budget);
+  int ReadAndHandOn(int sessionIndex, Device* port, int waiting, const ReceiveBudget& budget);
   bool Paused(int sessionIndex, Tick now) const;
   void HandOn(int sessionIndex, const std::uint8_t* bytes, int count);
   void PassToPrinter(int sessionIndex, std::uint8_t byte);
@@ -161,6 +193,8 @@ class Ports {
   bool gone_[3] = {false, false, false};  // lines that went away, by slot
   Tick watchDue_ = 0;
   bool programEndShown_[2] = {false, false};  // the session shows its host program ended
+  bool leftWaiting_[2] = {false, false};  // the last step did not read all that waited
+  std::uint8_t received_[kProgramStepLimit];  // the bytes of one step, for the log
 };
 
 }  // namespace pxterm

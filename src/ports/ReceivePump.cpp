@@ -1,7 +1,9 @@
 // The receive pump: on every tick it throttles a host whose bytes pile up (XOFF or
-// the DTR line), releases it again, honours line pacing, and hands at most 100
-// bytes to the session's parser or, in printer controller mode, to the printer.
-// A program host that has ended is said on the session's screen.
+// the DTR line), releases it again, honours line pacing, and hands the bytes its
+// budget allows (100 at the panel's own speeds) to the session's parser or, in
+// printer controller mode, to the printer. A program host that has ended is said
+// on the session's screen.
+#include <climits>
 #include <cstdio>
 
 #include "emulation/Session.h"
@@ -22,11 +24,43 @@ constexpr char kNoticeStart[] = "\x18\x1b[m\x0f\x1b(B";
 
 }  // namespace
 
-void Ports::Throttle(int sessionIndex, Device* port, int waiting, FlowMode mode) {
+// The byte rate of the panel's fastest own speed, 19200 bit/s: the step and the
+// levels were made for it, and a faster line gets them in proportion.
+constexpr int kPanelBytesPerSecond = 1920;
+
+ReceiveBudget ReceiveBudgetFor(int speedCode, bool programHost) {
+  ReceiveBudget budget;
+  if (programHost) {
+    budget.stepLimit = kProgramStepLimit;
+    for (int& level : budget.throttleLevels) level = INT_MAX;
+    budget.readsWhatComes = true;
+    budget.pacedScrolls = false;
+    return budget;
+  }
+  static constexpr int kExtensionBytesPerSecond[] = {3840, 5760, 11520};  // codes 7, 8, 9
+  if (speedCode < 7 || speedCode > 9) return budget;
+  const int rate = kExtensionBytesPerSecond[speedCode - 7];
+  const int scale = (rate + kPanelBytesPerSecond - 1) / kPanelBytesPerSecond;
+  budget.stepLimit *= scale;
+  for (int& level : budget.throttleLevels) level *= scale;
+  budget.releaseLevel *= scale;
+  budget.pacedScrolls = false;
+  return budget;
+}
+
+ReceiveBudget Ports::Budget(int sessionIndex) {
+  Device* port = sessionPort[sessionIndex & 1];
+  const int block = port != nullptr && port == deviceCom2 ? 1 : 0;
+  return ReceiveBudgetFor(parameters_.Value(0, kPortBlocks[block].speed),
+                          Open(port) && port->RunsProgram());
+}
+
+void Ports::Throttle(int sessionIndex, Device* port, int waiting, FlowMode mode,
+                     const ReceiveBudget& budget) {
   SessionFlow& f = flow[sessionIndex];
-  const bool over = (waiting > kThrottleLevel1 && !f.mark200) ||
-                    (waiting > kThrottleLevel2 && !f.mark300) ||
-                    (waiting > kThrottleLevel3 && !f.mark400);
+  const int(&level)[3] = budget.throttleLevels;
+  const bool over = (waiting > level[0] && !f.mark200) || (waiting > level[1] && !f.mark300) ||
+                    (waiting > level[2] && !f.mark400);
   if (over) {
     if (mode == FlowMode::Software) {
       port->SendFlowControl(kXoff);
@@ -34,10 +68,10 @@ void Ports::Throttle(int sessionIndex, Device* port, int waiting, FlowMode mode)
       port->SetDtr(false);
     }
     f.mark200 = true;
-    if (waiting > kThrottleLevel2) f.mark300 = true;
-    if (waiting > kThrottleLevel3) f.mark400 = true;
+    if (waiting > level[1]) f.mark300 = true;
+    if (waiting > level[2]) f.mark400 = true;
   }
-  if (waiting <= kReleaseLevel && f.mark200) {
+  if (waiting <= budget.releaseLevel && f.mark200) {
     if (mode == FlowMode::Software) {
       SendXon(sessionIndex);
     } else if (mode == FlowMode::Line) {
@@ -115,43 +149,69 @@ void Ports::HandOn(int sessionIndex, const std::uint8_t* bytes, int count) {
 }
 
 int Ports::ReceiveStep(int sessionIndex) {
-  Session& session = sessions_[sessionIndex];
   Device* port = sessionPort[sessionIndex];
   int waiting = 0;
+  leftWaiting_[sessionIndex] = false;
   if (!Open(port)) return 0;
   if (!port->QueryStatus(&waiting) || waiting <= 0) {
     ShowProgramEnd(sessionIndex, port);
     return 0;
   }
   flow[sessionIndex].xonRepeatsLeft = 0;
-  Throttle(sessionIndex, port, waiting, ReceiveFlowMode(parameters_, sessionIndex));
+  const ReceiveBudget budget = Budget(sessionIndex);
+  Throttle(sessionIndex, port, waiting, ReceiveFlowMode(parameters_, sessionIndex), budget);
 
-  const Tick now = clock_.Now();
-  if (Paused(sessionIndex, now)) return 0;
+  if (Paused(sessionIndex, clock_.Now())) return 0;
   flow[sessionIndex].paceUntil = 0;
+  const int count = ReadAndHandOn(sessionIndex, port, waiting, budget);
+  leftWaiting_[sessionIndex] = count < waiting;
+  if (count > 0) services_.AppendReceived(sessionIndex, received_, count);
+  return count;
+}
 
-  std::uint8_t bytes[kReceiveLimit];
-  const int limit = waiting < kReceiveLimit ? waiting : kReceiveLimit;
-  // With line pacing a scrolled line ends the step and what follows must wait in
-  // the device, so the bytes are read one at a time; else one read takes them all.
+// Reads what the budget allows and hands it on. With line pacing a scrolled line
+// ends the step and what follows must wait in the device, so the bytes are read
+// one at a time; else each read takes all it can.
+int Ports::ReadAndHandOn(int sessionIndex, Device* port, int waiting, const ReceiveBudget& budget) {
+  Session& session = sessions_[sessionIndex];
+  const Tick start = clock_.Now();
+  const int limit = budget.readsWhatComes || waiting > budget.stepLimit ? budget.stepLimit : waiting;
   const int pacing = parameters_.Value(sessionIndex, Param::ScrollPacing);
   int count = 0;
   while (count < limit) {
-    const int got = port->Read(bytes + count, pacing != 0 ? 1 : limit - count);
+    const int got = port->Read(received_ + count, pacing != 0 ? 1 : limit - count);
     if (got <= 0) break;
-    HandOn(sessionIndex, bytes + count, got);
+    HandOn(sessionIndex, received_ + count, got);
     count += got;
     if (session.lineScrolled) {
       Tick until = 0;
-      if (pacing == 1) until = DeadlineAfter(now, 100);
-      if (pacing == 2) until = DeadlineAfter(now, 250);
+      if (pacing == 1) until = DeadlineAfter(start, 100);
+      if (pacing == 2) until = DeadlineAfter(start, 250);
       if ((pacing == 1 || pacing == 2) && until == 0) until = 1;  // 0 would mean no pause
       flow[sessionIndex].paceUntil = until;
       session.lineScrolled = 0;
       break;
     }
+    if (budget.readsWhatComes && clock_.Now() - start >= kProgramStepMs) break;
   }
-  if (count > 0) services_.AppendReceived(sessionIndex, bytes, count);
+  return count;
+}
+
+int Ports::InputDescriptors(int* fds, int capacity) {
+  int count = 0;
+  const Tick now = clock_.Now();
+  for (int s = 0; s < 2; ++s) {
+    Device* port = sessionPort[s];
+    if (!sessionEnabled[s] || sessions_[s].held || !Open(port) || programEndShown_[s] ||
+        Paused(s, now)) {
+      continue;
+    }
+    if (leftWaiting_[s] && Budget(s).pacedScrolls) continue;
+    const int fd = port->InputDescriptor();
+    bool known = fd < 0;
+    for (int i = 0; i < count && !known; ++i) known = fds[i] == fd;
+    if (!known && count < capacity) fds[count++] = fd;
+  }
   return count;
 }
 

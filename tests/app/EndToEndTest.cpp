@@ -1,8 +1,9 @@
 // The whole terminal against real pseudo-terminals: a program writes 1 MiB of text
-// as fast as it can, the terminal throttles it with XOFF/XON through the line
-// discipline, and every byte reaches the receive log and the screen. Once with the
-// program on a pseudo-terminal host, once over a pseudo-terminal serial line (at
-// 9600 and at 115200 bit/s). Then a serial line unplugged and plugged in again.
+// as fast as it can and every byte reaches the receive log and the screen. Once
+// with the program on a pseudo-terminal host, read as fast as it writes and never
+// stopped, once over a pseudo-terminal serial line (at 9600 and at 115200 bit/s),
+// where the terminal throttles the far side with XOFF/XON. Then a serial line
+// unplugged and plugged in again.
 
 #include <gtest/gtest.h>
 
@@ -135,13 +136,17 @@ class EndToEndTest : public ::testing::Test {
 
   CountingDevice& Com1() { return *opener_.com1; }
 
-  // The checks both runs share: nothing lost or added, the host throttled and
-  // released, the last lines on the screen.
-  void ExpectEverythingArrived() {
+  // The checks both runs share: nothing lost or added, a line's host throttled and
+  // released (a program host never stopped), the last lines on the screen.
+  void ExpectEverythingArrived(bool throttled) {
     window_->RunFor(200);  // nothing more arrives
     EXPECT_EQ(Com1().bytesRead, data_.size());
-    EXPECT_GE(Com1().xoffs, 1);
-    EXPECT_GE(Com1().xons, 2);  // releases (and the start-up XON on a serial line)
+    if (throttled) {
+      EXPECT_GE(Com1().xoffs, 1);
+      EXPECT_GE(Com1().xons, 2);  // releases and the start-up XON
+    } else {
+      EXPECT_EQ(Com1().xoffs, 0);
+    }
     EXPECT_EQ(Com1().otherWritten, 0);
     EXPECT_FALSE(app_->ports.flow[0].mark200);
     const std::string lastLines = Joined(
@@ -168,7 +173,7 @@ class EndToEndTest : public ::testing::Test {
 // with output post-processing off its bytes reach the terminal unchanged. Echo
 // stays on, so any byte the terminal sent other than XOFF/XON would come back
 // into the data and break the comparison.
-TEST_F(EndToEndTest, PtyHostIsThrottledAndEveryByteArrives) {
+TEST_F(EndToEndTest, PtyHostIsReadAsFastAsItWritesAndEveryByteArrives) {
   const fs::path file = dir_ / "data.txt";
   std::ofstream(file, std::ios::binary) << data_;
   DeviceSpec host;
@@ -183,7 +188,7 @@ TEST_F(EndToEndTest, PtyHostIsThrottledAndEveryByteArrives) {
   ASSERT_NE(pty, nullptr);
   ASSERT_TRUE(RunUntil([&] { return Com1().bytesRead >= data_.size() && !pty->Running(); }))
       << Com1().bytesRead << " of " << data_.size() << " bytes arrived";
-  ExpectEverythingArrived();
+  ExpectEverythingArrived(false);
 }
 
 // The real program with a host in raw mode, as vim or less put their terminal: a
@@ -347,7 +352,7 @@ TEST_P(SerialLineTest, OverAWireThrottlesTheProducer) {
   producer.join();
   ::close(slaveB);
   ASSERT_TRUE(ok) << Com1().bytesRead << " of " << data_.size() << " bytes arrived";
-  ExpectEverythingArrived();
+  ExpectEverythingArrived(true);
   ::close(masterA);
 }
 

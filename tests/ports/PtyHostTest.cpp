@@ -97,9 +97,11 @@ TEST(PtyHost, HoldScreenXoffStopsTheProducerUntilXon) {
 
 // A host program writes 300 bytes, pauses, writes 3000 more, then only records its
 // input. With every receive flow-control code, both for a program that obeys
-// XOFF/XON (IXON) and for one in raw mode: the program's input holds only what was
-// typed, every byte it wrote arrives, and the one that obeys is really stopped by
-// the XOFF of code 1.
+// XOFF/XON (IXON) and for one in raw mode: the pump never stops a program host
+// (its pseudo-terminal holds a fast writer back without losing a byte), and the
+// terminal's own flow control (an XON repeat, Hold Screen's XOFF and XON) never
+// becomes the program's input, while Ctrl+S and Ctrl+Q typed by the operator go
+// through unchanged (a program with IXON takes them itself).
 TEST(PtyHost, FlowControlNeverBecomesTheProgramsInput) {
   struct Host {
     const char* name;
@@ -117,19 +119,14 @@ TEST(PtyHost, FlowControlNeverBecomesTheProgramsInput) {
                    " exec cat > '" + input + "'");
       host.f.Param(0, Param::Port1ReceiveFlow) = code;
       ASSERT_TRUE(host.QueueReaches(300));
-      host.f.ports.ReceiveStep(0);  // over 200 waiting: XOFF with code 1
-      std::this_thread::sleep_for(std::chrono::milliseconds(700));
-      if (h.obeys && code == 1) {
-        const int stopped = host.Queued();
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        EXPECT_EQ(host.Queued(), stopped);
-        EXPECT_LT(stopped, 1000);
-      } else {
-        EXPECT_TRUE(host.QueueReaches(3200)) << "the program's output was stopped";
-      }
+      host.f.ports.ReceiveStep(0);  // over 200 waiting: a line would be stopped here
+      EXPECT_FALSE(host.f.ports.flow[0].mark200);
+      EXPECT_TRUE(host.QueueReaches(3000)) << "the program's output was stopped";
       for (int waited = 0; waited < 5000 && host.Received().size() < written.size(); ++waited) {
         host.PumpFor(1);
       }
+      host.f.ports.SendHoldXoff(0);  // Hold Screen on and off
+      host.f.ports.SendXon(0);
       host.f.clock.Advance(kXonRepeatMilliseconds + 1);
       host.f.ports.RepeatXons();  // the host stays quiet: an XON repeat is due
       host.f.Keys("\x13\x11");    // Ctrl+S, Ctrl+Q typed by the operator

@@ -143,6 +143,13 @@ class Device {
   // Starts the device's program again, in the same device. False when it cannot.
   bool RestartProgram() { return IsOpen() && StartProgramAgain(); }
 
+  // True when the host is a program on this machine rather than a line: it writes
+  // as fast as it runs, and its device holds it back without losing a byte.
+  bool RunsProgram() { return IsOpen() && HostIsProgram(); }
+  // A descriptor that polls readable when input waits, for the loop to wait on;
+  // -1 when the device has none (or is not open).
+  int InputDescriptor() { return IsOpen() ? WatchableDescriptor() : -1; }
+
  protected:
   // Called only while the device is open, with valid arguments.
   virtual int ReadBytes(std::uint8_t* buffer, int capacity) = 0;
@@ -161,6 +168,8 @@ class Device {
   virtual bool LineLost() = 0;
   virtual bool HostProgramEnded(ProgramEnd* end) = 0;
   virtual bool StartProgramAgain() = 0;
+  virtual bool HostIsProgram() = 0;
+  virtual int WatchableDescriptor() = 0;
 };
 
 // True when device is a handle that is open (a null pointer is the none handle too).

@@ -43,6 +43,8 @@ class FdDevice : public Device {
   bool LineLost() override { return false; }
   bool HostProgramEnded(ProgramEnd*) override { return false; }
   bool StartProgramAgain() override { return false; }
+  bool HostIsProgram() override { return false; }
+  int WatchableDescriptor() override { return fd_; }
 
  private:
   void NoteFailure(int error);

@@ -24,6 +24,7 @@ class FileDevice : public FdDevice {
 
  protected:
   int ReadBytes(std::uint8_t*, int) override { return 0; }
+  int WatchableDescriptor() override { return -1; }  // a printer is never read
   int WriteBytes(const std::uint8_t* bytes, int count) override;
   bool ClearErrorsAndCount(int* inputQueued) override;
   bool ReadLineState(LineState* state) override;

@@ -30,6 +30,8 @@ class ForwardingDevice : public Device {
   bool LineLost() override { return inner_->Lost(); }
   bool HostProgramEnded(ProgramEnd* end) override { return inner_->ProgramEnded(end); }
   bool StartProgramAgain() override { return inner_->RestartProgram(); }
+  bool HostIsProgram() override { return inner_->RunsProgram(); }
+  int WatchableDescriptor() override { return inner_->InputDescriptor(); }
 
  private:
   Device* inner_;

@@ -1,10 +1,30 @@
 // The loop-back test device: a queue the test fills, a record of what was written.
 #include "platform/devices/LoopbackDevice.h"
 
+#include <sys/eventfd.h>
+#include <unistd.h>
+
 namespace pxterm {
+
+LoopbackDevice::LoopbackDevice() : readable_(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {}
+
+LoopbackDevice::~LoopbackDevice() {
+  if (readable_ >= 0) ::close(readable_);
+}
+
+// The eventfd's count is 1 while bytes wait and 0 once they are all read.
+void LoopbackDevice::ShowQueued() {
+  if (readable_ < 0) return;
+  std::uint64_t count = 0;
+  [[maybe_unused]] ssize_t done = ::read(readable_, &count, sizeof count);
+  if (received.empty()) return;
+  count = 1;
+  done = ::write(readable_, &count, sizeof count);
+}
 
 void LoopbackDevice::Receive(const std::string& bytes) {
   for (char c : bytes) received.push_back(static_cast<std::uint8_t>(c));
+  ShowQueued();
 }
 
 std::string LoopbackDevice::Written() const {
@@ -19,6 +39,7 @@ int LoopbackDevice::ReadBytes(std::uint8_t* buffer, int capacity) {
     buffer[count++] = received.front();
     received.pop_front();
   }
+  if (count > 0) ShowQueued();
   return count;
 }
 

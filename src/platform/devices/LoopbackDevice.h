@@ -1,8 +1,9 @@
 // A device for tests: the test fills its received queue and reads back what was
 // written (each write kept as one chunk) and every line event (DTR, break, line
 // state, time-outs). Switches make line-state reads or writes fail, writes short,
-// or the status request fail; others stand for a line that went away and a
-// program host that ended.
+// or the status request fail; others stand for a line that went away, a program
+// host that ended, and a program host rather than a line. Its descriptor (an
+// eventfd) polls readable while the received queue holds bytes, as a line's does.
 #pragma once
 
 #include <cstdint>
@@ -16,7 +17,8 @@ namespace pxterm {
 
 class LoopbackDevice : public Device {
  public:
-  LoopbackDevice() = default;
+  LoopbackDevice();
+  ~LoopbackDevice() override;
 
   bool IsOpen() const override { return open; }
   void Close() override { open = false; }
@@ -49,6 +51,7 @@ class LoopbackDevice : public Device {
   bool programEnded = false;  // the program behind it ended (as programEnd says)
   ProgramEnd programEnd;
   int restarts = 0;     // the program was started again this often
+  bool programHost = false;   // the host is a program, not a line
 
  protected:
   int ReadBytes(std::uint8_t* buffer, int capacity) override;
@@ -78,9 +81,14 @@ class LoopbackDevice : public Device {
     ++restarts;
     return true;
   }
+  bool HostIsProgram() override { return programHost; }
+  int WatchableDescriptor() override { return readable_; }
 
  private:
+  void ShowQueued();
+
   std::deque<std::uint8_t> received;
+  int readable_ = -1;  // the eventfd: readable while received holds bytes
 };
 
 }  // namespace pxterm

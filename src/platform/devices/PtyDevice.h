@@ -46,6 +46,7 @@ class PtyDevice : public FdDevice {
   void ResizePage(int rows) override { SetRows(rows); }
   bool HostProgramEnded(ProgramEnd* end) override;
   bool StartProgramAgain() override;
+  bool HostIsProgram() override { return true; }
   void OnClose() override;
 
  private:

@@ -1,5 +1,6 @@
 // The window with no display: presenting keeps a copy of the frame, waiting for
-// events is sleeping on the loop's clock (a virtual clock just moves on).
+// events is sleeping on the loop's clock (a virtual clock just moves on), ended
+// early by input on a watched host line.
 #include "platform/headless/HeadlessWindow.h"
 
 namespace pxterm {
@@ -35,7 +36,7 @@ void HeadlessWindow::SetClipboardText(Clipboard which, const std::string& text) 
 }
 
 void HeadlessWindow::PumpEvents(std::uint32_t timeoutMilliseconds) {
-  if (timeoutMilliseconds > 0) LoopClock().Sleep(timeoutMilliseconds);
+  if (LoopClock().SleepUntilInput(timeoutMilliseconds, Watch())) InputArrived();
 }
 
 }  // namespace pxterm

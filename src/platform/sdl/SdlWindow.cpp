@@ -1,7 +1,8 @@
 // The SDL window: the changed rectangles of the window surface are blitted (scaled)
 // onto SDL's window surface on each present, with the inverted rectangles turned
 // over there; events are read on the loop's thread only, and SDL's timers are not
-// used (the loop runs the window timers itself).
+// used (the loop runs the window timers itself). Input on a watched host line
+// wakes the loop through an event pushed by a thread of its own.
 #include "platform/sdl/SdlWindow.h"
 
 #include <SDL.h>
@@ -166,6 +167,11 @@ SdlWindow::SdlWindow(Clock& clock, const SdlWindowOptions& options, SDL_Window* 
   SetInitialToggles((modifiers & KMOD_CAPS) != 0, (modifiers & KMOD_NUM) != 0);
   // A desktop always has a pointer; a panel has one once a mouse is used.
   if (waitsForEvents_) SetPointerPresent();
+  const Uint32 wakeEvent = SDL_RegisterEvents(1);
+  if (wakeEvent != static_cast<Uint32>(-1)) {
+    wakeEvent_ = wakeEvent;
+    wakeThread_ = std::make_unique<InputWakeThread>(wakeEvent);
+  }
   // Made once: presenting runs between the steps of a smooth scroll and must not
   // allocate. The window surface keeps its size and pixels for the window's life.
   Surface& surface = WindowSurface();
@@ -176,6 +182,7 @@ SdlWindow::SdlWindow(Clock& clock, const SdlWindowOptions& options, SDL_Window* 
 }
 
 SdlWindow::~SdlWindow() {
+  wakeThread_.reset();
   if (source_ != nullptr) SDL_FreeSurface(source_);
   SDL_DestroyWindow(window_);
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -307,8 +314,16 @@ void SdlWindow::HandleMouse(const void* raw) {
   PostMouse(button, event.type == SDL_MOUSEBUTTONDOWN, clientX(event.button.x), clientY(event.button.y));
 }
 
+void SdlWindow::WatchChanged() {
+  if (wakeThread_) wakeThread_->Watch(Watch().Descriptors(), Watch().Count());
+}
+
 void SdlWindow::HandleEvent(const void* raw) {
   const SDL_Event& event = *static_cast<const SDL_Event*>(raw);
+  if (wakeEvent_ != 0 && event.type == wakeEvent_) {
+    InputArrived();
+    return;
+  }
   switch (event.type) {
     case SDL_QUIT:
       CloseRequested();

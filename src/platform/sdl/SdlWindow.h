@@ -4,10 +4,12 @@
 // loop's own thread, and the desktop's clipboard.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
 #include "platform/Window.h"
+#include "platform/sdl/InputWakeThread.h"
 
 struct SDL_Window;
 struct SDL_Surface;
@@ -49,6 +51,7 @@ class SdlWindow : public Window {
  protected:
   void PumpEvents(std::uint32_t timeoutMilliseconds) override;
   void ShowSurface(const Rect* rects, int count) override;
+  void WatchChanged() override;
 
  private:
   SdlWindow(Clock& clock, const SdlWindowOptions& options, SDL_Window* window, int scale);
@@ -65,6 +68,8 @@ class SdlWindow : public Window {
   int offsetX_ = 0, offsetY_ = 0;  // where the picture starts on it
   int screenWidth_ = 0, screenHeight_ = 0;
   bool waitsForEvents_ = false;    // the video driver can sleep until an event comes
+  std::uint32_t wakeEvent_ = 0;    // the event type of input on a watched host line
+  std::unique_ptr<InputWakeThread> wakeThread_;
   std::string scaleNote_;
   std::string inputNote_;
 };

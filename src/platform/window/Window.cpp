@@ -154,6 +154,18 @@ void Window::RemoveTimersAbove(std::size_t level) {
                 timers_.end());
 }
 
+void Window::WatchInput(const int* fds, int count) {
+  if (count <= 0) {
+    inputReady_ = false;
+    if (!watch_.Armed()) return;
+    watch_.Clear();
+    WatchChanged();
+    return;
+  }
+  const bool wasArmed = watch_.Armed();
+  if (watch_.Set(fds, count) || !wasArmed) WatchChanged();
+}
+
 void Window::PostKey(const KeyDef& key, bool down, bool keyboardRepeat) {
   if (key.keyCode <= 0 || key.keyCode >= 0x200) return;
   input_.push_back(Input{key, down, keyboardRepeat});
@@ -234,6 +246,11 @@ bool Window::DispatchOne() {
   if (paintPending_) {
     paintPending_ = false;
     Dispatch(handlers_.size() - 1, Message{MessageType::Paint, 0, 0});
+    return true;
+  }
+  if (inputReady_ && handlers_.size() == 1) {
+    inputReady_ = false;
+    Dispatch(0, Message{MessageType::InputReady, 0, 0});
     return true;
   }
   return DispatchDueTimer(clock_.Now());
@@ -317,6 +334,7 @@ void Window::Dispatch(std::size_t level, const Message& message) {
     case MessageType::MouseDown: handler.OnMouseDown(static_cast<MouseButton>(message.param), message.x, message.y); break;
     case MessageType::MouseUp: handler.OnMouseUp(static_cast<MouseButton>(message.param), message.x, message.y); break;
     case MessageType::MouseMove: handler.OnMouseMove(message.x, message.y); break;
+    case MessageType::InputReady: handler.OnInputReady(); break;
   }
 }
 
