@@ -65,10 +65,10 @@ bool InputWatch::Set(const int* fds, int count) {
   return !same;
 }
 
-bool InputWatch::Wait(int timeoutMs) {
-  if (WaitForInput(fds_, &count_, -1, timeoutMs) != 1) return false;
-  count_ = 0;
-  return true;
+int InputWatch::WaitWith(int extraFd, int timeoutMs) {
+  const int woken = WaitForInput(fds_, &count_, extraFd, timeoutMs);
+  if (woken == 1) count_ = 0;
+  return woken;
 }
 
 }  // namespace pxterm

@@ -29,7 +29,10 @@ class InputWatch {
 
   // Waits at most timeoutMs for input on a watched descriptor. True when one has
   // input: the watch then ends.
-  bool Wait(int timeoutMs);
+  bool Wait(int timeoutMs) { return WaitWith(-1, timeoutMs) == 1; }
+  // The same, ending early too when extraFd is readable: 1 for input on a watched
+  // descriptor (the watch then ends), 2 for extraFd, 0 when the time ran out.
+  int WaitWith(int extraFd, int timeoutMs);
 
  private:
   int fds_[kMaxDescriptors] = {};

@@ -42,11 +42,17 @@ void InputWakeThread::Watch(const int* fds, int count) {
   if (!thread_.joinable()) return;
   {
     std::lock_guard<std::mutex> lock(mutex_);
-    ++generation_;
-    count_ = 0;
-    for (int i = 0; i < count && count_ < InputWatch::kMaxDescriptors; ++i) {
-      if (fds[i] >= 0) fds_[count_++] = fds[i];
+    int next[InputWatch::kMaxDescriptors];
+    int n = 0;
+    for (int i = 0; i < count && n < InputWatch::kMaxDescriptors; ++i) {
+      if (fds[i] >= 0) next[n++] = fds[i];
     }
+    bool same = n == count_;
+    for (int i = 0; same && i < n; ++i) same = next[i] == fds_[i];
+    if (same) return;  // already waited on: the thread needs no poke
+    ++generation_;
+    count_ = n;
+    for (int i = 0; i < n; ++i) fds_[i] = next[i];
   }
   Poke();
 }

@@ -1,8 +1,9 @@
 // The SDL window: the changed rectangles of the window surface are blitted (scaled)
 // onto SDL's window surface on each present, with the inverted rectangles turned
 // over there; events are read on the loop's thread only, and SDL's timers are not
-// used (the loop runs the window timers itself). Input on a watched host line
-// wakes the loop through an event pushed by a thread of its own.
+// used (the loop runs the window timers itself). On X11 the loop waits for the X
+// server and the watched host lines in one poll; elsewhere input on a host line
+// wakes it through an event pushed by a thread of its own.
 #include "platform/sdl/SdlWindow.h"
 
 #include <SDL.h>
@@ -167,7 +168,8 @@ SdlWindow::SdlWindow(Clock& clock, const SdlWindowOptions& options, SDL_Window* 
   SetInitialToggles((modifiers & KMOD_CAPS) != 0, (modifiers & KMOD_NUM) != 0);
   // A desktop always has a pointer; a panel has one once a mouse is used.
   if (waitsForEvents_) SetPointerPresent();
-  const Uint32 wakeEvent = SDL_RegisterEvents(1);
+  x11Connection_ = X11ConnectionOf(window_);
+  const Uint32 wakeEvent = x11Connection_ < 0 ? SDL_RegisterEvents(1) : static_cast<Uint32>(-1);
   if (wakeEvent != static_cast<Uint32>(-1)) {
     wakeEvent_ = wakeEvent;
     wakeThread_ = std::make_unique<InputWakeThread>(wakeEvent);
@@ -314,8 +316,9 @@ void SdlWindow::HandleMouse(const void* raw) {
   PostMouse(button, event.type == SDL_MOUSEBUTTONDOWN, clientX(event.button.x), clientY(event.button.y));
 }
 
+// A watch ended (setup opened, the settings are applied): the thread stops too.
 void SdlWindow::WatchChanged() {
-  if (wakeThread_) wakeThread_->Watch(Watch().Descriptors(), Watch().Count());
+  if (wakeThread_ && !Watch().Armed()) wakeThread_->Watch(nullptr, 0);
 }
 
 void SdlWindow::HandleEvent(const void* raw) {
@@ -353,8 +356,16 @@ void SdlWindow::HandleEvent(const void* raw) {
 
 // X11 and Wayland sleep until an event comes. Other drivers (kmsdrm on a panel)
 // would make SDL look every millisecond; the wait is cut into slices instead.
+// Input already waiting on a host line ends the wait before it starts; otherwise
+// the wake-up thread watches the lines while the loop sleeps.
 void SdlWindow::WaitForEvents(std::uint32_t timeoutMilliseconds) {
+  if (InputWaiting()) return;
   const int wait = static_cast<int>(std::min<std::uint32_t>(timeoutMilliseconds, 1000000));
+  if (x11Connection_ >= 0) {
+    WaitOnX11(wait);
+    return;
+  }
+  if (wakeThread_) wakeThread_->Watch(Watch().Descriptors(), Watch().Count());
   if (waitsForEvents_) {
     SDL_Event event;
     if (SDL_WaitEventTimeout(&event, wait) != 0) HandleEvent(&event);
@@ -369,8 +380,29 @@ void SdlWindow::WaitForEvents(std::uint32_t timeoutMilliseconds) {
   }
 }
 
+// One poll on the X server's connection and the host lines, as SDL's own wait
+// polls that connection. Pumping first empties Xlib's queue into SDL's and sends
+// what Xlib holds, so nothing already read waits behind the poll.
+void SdlWindow::WaitOnX11(int wait) {
+  SDL_PumpEvents();
+  if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) return;
+  if (Watch().WaitWith(x11Connection_, wait) == 1) InputArrived();
+}
+
+// A look at the watched lines on the loop's own thread: while a host floods the
+// terminal its input is found here, with no thread and no event in between.
+bool SdlWindow::InputWaiting() {
+  if (!Watch().Armed() || !Watch().Wait(0)) return false;
+  InputArrived();
+  return true;
+}
+
 void SdlWindow::PumpEvents(std::uint32_t timeoutMilliseconds) {
-  if (timeoutMilliseconds > 0) WaitForEvents(timeoutMilliseconds);
+  if (timeoutMilliseconds > 0) {
+    WaitForEvents(timeoutMilliseconds);
+  } else {
+    InputWaiting();
+  }
   SDL_Event event;
   while (SDL_PollEvent(&event) != 0) HandleEvent(&event);
 }

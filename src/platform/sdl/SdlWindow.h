@@ -60,6 +60,8 @@ class SdlWindow : public Window {
   bool FitPicture(SDL_Surface* screen);
   void InvertShown(SDL_Surface* screen, const Rect& clientRect);
   void WaitForEvents(std::uint32_t timeoutMilliseconds);
+  bool InputWaiting();
+  void WaitOnX11(int wait);
 
   SDL_Window* window_;
   SDL_Surface* source_ = nullptr;  // the window surface's pixels as SDL sees them
@@ -68,11 +70,16 @@ class SdlWindow : public Window {
   int offsetX_ = 0, offsetY_ = 0;  // where the picture starts on it
   int screenWidth_ = 0, screenHeight_ = 0;
   bool waitsForEvents_ = false;    // the video driver can sleep until an event comes
+  int x11Connection_ = -1;         // the X server's connection, when shown through X11
   std::uint32_t wakeEvent_ = 0;    // the event type of input on a watched host line
   std::unique_ptr<InputWakeThread> wakeThread_;
   std::string scaleNote_;
   std::string inputNote_;
 };
+
+// The descriptor of the connection to the X server behind window, or -1 when it
+// is not shown through X11.
+int X11ConnectionOf(SDL_Window* window);
 
 // The key of an SDL scancode (SDL_Scancode); keyCode 0 for keys the terminal does not
 // know. One table, to be completed with the rest of the keyboard.
