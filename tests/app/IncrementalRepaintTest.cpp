@@ -1,7 +1,9 @@
 // The picture the running terminal builds step by step (repaints every 60 ms, scroll
-// painting, the view following the cursor) must equal a full redraw of the same
-// state. Host bytes go through the receive pump of the real frame on a virtual
-// clock; the full redraw is the frame's own repaint after a session asked for one.
+// painting or jump scroll, the view following the cursor) must equal a full redraw
+// of the same state. Host bytes go through the receive pump of the real frame on a
+// virtual clock; the full redraw is the frame's own repaint after a session asked
+// for one. Scrolls at the panel's speeds are shown one by one after their pause;
+// a fast host's are shown whole, at most once per display frame.
 
 #include <cctype>
 #include <filesystem>
@@ -236,6 +238,27 @@ TEST_F(IncrementalRepaintTest, RandomStreamsEqualAFullRedraw) {
   }
 }
 
+// Program hosts scroll by jumps: the same random streams, each picture equal to a
+// full redraw.
+TEST_F(IncrementalRepaintTest, RandomStreamsOfProgramHostsEqualAFullRedraw) {
+  Com(1).programHost = Com(2).programHost = true;
+  for (bool split : {false, true}) {
+    SetSetting(0, "DisplayLines", split ? 1 : 0);
+    SetSetting(0, "BothSessionsShown", split ? 1 : 0);
+    ResetFromHost();
+    for (std::uint32_t seed = 1; seed <= 3; ++seed) {
+      const std::string label = std::string("program hosts") + (split ? ", split" : "") +
+                                ", seed " + std::to_string(seed);
+      NextBlinkPhase();
+      Com(1).Receive(RandomStream(seed, 80));
+      if (split) Com(2).Receive(RandomStream(seed + 100, 80));
+      Settle();
+      ASSERT_TRUE(app_->display.jumpScroll[0]);
+      ExpectMatchesFullRedraw(label);
+    }
+  }
+}
+
 // The headless window, noting the tick of every present.
 class PresentTimes : public HeadlessWindow {
  public:
@@ -264,6 +287,44 @@ TEST_F(RunningTerminalTest, EachScrollStepIsShownBeforeItsPause) {
   // Each scroll step shows the step before it, then pauses 2 ms (the first has
   // nothing new to show); the tick's own present shows the last step.
   for (std::size_t i = 1; i < 10; ++i) EXPECT_EQ(window.ticks[i] - window.ticks[i - 1], 2u) << i;
+}
+
+// A host faster than the eye (a line at 115200 bit/s, a program) writing scrolling
+// lines without pause: no scroll pauses the loop, the first bytes after a quiet
+// spell are shown at once, and then the picture is shown at most once per display
+// frame, always whole.
+TEST_F(RunningTerminalTest, AFastHostsScrollsAreShownWholeAtMostOncePerFrame) {
+  for (bool program : {false, true}) {
+    SCOPED_TRACE(program ? "program host" : "line at 115200 bit/s");
+    SetSetting(0, "Port1Speed", program ? 5 : 9);
+    Start<PresentTimes>();
+    Com(1).programHost = program;
+    auto& window = static_cast<PresentTimes&>(*window_);
+    window.RunFor(600);
+    window.ticks.clear();
+    const Tick start = clock_->Now();
+    for (int burst = 0; burst < 50; ++burst) {
+      std::string lines;
+      for (int i = 0; i < 8; ++i) lines += "line " + std::to_string(burst * 8 + i) + "\r\n";
+      Com(1).Receive(lines);
+      window.RunFor(2);
+    }
+    EXPECT_LE(clock_->Now() - start, 101u);  // nothing paused
+    ASSERT_FALSE(window.ticks.empty());
+    EXPECT_EQ(window.ticks.front(), start);  // the first burst at once
+    for (std::size_t i = 1; i < window.ticks.size(); ++i) {
+      EXPECT_GE(window.ticks[i] - window.ticks[i - 1], kFramePeriodMs) << i;
+    }
+    EXPECT_GE(window.ticks.size(), 5u);  // and the picture kept moving
+    window.RunFor(100);
+    EXPECT_NE(Screen().find("line 399"), std::string::npos);
+    const Surface& shown = window.PresentedFrame();
+    for (int y = 0; y < shown.Height(); y += 2) {
+      for (int x = 0; x < shown.Width(); x += 2) {
+        ASSERT_EQ(shown.Pixel(x, y), window.WindowSurface().Pixel(x, y));
+      }
+    }
+  }
 }
 
 }  // namespace

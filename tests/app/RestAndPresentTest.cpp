@@ -1,6 +1,7 @@
-// The running terminal at rest: its loop ticks slowly while nothing happens and
-// at the full rate again as soon as a host sends or the operator types, and each
-// present shows only the rectangles that changed on the window.
+// The running terminal at rest: its loop ticks slowly while nothing happens, wakes
+// at once when a host sends (its bytes are on the page without waiting for a
+// tick) or the operator types, and each present shows only the rectangles that
+// changed on the window.
 
 #include <string>
 #include <vector>
@@ -44,8 +45,8 @@ TEST_F(RestAndPresentTest, TheLoopRestsWhileQuietAndRunsAtFullRateOnHostBytesAnd
   EXPECT_EQ(TicksDuring(320), 10);  // a tick every 32 ms
 
   Com(1).Receive("host");
-  window_->RunFor(kRestTickPeriodMs);
-  EXPECT_EQ(Com(1).Queued(), 0);  // read by the first tick after it came
+  window_->RunFor(1);
+  EXPECT_EQ(Com(1).Queued(), 0);  // read at once, not at the next resting tick
   EXPECT_FALSE(app_->frame.resting);
   EXPECT_EQ(TicksDuring(100), 20);  // then a tick every 5 ms
 
@@ -55,6 +56,24 @@ TEST_F(RestAndPresentTest, TheLoopRestsWhileQuietAndRunsAtFullRateOnHostBytesAnd
   window_->PostKey(KeyByName("a"), false);
   EXPECT_EQ(TicksDuring(10), 2);  // a key wakes the loop at once
   EXPECT_EQ(Com(1).Written().back(), 'A');
+}
+
+// A host byte after a quiet spell is on the page at once, for a line at the
+// panel's speeds and for a program host alike; so is a key's echo.
+TEST_F(RestAndPresentTest, AHostByteAtRestIsShownAtOnce) {
+  for (bool program : {false, true}) {
+    Com(1).programHost = program;
+    window_->RunFor(kQuietBeforeRestMs + 100);
+    ASSERT_TRUE(app_->frame.resting);
+    const int presents = window_->PresentCount();
+    const Tick before = clock_->Now();
+    Com(1).Receive(program ? "p" : "l");
+    window_->RunFor(1);
+    EXPECT_EQ(clock_->Now() - before, 1u);
+    EXPECT_EQ(window_->PresentCount(), presents + 1) << program;
+    EXPECT_NE(Screen().find(program ? "p" : "l"), std::string::npos);
+    Com(1).Receive("\r\n");
+  }
 }
 
 TEST_F(RestAndPresentTest, PresentsShowOnlyWhatChanged) {

@@ -58,12 +58,12 @@ class RunningTerminalTest : public ::testing::Test {
   void SetSetting(int set, const std::string& name, int value) {
     const char* fileName = set == 0 ? "eiavals.txt" : "auxvals.txt";
     const std::filesystem::path file = dir_ / "HARD DISK" / "PXTERM" / fileName;
-    std::string text = ReadFile(file);
+    std::string text = "\n" + ReadFile(file);  // every line, the first too, after a line end
     const std::size_t at = text.find("\n" + name + ",");
     ASSERT_NE(at, std::string::npos) << name;
     const std::size_t valueAt = at + name.size() + 2;
     text.replace(valueAt, text.find(',', valueAt) - valueAt, std::to_string(value));
-    std::ofstream(file, std::ios::binary) << text;
+    std::ofstream(file, std::ios::binary) << text.substr(1);
   }
   std::string Screen(int session = 0) { return ScreenText(app_->sessions[session]); }
 

@@ -7,8 +7,11 @@
 #include <SDL.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "platform/drawing/Font.h"
 #include "platform/headless/HeadlessWindow.h"
@@ -177,6 +180,48 @@ TEST(SdlWindowTest, ScancodesMapOntoThePanelKeyboard) {
                {SDL_SCANCODE_LGUI, 0x11F},  {SDL_SCANCODE_NONUSBACKSLASH, 0x61},
                {SDL_SCANCODE_F13, 0}};
   for (const Case& c : cases) EXPECT_EQ(KeyForSdlScancode(c.scancode).keyCode, c.keyCode) << c.scancode;
+}
+
+// A loop asleep in its window waits for a host line too: a byte written to a
+// watched descriptor wakes it long before its timer would. On X11 one poll waits
+// for both; the offscreen driver (a stand-in for the other drivers) is woken by the
+// window's wake-up thread.
+TEST(SdlWindowTest, InputOnAWatchedLineWakesTheSleepingLoop) {
+  struct QuitOnInput : WindowHandler {
+    Window* window = nullptr;
+    void OnInputReady() override { window->Quit(0); }
+  };
+  const char* asked = std::getenv("SDL_VIDEODRIVER");
+  const std::string before = asked != nullptr ? asked : "";
+  for (const char* driver : {"", "offscreen"}) {
+    if (*driver != '\0') ::setenv("SDL_VIDEODRIVER", driver, 1);
+    SystemClock clock;
+    auto shown = SdlWindow::Create(clock, SdlWindowOptions{64, 48, 1, false, "pxterm test"});
+    if (shown == nullptr) continue;  // no display, or no such driver
+    SCOPED_TRACE(SDL_GetCurrentVideoDriver());
+    int line[2];
+    ASSERT_EQ(::pipe(line), 0);
+    QuitOnInput frame;
+    frame.window = shown.get();
+    shown->Open(frame);
+    shown->WatchInput(&line[0], 1);
+    std::thread host([&] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      [[maybe_unused]] const ssize_t put = ::write(line[1], "x", 1);
+    });
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(shown->RunFor(20000));  // ended by the input, not by the time
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    host.join();
+    shown.reset();
+    ::close(line[0]);
+    ::close(line[1]);
+  }
+  if (asked != nullptr) {
+    ::setenv("SDL_VIDEODRIVER", before.c_str(), 1);
+  } else {
+    ::unsetenv("SDL_VIDEODRIVER");
+  }
 }
 
 }  // namespace

@@ -1,7 +1,10 @@
 // The window's message loop on the headless backend with a virtual clock: timer
 // order, stopping and the 32-bit wrap; key messages in the window system's order
-// with their key data; the modal loop; close requests and the backlight.
+// with their key data; the modal loop; close requests and the backlight; input on
+// a watched descriptor.
 #include <gtest/gtest.h>
+
+#include <unistd.h>
 
 #include <functional>
 #include <sstream>
@@ -42,6 +45,8 @@ class Recorder : public WindowHandler {
   void OnKeyUp(int vk, std::uint32_t data) override { Log("up " + Hex(vk) + " " + Hex(data)); }
   void OnChar(int ch, std::uint32_t) override { Log("char " + std::to_string(ch)); onChar(ch); }
   void OnClose() override { Log("close"); onClose(); }
+  void OnInputReady() override { Log("input"); onInputReady(); }
+  std::function<void()> onInputReady = [] {};
 
   static std::string Hex(std::uint32_t v) {
     std::ostringstream out;
@@ -51,7 +56,8 @@ class Recorder : public WindowHandler {
 
  private:
   static std::string Describe(const Message& m) {
-    const char* names[] = {"create", "paint", "timer", "down", "up", "char", "close"};
+    const char* names[] = {"create", "paint", "timer", "down", "up", "char", "close",
+                           "mousedown", "mouseup", "mousemove", "input"};
     return std::string(names[static_cast<int>(m.type)]) + " " + Hex(m.param);
   }
   void Log(const std::string& line) {
@@ -389,6 +395,53 @@ TEST(WindowTest, PostKeyIgnoresKeysWithoutACode) {
   window.PostKey(KeyDef{0x41, -5}, true);
   window.RunFor(10);
   EXPECT_TRUE(log.empty());
+}
+
+// Input on a watched descriptor reaches the frame at once, one message per watch;
+// while a modal dialog runs it waits for the dialog to end; an empty watch drops
+// one not yet delivered.
+TEST(WindowTest, InputOnAWatchedDescriptorWakesTheFrameOncePerWatch) {
+  int line[2];
+  ASSERT_EQ(::pipe(line), 0);
+  VirtualClock clock(0);
+  HeadlessWindow window(clock, 8, 8);
+  std::vector<std::string> log;
+  Recorder frame(window, "frame", log);
+  Recorder dialog(window, "dialog", log);
+  window.Open(frame);
+  window.WatchInput(&line[0], 1);
+  window.RunFor(10);
+  ASSERT_EQ(::write(line[1], "x", 1), 1);  // left unread: it stays readable
+  window.RunFor(10);  // one message, then the watch has ended
+
+  int inputs = 0;
+  frame.onInputReady = [&] {
+    if (++inputs == 1) window.RunModal(dialog);
+  };
+  dialog.onCreate = [&] { window.StartTimer(1, 5); };
+  dialog.onTimer = [&](int id) {
+    window.StopTimer(id);
+    if (id == 1) {
+      window.WatchInput(&line[0], 1);  // input found while the dialog runs: held back
+      window.StartTimer(2, 5);
+    } else {
+      window.EndModal(0);
+    }
+  };
+  window.WatchInput(&line[0], 1);
+  window.RunFor(20);
+
+  window.WatchInput(&line[0], 1);
+  frame.onKeyDown = [&](int) { window.WatchInput(nullptr, 0); };
+  window.PostKey(KeyByName("a"), true);  // taken before the input found at the same pass
+  window.RunFor(10);
+  const std::string keyData = Recorder::Hex(MakeKeyData(KeyByName("a").keyCode, false, false));
+  EXPECT_EQ(WithoutTimes(log),
+            (Lines{"frame create", "frame paint", "frame input", "frame input", "dialog create",
+                   "dialog paint", "dialog timer 1", "dialog timer 2", "frame paint", "frame input",
+                   "frame down 41 " + keyData, "frame char 97"}));
+  ::close(line[0]);
+  ::close(line[1]);
 }
 
 }  // namespace
