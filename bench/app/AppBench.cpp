@@ -7,18 +7,25 @@
 //                          (target: under 60 MB)
 //   throughput ROOT [S] [sdl]
 //                          runs the terminal in this process for S seconds (default 10)
-//                          with a host writing without pause, once scrolling and once
-//                          in place; prints the bytes per second read and drawn against
-//                          the pump's bound of 100 bytes per 5 ms. With sdl the window
-//                          is a shown SDL window (a display is needed, e.g. xvfb-run),
-//                          so that presenting costs what it costs on a screen; without,
+//                          with a program host writing without pause, once scrolling
+//                          and once in place; prints the bytes per second read and
+//                          drawn and the frames presented. With sdl the window is a
+//                          shown SDL window (a display is needed, e.g. xvfb-run), so
+//                          that presenting costs what it costs on a screen; without,
 //                          the headless window.
+//   flood ROOT HOST [sdl]  responsiveness while a program floods the session (HOST is
+//                          bench/e2e/flood-host.py): during 20 MB of text a key typed
+//                          every 10 ms reaches the program within 50 ms and setup
+//                          opens within 100 ms; Ctrl+C ends `cat /dev/zero | tr` and the
+//                          picture settles within 100 ms of the program's end. Exits 3
+//                          when a figure misses its target.
 //   present                the time one present of the window takes, headless and
 //                          on an SDL window (when there is a display), at 640x480,
 //                          800x600 and 1024x768: the cost of showing each scroll step
 // ROOT must be prepared for the size (pxterm --prepare --root ROOT --size WxH; the
 // throughput runs take 640x480).
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -27,8 +34,10 @@
 #include <fcntl.h>
 #include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <sys/resource.h>
+#include <vector>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -37,6 +46,7 @@
 #include "platform/Clock.h"
 #include "platform/headless/HeadlessWindow.h"
 #include "platform/sdl/SdlWindow.h"
+#include "setupdialog/SetupDialog.h"
 #include "support/CountingOpener.h"
 
 namespace pxterm {
@@ -179,13 +189,185 @@ int Throughput(const char* root, double seconds, bool scrolling, bool sdl) {
   const double steps = static_cast<double>(line.steps - steps0);
   const double stepMs = 1000.0 * wall / steps;
   const bool drawn = ScreenText(app.sessions[0]).find(kLine) != std::string::npos;
-  std::printf("throughput, %s window, %s: %.0f bytes/s received and drawn over %.1f s, %.1f %% of the "
-              "20000 bytes/s bound; %.2f ms per receive step of which %.2f ms CPU, %.0f frames/s "
-              "presented%s\n",
+  std::printf("throughput, %s window, %s: %.2f MB/s received and drawn over %.1f s; %.3f ms per "
+              "receive step of which %.3f ms CPU, %.0f frames/s presented%s\n",
               sdl ? "SDL" : "headless", scrolling ? "scrolling lines" : "lines written in place",
-              rate, wall, 100.0 * rate / 20000.0, stepMs, cpuMs / steps,
-              (window.PresentCount() - frames0) / wall, drawn ? "" : " (screen NOT showing the text)");
+              rate / 1e6, wall, stepMs, cpuMs / steps, (window.PresentCount() - frames0) / wall,
+              drawn ? "" : " (screen NOT showing the text)");
   return drawn ? 0 : 1;
+}
+
+// --- Responsiveness while a program floods the session ---
+
+constexpr double kKeyTargetMs = 50, kSetupTargetMs = 100, kSettleTargetMs = 100;
+
+double MonotonicSeconds() {
+  return Seconds(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+// What the flood host noted: the arrival of each byte it read, and the end.
+struct HostLog {
+  std::vector<double> keys;
+  double end = 0;
+};
+HostLog ReadHostLog(const std::string& path) {
+  HostLog log;
+  std::ifstream in(path);
+  std::string line;
+  while (std::getline(in, line)) {
+    std::istringstream words(line);
+    std::string kind;
+    words >> kind;
+    if (kind == "key") {
+      int byte = 0;
+      double when = 0;
+      if (words >> byte >> when) log.keys.push_back(when);
+    } else if (kind == "end") {
+      words >> log.end;
+    }
+  }
+  return log;
+}
+
+// Polled on every pass of the loop, in the setup dialog's too: notes when setup
+// opened and leaves it at once without saving.
+class SetupProbe : public LoopSource {
+ public:
+  SetupProbe(TerminalApp& app, Window& window) : app_(app), window_(window) {}
+  Tick Poll(Tick now) override {
+    if (app_.openSetup != nullptr && openedAt == 0) {
+      openedAt = MonotonicSeconds();
+      window_.EndModal(kSetupDiscard);
+    }
+    return now + 1;
+  }
+  double openedAt = 0;
+
+ private:
+  TerminalApp& app_;
+  Window& window_;
+};
+
+struct FloodRun {
+  CountingOpener opener;
+  SystemClock clock;
+  std::unique_ptr<Window> window;
+  std::unique_ptr<TerminalApp> app;
+  std::string log;
+};
+
+bool StartFlood(FloodRun& run, const char* root, const char* host, const char* mode, bool sdl) {
+  run.log = std::string(root) + "/flood-host-" + mode + ".log";
+  std::remove(run.log.c_str());
+  DeviceSpec spec;
+  spec.kind = DeviceSpec::Kind::Pty;
+  spec.command = std::string("exec python3 '") + host + "' '" + run.log + "' " + mode;
+  run.opener.map.SetSpec(DeviceName::Com1, spec);
+  run.opener.map.SetSpec(DeviceName::Com2, DeviceSpec{});
+  run.window = MakeWindow(run.clock, sdl);
+  if (!run.window) return false;
+  AppSettings settings;
+  settings.rootDir = root;
+  run.app = std::make_unique<TerminalApp>(settings, *run.window, run.opener, nullptr);
+  run.app->Open();
+  run.window->RunFor(1000);  // start-up and glyph loading; the flood has begun
+  return run.opener.com1 != nullptr;
+}
+
+void PressKey(Window& window, const char* name) {
+  window.PostKey(KeyByName(name), true);
+  window.PostKey(KeyByName(name), false);
+}
+
+void PressWithCtrl(Window& window, const char* name) {
+  window.PostKey(KeyByName("LeftCtrl"), true);
+  PressKey(window, name);
+  window.PostKey(KeyByName("LeftCtrl"), false);
+}
+
+double Median(std::vector<double> values) {
+  if (values.empty()) return 0;
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
+}
+
+// 20 MB of text: a key every 20 ms, timed to the program's read; setup opened
+// once on the way.
+int FloodKeysAndSetup(const char* root, const char* host, bool sdl) {
+  FloodRun run;
+  if (!StartFlood(run, root, host, "text", sdl)) {
+    std::fprintf(stderr, "flood: the host or the window did not open\n");
+    return 1;
+  }
+  Window& window = *run.window;
+  SetupProbe probe(*run.app, window);
+  window.SetLoopSource(&probe);
+  std::vector<double> sent;
+  double setupAsked = 0;
+  PressKey(window, "g");  // the host starts its flood
+  window.RunFor(20);
+  const double start = MonotonicSeconds();
+  const std::size_t bytes0 = run.opener.com1->bytesRead;
+  while (ReadHostLog(run.log).end == 0 && MonotonicSeconds() - start < 60) {
+    if (sent.size() == 3 && setupAsked == 0) {
+      setupAsked = MonotonicSeconds();
+      PressWithCtrl(window, "ScrollLock");
+    } else {
+      sent.push_back(MonotonicSeconds());
+      PressKey(window, "a");
+    }
+    window.RunFor(10);
+  }
+  const double flooded = MonotonicSeconds() - start;
+  const double rate = static_cast<double>(run.opener.com1->bytesRead - bytes0) / flooded / 1e6;
+  window.RunFor(300);
+  window.SetLoopSource(nullptr);
+  const HostLog log = ReadHostLog(run.log);
+  std::vector<double> latencies;
+  for (std::size_t i = 0; i < sent.size() && i < log.keys.size(); ++i) {
+    latencies.push_back(1000.0 * (log.keys[i] - sent[i]));
+  }
+  const double worst = latencies.empty() ? 1e9 : *std::max_element(latencies.begin(), latencies.end());
+  const double setupMs = probe.openedAt > 0 ? 1000.0 * (probe.openedAt - setupAsked) : 1e9;
+  const bool keysOk = latencies.size() == sent.size() && !sent.empty() && worst <= kKeyTargetMs;
+  const bool setupOk = setupMs <= kSetupTargetMs;
+  std::printf("flood, %s window: %.1f MB/s for %.1f s; %zu of %zu keys reached the program, median "
+              "%.1f ms, slowest %.1f ms (target <= %.0f ms): %s; setup opened in %.1f ms (target "
+              "<= %.0f ms): %s\n",
+              sdl ? "SDL" : "headless", rate, flooded, latencies.size(), sent.size(),
+              Median(latencies), worst, kKeyTargetMs, keysOk ? "met" : "MISSED", setupMs,
+              kSetupTargetMs, setupOk ? "met" : "MISSED");
+  return keysOk && setupOk ? 0 : 3;
+}
+
+// cat /dev/zero | tr: Ctrl+C after 2 s; the last present after the program's end
+// is when the picture settled.
+int FloodInterrupt(const char* root, const char* host, bool sdl) {
+  FloodRun run;
+  if (!StartFlood(run, root, host, "zeros", sdl)) {
+    std::fprintf(stderr, "flood: the host or the window did not open\n");
+    return 1;
+  }
+  Window& window = *run.window;
+  window.RunFor(2000);
+  // The blink phase held, so that only the host's text changes the picture.
+  run.app->display.blinkDue = DeadlineAfter(run.clock.Now(), 1u << 30);
+  PressWithCtrl(window, "c");
+  double lastPresent = 0;
+  const double asked = MonotonicSeconds();
+  while (MonotonicSeconds() - asked < 2.0) {
+    const int before = window.PresentCount();
+    window.RunFor(1);
+    if (window.PresentCount() != before) lastPresent = MonotonicSeconds();
+  }
+  const double end = ReadHostLog(run.log).end;
+  const double settleMs = 1000.0 * (lastPresent - end);
+  const bool ok = end > 0 && settleMs <= kSettleTargetMs;
+  std::printf("flood, %s window: Ctrl+C ended the program %.1f ms after the key; the picture settled "
+              "%.1f ms after the program's end (target <= %.0f ms): %s\n",
+              sdl ? "SDL" : "headless", 1000.0 * (end - asked), settleMs, kSettleTargetMs,
+              ok ? "met" : "MISSED");
+  return ok ? 0 : 3;
 }
 
 // Microseconds per present of a window of that size, headless and through SDL.
@@ -212,7 +394,7 @@ int PresentCost() {
       const auto start = std::chrono::steady_clock::now();
       for (int i = 0; i < kPresents; ++i) window->Present();
       const double us = 1e6 * Elapsed(start) / kPresents;
-      std::printf("present %dx%d, %s window: %.0f us (a scroll step pauses 2000 us)\n", size.width,
+      std::printf("present %dx%d, %s window: %.0f us (a scroll step at the panel's speeds pauses 2000 us)\n", size.width,
                   size.height, sdl ? "SDL" : "headless", us);
     }
   }
@@ -235,6 +417,13 @@ int main(int argc, char** argv) {
     return scrolling != 0 ? scrolling : inPlace;
   }
   if (argc >= 2 && std::strcmp(argv[1], "present") == 0) return pxterm::PresentCost();
-  std::fprintf(stderr, "usage: pxterm-bench-app idle PROGRAM ROOT WxH [sdl] | throughput ROOT [SECONDS] [sdl] | present\n");
+  if (argc >= 4 && std::strcmp(argv[1], "flood") == 0) {
+    const bool sdl = argc >= 5 && std::strcmp(argv[4], "sdl") == 0;
+    const int keys = pxterm::FloodKeysAndSetup(argv[2], argv[3], sdl);
+    const int interrupt = pxterm::FloodInterrupt(argv[2], argv[3], sdl);
+    return keys != 0 ? keys : interrupt;
+  }
+  std::fprintf(stderr, "usage: pxterm-bench-app idle PROGRAM ROOT WxH [sdl] | throughput ROOT [SECONDS] [sdl] | "
+                       "present | flood ROOT HOST [sdl]\n");
   return 2;
 }

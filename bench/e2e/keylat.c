@@ -1,15 +1,18 @@
-/* keylat WINDOW_ID TRIALS [WIDTH HEIGHT]: key-to-pixels latency of an X window. For each
-   trial it waits 300..500 ms (random), grabs the top-left WIDTH x HEIGHT pixels of the window
-   (default 480 x 160, where an echoing host puts the typed keys) as a baseline, sends the key
-   x through XTEST to the focused window, then grabs the same rectangle in a tight loop until
-   any pixel differs, and prints the milliseconds from the key to the first changed grab.
+/* keylat [--host FIFO] WINDOW_ID TRIALS [WIDTH HEIGHT]: key-to-pixels latency of an X window.
+   For each trial it waits 300..500 ms (random), grabs the top-left WIDTH x HEIGHT pixels of the
+   window (default 480 x 160, where an echoing host puts the typed keys) as a baseline, sends
+   the key x through XTEST to the focused window, then grabs the same rectangle in a tight loop
+   until any pixel differs, and prints the milliseconds from the key to the first changed grab.
    Every 8 keys it sends Return so the line stays short. Grabbing the same small rectangle of
    every terminal makes the grab cost the same small figure for all, whatever their window
-   sizes. Build: cc -O2 keylat.c -o keylat -lX11 -lXtst */
+   sizes. With --host, the x (and the line end) is written to FIFO instead, which the
+   terminal's host program copies to it (`cat FIFO`): a host byte at rest to pixels.
+   Build: cc -O2 keylat.c -o keylat -lX11 -lXtst */
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
+#include <fcntl.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -22,7 +25,14 @@ static double now(void) {
   return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
 }
 
+static int host = -1; /* the FIFO of --host */
+
 static void key(Display *d, KeySym s) {
+  if (host >= 0) {
+    const char *text = s == XK_Return ? "\n" : "x";
+    if (write(host, text, 1) != 1) perror("keylat: host");
+    return;
+  }
   KeyCode c = XKeysymToKeycode(d, s);
   XTestFakeKeyEvent(d, c, True, 0);
   XTestFakeKeyEvent(d, c, False, 0);
@@ -30,8 +40,17 @@ static void key(Display *d, KeySym s) {
 }
 
 int main(int argc, char **argv) {
+  if (argc > 2 && strcmp(argv[1], "--host") == 0) {
+    host = open(argv[2], O_WRONLY);
+    if (host < 0) {
+      perror("keylat: --host");
+      return 2;
+    }
+    argv += 2;
+    argc -= 2;
+  }
   if (argc < 3) {
-    fprintf(stderr, "usage: keylat WINDOW_ID TRIALS [WIDTH HEIGHT]\n");
+    fprintf(stderr, "usage: keylat [--host FIFO] WINDOW_ID TRIALS [WIDTH HEIGHT]\n");
     return 2;
   }
   Display *d = XOpenDisplay(NULL);

@@ -106,6 +106,7 @@ bool MapDevices(const CommandLine& options, const std::string& rootDir, DeviceMa
 // saying why no window can be shown.
 std::unique_ptr<Window> OpenWindow(const CommandLine& options, Clock& clock) {
   if (options.headless) {
+    HeadlessWindow::CloseOnTerminationSignals();
     return std::make_unique<HeadlessWindow>(clock, options.clientWidth, options.clientHeight);
   }
   SdlWindowOptions sdl;

@@ -5,7 +5,6 @@
 #include <poll.h>
 #include <time.h>
 
-#include <cerrno>
 #include <cstdint>
 
 namespace pxterm {
@@ -36,8 +35,7 @@ int WaitForInput(int* fds, int* count, int extraFd, int timeoutMs) {
       wait = left > 0 ? static_cast<int>(left) : 0;
     }
     const int ready = ::poll(polled, static_cast<nfds_t>(n), wait);
-    if (ready < 0 && errno == EINTR) continue;
-    if (ready <= 0) return 0;
+    if (ready <= 0) return 0;  // a signal ends the wait too: the caller looks again
     if (extraFd >= 0 && (polled[watched].revents & POLLIN) != 0) return 2;
     int kept = 0;
     bool input = false;

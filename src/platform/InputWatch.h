@@ -8,7 +8,7 @@ namespace pxterm {
 // Waits at most timeoutMs (0: only looks, negative: without end) until one of
 // fds[0 … *count − 1] has input or extraFd (when not negative) is readable.
 // Returns 1 for input on a watched descriptor, 2 for extraFd, 0 when the time ran
-// out. A watched descriptor that reports a hang-up or an error is taken out of the
+// out (or a signal came). A watched descriptor that reports a hang-up or an error is taken out of the
 // array (*count shrinks), whatever else it reports: a line that went away, or a
 // program host that ended, cannot make the wait return at once over and over (the
 // loop's own ticks still read what it left); the time left is still waited.

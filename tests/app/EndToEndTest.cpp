@@ -212,6 +212,23 @@ TEST_F(EndToEndTest, RawModeHostOfTheRealProgramReadsOnlyTypedKeys) {
   EXPECT_TRUE(received == burst) << "the receive log differs from the bytes written";
 }
 
+// The terminal run without a display and stopped by a signal (systemctl stop, Ctrl+C)
+// leaves as the exit code does: what it read is in the receive log, though the
+// log's regular write-out was not yet due.
+TEST_F(EndToEndTest, AHeadlessTerminalStoppedByASignalWritesItsLogsOut) {
+  const fs::path pidFile = dir_ / "pid";
+  const std::string command = std::string(PXTERM_PROGRAM) + " --headless --root '" + dir_.string() +
+                              "' --size 640x480 --com1 \"pty:printf stopped-by-signal; exec sleep 30\"" +
+                              " --com2 none --lpt1 none & echo $! > '" + pidFile.string() + "'; wait";
+  std::thread run([&] { EXPECT_EQ(std::system(command.c_str()), 0); });
+  std::this_thread::sleep_for(std::chrono::milliseconds(1200));
+  const std::string pid = ReadFile(pidFile);
+  ASSERT_FALSE(pid.empty());
+  ASSERT_EQ(std::system(("kill -TERM " + pid).c_str()), 0);
+  run.join();
+  EXPECT_EQ(SessionOneReceived(dir_ / "HARD DISK" / "PXTERM" / "logs"), "stopped-by-signal");
+}
+
 // A pseudo-terminal standing in for a cable: the wire copies bytes both ways
 // between two masters, 256 at a time and only when the far side takes them, and
 // counts what the terminal sends.

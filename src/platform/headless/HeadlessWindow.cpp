@@ -3,7 +3,25 @@
 // early by input on a watched host line.
 #include "platform/headless/HeadlessWindow.h"
 
+#include <csignal>
+
 namespace pxterm {
+
+namespace {
+
+volatile std::sig_atomic_t terminationAsked = 0;
+
+extern "C" void NoteTermination(int) { terminationAsked = 1; }
+
+}  // namespace
+
+// Without SA_RESTART, so that the loop's wait ends at the signal.
+void HeadlessWindow::CloseOnTerminationSignals() {
+  struct sigaction action {};
+  action.sa_handler = NoteTermination;
+  sigemptyset(&action.sa_mask);
+  for (int signal : {SIGTERM, SIGINT, SIGHUP}) ::sigaction(signal, &action, nullptr);
+}
 
 HeadlessWindow::HeadlessWindow(Clock& clock, int clientWidth, int clientHeight)
     : Window(clock, clientWidth, clientHeight), presented_(clientWidth, clientHeight) {}
@@ -36,6 +54,11 @@ void HeadlessWindow::SetClipboardText(Clipboard which, const std::string& text) 
 }
 
 void HeadlessWindow::PumpEvents(std::uint32_t timeoutMilliseconds) {
+  if (terminationAsked != 0) {
+    terminationAsked = 0;
+    CloseRequested();
+    return;
+  }
   if (LoopClock().SleepUntilInput(timeoutMilliseconds, Watch())) InputArrived();
 }
 

@@ -18,6 +18,10 @@ class HeadlessWindow : public Window {
   const Surface& PresentedFrame() const { return presented_; }
   // A close request, as a window manager's close button would make.
   void RequestClose() { CloseRequested(); }
+  // From now on SIGTERM, SIGINT and SIGHUP make a close request, as they end a
+  // shown window: a terminal run without a display that is stopped (by systemctl,
+  // Ctrl+C, a closed session) leaves as the exit code does, its logs written out.
+  static void CloseOnTerminationSignals();
 
   // The clipboard and primary selection are kept here, as a desktop keeps them.
   std::string ClipboardText(Clipboard which) override;
