@@ -305,7 +305,6 @@ TEST(OperatorScriptRun, TypesIntoARealShellAndDumpsTheScreen) {
   const fs::path script = dir / "script.txt";
   const fs::path dump = dir / "screen.txt";
   std::ofstream(script) << "wait 700\n"
-                           "key CapsLock\n"
                            "type echo $((6*7))pxterm\n"
                            "key Return\n"
                            "wait 700\n"
@@ -315,6 +314,27 @@ TEST(OperatorScriptRun, TypesIntoARealShellAndDumpsTheScreen) {
                               " --script '" + script.string() + "'";
   ASSERT_EQ(std::system(command.c_str()), 0);
   EXPECT_NE(ReadFile(dump).find("42pxterm"), std::string::npos) << ReadFile(dump);
+}
+
+// type sends exactly its text whatever the Caps Lock state: on as the terminal
+// starts, off after a Caps Lock press queued just before (no wait between), and
+// in the setup dialog's text fields, whose characters follow the keyboard's toggle.
+TEST_F(RunningTerminalTest, ScriptTypesExactlyItsTextWhateverTheCapsLockState) {
+  const fs::path script = dir_ / "script.txt", dump = dir_ / "setup.txt";
+  std::ofstream(script) << "wait 700\ntype Hello World 123\nkey CapsLock\ntype Hello World 123\n"
+                           "wait 100\nkey ScrollLock ctrl\nwait 100\nkey F11\nkey Down\n"
+                           "key Backspace shift\nkey Down\nkey CapsLock\ntype Ab c\nwait 100\ndump "
+                        << dump.string() << "\nkey Pause\nkey n\nwait 300\n";
+  std::vector<ScriptCommand> commands;
+  std::string error;
+  ASSERT_TRUE(ReadOperatorScript(script.string(), &commands, &error)) << error;
+  Start();
+  OperatorScript operatorScript(*app_, commands, false);
+  window_->SetLoopSource(&operatorScript);
+  window_->RunFor(2000);
+  window_->SetLoopSource(nullptr);
+  EXPECT_EQ(Com(1).Written(), "\x11Hello World 123Hello World 123");
+  EXPECT_NE(ReadFile(dump).find("Answerback Message: Ab c\n"), std::string::npos) << ReadFile(dump);
 }
 
 // Leaving the real program starts the shell-on-exit command once, with its
