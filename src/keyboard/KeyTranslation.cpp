@@ -372,6 +372,15 @@ void KeyTranslator::ViewKey(int code) {
   }
 }
 
+// A VT220 sends NUL for Ctrl with the space bar or the 2 key (Ctrl+@ on a US
+// keyboard), which a key-code table cannot say: its 0 means "nothing". Whichever
+// key types a space or a 2 does so here, with or without Shift, when the table
+// gives it no byte of its own with Ctrl.
+bool KeyTranslator::SendsNulWithCtrl(int code) const {
+  const int plain = LookupKeyChar(keyCodes_, code, false, false, false, false);
+  return plain == ' ' || plain == '2';
+}
+
 // The keyboard's own repeats of a character key are dropped: held keys repeat
 // through the program repeat only.
 void KeyTranslator::CharacterKey(int code, std::uint32_t keyData, bool shift, bool ctrl,
@@ -379,6 +388,11 @@ void KeyTranslator::CharacterKey(int code, std::uint32_t keyData, bool shift, bo
   if (keyData & kKeyDataPrevious) return;
   const int byte = LookupKeyChar(keyCodes_, code, state.numLockOn != 0, state.capsLockOn != 0,
                                  shift, ctrl);
+  if (byte == 0 && ctrl && SendsNulWithCtrl(code)) {
+    const std::uint8_t nul = 0;
+    Send(&nul, 1);  // no local echo: NUL shows nothing
+    return;
+  }
   if (byte < 1 || byte > 127) return;
   EchoAndSend(static_cast<std::uint8_t>(byte));
   state.lastKeyChar = static_cast<std::uint8_t>(byte);

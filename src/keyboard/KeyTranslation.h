@@ -80,6 +80,7 @@ class KeyTranslator {
   void EditKey(int code, bool ctrl);
   void ViewKey(int code);
   void CharacterKey(int code, std::uint32_t keyData, bool shift, bool ctrl, Tick now);
+  bool SendsNulWithCtrl(int code) const;
 
   int Active() const { return activeSession_.Index(); }
   Session& CurrentSession() const;

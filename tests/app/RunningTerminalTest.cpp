@@ -1,7 +1,7 @@
 // The running terminal end to end on the headless window with a virtual clock and
 // loop-back host devices: start-up in its two phases, host bytes through the
 // receive pump onto the screen, the host's reset, the exit code, the loop across
-// the 32-bit tick wrap, and an operator script against a real shell.
+// the 32-bit tick wrap, keys of the delivered keyboard, and operator scripts.
 
 #include <gtest/gtest.h>
 
@@ -21,6 +21,7 @@
 #include <thread>
 
 #include "RunningTerminalFixture.h"
+#include "StepSource.h"
 #include "app/OperatorScript.h"
 #include "app/TerminalApp.h"
 #include "emulation/ScreenText.h"
@@ -314,6 +315,20 @@ TEST(OperatorScriptRun, TypesIntoARealShellAndDumpsTheScreen) {
                               " --script '" + script.string() + "'";
   ASSERT_EQ(std::system(command.c_str()), 0);
   EXPECT_NE(ReadFile(dump).find("42pxterm"), std::string::npos) << ReadFile(dump);
+}
+
+// The delivered key-code table has no entry for Ctrl with Space or 2 (a 0 there
+// sends nothing): they send NUL as a VT220's do, with Shift too (Ctrl+@).
+TEST_F(RunningTerminalTest, CtrlSpaceAndCtrl2SendNul) {
+  Start();
+  window_->RunFor(700);
+  Com(1).ClearWritten();
+  PressKey(*window_, "Space", false, true);
+  PressKey(*window_, "2", false, true);
+  PressKey(*window_, "2", true, true);
+  PressKey(*window_, "a", false, true);
+  window_->RunFor(50);
+  EXPECT_EQ(Com(1).Written(), std::string("\0\0\0\x01", 4));
 }
 
 // type sends exactly its text whatever the Caps Lock state: on as the terminal
