@@ -89,6 +89,13 @@ bool ParseCommandLine(int argc, char** argv, CommandLine* options, std::string* 
                             : arg == "--usb"        ? &options->usbDir
                                                     : &options->shellOnExit;
       *target = value;
+    } else if (arg == "--caps-lock") {
+      if (!takeValue()) return false;
+      if (std::string(value) != "on" && std::string(value) != "off") {
+        *error = std::string("--caps-lock wants on or off, not ") + value;
+        return false;
+      }
+      options->capsLockOn = std::string(value) == "on";
     } else if (arg == "--size") {
       if (!takeValue()) return false;
       if (!ParseSize(value, &options->clientWidth, &options->clientHeight, error)) return false;
@@ -149,6 +156,9 @@ std::string UsageText() {
          "                       /dev/serial/by-id/..., pty, pty:COMMAND, file:PATH\n"
          "                       (printer only: a file, a spooler's FIFO or a printer\n"
          "                       device such as /dev/usb/lp0) or none\n"
+         "  --caps-lock on|off   Caps Lock at start (default on, as on the panel; on a\n"
+         "                       desktop the keyboard's own lock is given back when the\n"
+         "                       window loses the keyboard or closes)\n"
          "  --shell-on-exit CMD  (default none) when left, start CMD after its window is\n"
          "                       gone, unless CMD's program runs already (the name of\n"
          "                       its first word); CMD is run by /bin/sh -c, so it may\n"

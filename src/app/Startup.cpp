@@ -13,7 +13,19 @@
 namespace pxterm {
 
 namespace {
+
 constexpr int kVersionPage = 12, kVersionColumn = 1, kVersionRow = 2, kVersionDefinition = 114;
+
+// Caps Lock starts on, as the panel's: once start-up is done the frame presses the
+// key when the keyboard's toggle is off and sets the terminal's Caps Lock on. To
+// start with it off, start-up presses the key once itself, before that: handled
+// first, this press and the frame's (if any) leave the toggle off, and the
+// terminal's Caps Lock, which follows the toggle at every press, off with it.
+void PressCapsLockOnce(Window& window) {
+  window.SynthesizeKey(kVkCapital, KeyCode::CapsLock, false, true);
+  window.SynthesizeKey(kVkCapital, KeyCode::CapsLock, false, false);
+}
+
 }  // namespace
 
 // The display presents each figure through its hook.
@@ -95,6 +107,7 @@ void TerminalFrame::RunStartup() {
   app.board.BacklightOn();
   app.display.statusRefresh[0] = app.display.statusRefresh[1] = 1;
   glyphsLoaded = false;
+  if (!app.settings.capsLockOn) PressCapsLockOnce(app.window);
   app.window.StartTimer(kMainTimer, kSettingsPeriodMs);
 }
 

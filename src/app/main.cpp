@@ -175,6 +175,7 @@ int main(int argc, char** argv) {
   AppSettings settings;
   settings.rootDir = rootDir;
   settings.usbDir = options.usbDir;
+  settings.capsLockOn = options.capsLockOn;
   auto app = std::make_unique<TerminalApp>(settings, *window, devices, speaker.get());
   OperatorScript script(*app, commands, !options.script.empty());
   if (options.exitAfter > 0) script.EndAt(clock.Now() + options.exitAfter);

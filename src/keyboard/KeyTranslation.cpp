@@ -134,11 +134,16 @@ void KeyTranslator::Dispatch(int virtualKey, int code, std::uint32_t keyData, Ti
   // Pause shares its make code with Num Lock on a PC keyboard; the virtual key
   // tells them apart.
   if (virtualKey == kVkPause || code == KeyCode::Pause) return PauseKey(shift, ctrl);
+  // Caps Lock by its virtual key too: the platform's own press of the key (start-up
+  // forcing it on) comes with the extended flag.
+  if (virtualKey == kVkCapital || code == KeyCode::CapsLock) {
+    state.capsLockOn = services_.CapsLockToggled() ? 1 : 0;
+    return;
+  }
   if (const int number = FunctionKeyNumber(code)) return FunctionKey(number, shift, ctrl);
   switch (code) {
     case KeyCode::Return: return ReturnKey(shift);
     case KeyCode::Backspace: return BackspaceKey(shift);
-    case KeyCode::CapsLock: state.capsLockOn = services_.CapsLockToggled() ? 1 : 0; return;
     case KeyCode::NumLock: state.numLockOn = services_.NumLockToggled() ? 1 : 0; return;
     case KeyCode::ScrollLock: return ScrollLockKey(shift, ctrl);
     case KeyCode::PrintScreen: return PrinterModeKey(ctrl);

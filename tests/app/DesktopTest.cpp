@@ -19,6 +19,10 @@
 
 #include "RunningTerminalFixture.h"
 
+#include <X11/XKBlib.h>
+#include <X11/Xlib.h>
+#include <X11/keysym.h>
+
 namespace pxterm {
 namespace {
 
@@ -120,10 +124,56 @@ class DesktopTest : public RunningTerminalTest {
     return std::to_string((column * 8 + 4) * scale) + " " + std::to_string((row * 18 + 9) * scale);
   }
 
+  // Ends the program as its operator does: Ctrl+X and the delivered exit code.
+  void LeaveByExitCode() {
+    Xdotool("key ctrl+x");
+    Xdotool("type 1593572");
+    for (int i = 0; i < 500 && ::waitpid(pid_, nullptr, WNOHANG) == 0; ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    pid_ = -1;
+  }
+
   int master_ = -1;
   std::string line_;
   pid_t pid_ = -1;
   std::string window_;
+};
+
+// Another program on the desktop: its own connection to the X server (which also
+// keeps the server from resetting its keyboard state between clients) and a window
+// that can take the keyboard.
+class OtherProgram {
+ public:
+  OtherProgram() : display_(XOpenDisplay(nullptr)) {
+    if (display_ == nullptr) return;
+    window_ = XCreateSimpleWindow(display_, DefaultRootWindow(display_), 0, 0, 50, 50, 0, 0, 0);
+    XMapWindow(display_, window_);
+    XSync(display_, False);
+  }
+  ~OtherProgram() {
+    if (display_ != nullptr) XCloseDisplay(display_);
+  }
+  bool Connected() const { return display_ != nullptr; }
+  std::string WindowId() const { return std::to_string(window_); }
+  // The lock's state as every program on the desktop sees it.
+  bool Locked(KeySym lockKey) {
+    XkbStateRec state{};
+    XkbGetState(display_, XkbUseCoreKbd, &state);
+    return (state.locked_mods & Mask(lockKey)) != 0;
+  }
+  void Lock(KeySym lockKey, bool on) {
+    XkbLockModifiers(display_, XkbUseCoreKbd, Mask(lockKey), on ? Mask(lockKey) : 0);
+    XSync(display_, False);
+  }
+
+ private:
+  unsigned Mask(KeySym lockKey) {
+    return lockKey == XK_Caps_Lock ? LockMask : XkbKeysymToModifiers(display_, lockKey);
+  }
+
+  ::Display* display_;
+  ::Window window_ = 0;
 };
 
 // 640 x 480 at scale 3 does not fit Xvfb's 1280 x 1024: scale 2, said once, and
@@ -150,6 +200,39 @@ TEST_F(DesktopTest, PasteAndCopyWithTheRealClipboardInAWindowThatFits) {
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
   EXPECT_EQ(Output("xclip -o -selection clipboard"), "hello world\nsecond");
   EXPECT_EQ(Output("xclip -o -selection primary"), "hello world\nsecond");
+}
+
+// The terminal's Caps Lock (on at start) and Num Lock are its own: the keyboard's
+// lights show them while its window has the keyboard, and the desktop's state
+// comes back when another window takes the keyboard and when the terminal goes.
+TEST_F(DesktopTest, TheDesktopsLocksComeBackWhenTheTerminalLosesTheKeyboard) {
+  OtherProgram other;
+  ASSERT_TRUE(other.Connected());
+  other.Lock(XK_Caps_Lock, true);
+  other.Lock(XK_Num_Lock, false);
+  auto settle = [] { std::this_thread::sleep_for(std::chrono::milliseconds(300)); };
+  StartProgram(1);
+  settle();
+  EXPECT_TRUE(other.Locked(XK_Caps_Lock));
+  EXPECT_TRUE(other.Locked(XK_Num_Lock));  // the terminal's, on at start
+  Xdotool("key Caps_Lock");  // the terminal's Caps Lock off
+  Xdotool("key a");
+  EXPECT_EQ(HostReceived("a", 3000), "a");
+  settle();
+  EXPECT_FALSE(other.Locked(XK_Caps_Lock));
+  Xdotool("windowfocus --sync " + other.WindowId());
+  settle();
+  EXPECT_TRUE(other.Locked(XK_Caps_Lock));  // the desktop's again
+  EXPECT_FALSE(other.Locked(XK_Num_Lock));
+  Xdotool("windowfocus --sync " + window_);
+  settle();
+  EXPECT_FALSE(other.Locked(XK_Caps_Lock));
+  Xdotool("key a");
+  EXPECT_EQ(HostReceived("a", 3000), "a");
+  LeaveByExitCode();
+  EXPECT_TRUE(other.Locked(XK_Caps_Lock));
+  EXPECT_FALSE(other.Locked(XK_Num_Lock));
+  other.Lock(XK_Caps_Lock, false);
 }
 
 }  // namespace

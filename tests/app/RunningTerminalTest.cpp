@@ -317,6 +317,27 @@ TEST(OperatorScriptRun, TypesIntoARealShellAndDumpsTheScreen) {
   EXPECT_NE(ReadFile(dump).find("42pxterm"), std::string::npos) << ReadFile(dump);
 }
 
+// Caps Lock starts on, or off when asked (--caps-lock off), whether the keyboard's
+// toggle was off or already on at start; the keyboard's toggle and the terminal's
+// Caps Lock agree.
+TEST_F(RunningTerminalTest, CapsLockStartsOnOrOffAsAsked) {
+  for (const bool on : {true, false}) {
+    for (const bool toggledBefore : {false, true}) {
+      SCOPED_TRACE(std::string(on ? "on" : "off") + (toggledBefore ? ", toggled before" : ""));
+      capsLockOn_ = on;
+      Start();
+      if (toggledBefore) PressKey(*window_, "CapsLock");  // handled before the start-up tick
+      window_->RunFor(700);
+      EXPECT_EQ(window_->CapsLockToggled(), on);
+      EXPECT_EQ(app_->keys.state.capsLockOn != 0, on);
+      Com(1).ClearWritten();
+      PressKey(*window_, "a");
+      window_->RunFor(50);
+      EXPECT_EQ(Com(1).Written(), on ? "A" : "a");
+    }
+  }
+}
+
 // The delivered key-code table has no entry for Ctrl with Space or 2 (a 0 there
 // sends nothing): they send NUL as a VT220's do, with Shift too (Ctrl+@).
 TEST_F(RunningTerminalTest, CtrlSpaceAndCtrl2SendNul) {

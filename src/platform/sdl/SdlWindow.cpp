@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/drawing/Damage.h"
+#include "platform/sdl/DesktopLocks.h"
 
 namespace pxterm {
 
@@ -164,6 +165,7 @@ SdlWindow::SdlWindow(Clock& clock, const SdlWindowOptions& options, SDL_Window* 
       waitsForEvents_(DriverIs("x11") || DriverIs("wayland")) {
   const SDL_Keymod modifiers = SDL_GetModState();
   SetInitialToggles((modifiers & KMOD_CAPS) != 0, (modifiers & KMOD_NUM) != 0);
+  locks_ = std::make_unique<DesktopLocks>();
   // A desktop always has a pointer; a panel has one once a mouse is used.
   if (waitsForEvents_) SetPointerPresent();
   // Made once: presenting runs between the steps of a smooth scroll and must not
@@ -176,6 +178,7 @@ SdlWindow::SdlWindow(Clock& clock, const SdlWindowOptions& options, SDL_Window* 
 }
 
 SdlWindow::~SdlWindow() {
+  locks_.reset();  // the desktop's locks back as they were
   if (source_ != nullptr) SDL_FreeSurface(source_);
   SDL_DestroyWindow(window_);
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -320,9 +323,16 @@ void SdlWindow::HandleEvent(const void* raw) {
         ShowAllAtNextPresent();
         Present();
       }
+      if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) locks_->FocusGained();
+      if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) locks_->FocusLost();
       break;
     case SDL_KEYDOWN:
     case SDL_KEYUP:
+      if (event.type == SDL_KEYDOWN && event.key.repeat == 0) {
+        const SDL_Scancode key = event.key.keysym.scancode;
+        if (key == SDL_SCANCODE_CAPSLOCK) locks_->KeyPressed(DesktopLocks::CapsLock);
+        if (key == SDL_SCANCODE_NUMLOCKCLEAR) locks_->KeyPressed(DesktopLocks::NumLock);
+      }
       KeyEvent(KeyForSdlScancode(event.key.keysym.scancode), event.type == SDL_KEYDOWN,
                event.key.repeat != 0);
       break;
@@ -355,7 +365,11 @@ void SdlWindow::WaitForEvents(std::uint32_t timeoutMilliseconds) {
 }
 
 void SdlWindow::PumpEvents(std::uint32_t timeoutMilliseconds) {
-  if (timeoutMilliseconds > 0) WaitForEvents(timeoutMilliseconds);
+  if (timeoutMilliseconds > 0) {
+    // A wait comes only when no key is waiting to be handled: the toggles are final.
+    locks_->Follow(CapsLockToggled(), NumLockToggled());
+    WaitForEvents(timeoutMilliseconds);
+  }
   SDL_Event event;
   while (SDL_PollEvent(&event) != 0) HandleEvent(&event);
 }
