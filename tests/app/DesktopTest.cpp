@@ -1,9 +1,11 @@
 // The real program in a real X server (run under xvfb-run): its window fits the
 // screen at the largest whole scale, Shift+Insert and the middle button paste what
 // other programs put on the clipboard and the primary selection, and a drag with
-// the left button copies the screen's text for them. The operator is xdotool, the
-// other programs xclip, the host a pseudo-terminal standing for a serial line.
-// Skipped where there is no display or no xdotool and xclip.
+// the left button copies the screen's text for them; a resized window shows nothing
+// stale, and the desktop's lock keys are left as the desktop had them. The operator
+// is xdotool, the other programs xclip and the test's own X client, the host a
+// pseudo-terminal standing for a serial line. Skipped where there is no display or
+// no xdotool and xclip.
 
 #include <fcntl.h>
 #include <poll.h>
@@ -21,6 +23,7 @@
 
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <X11/keysym.h>
 
 namespace pxterm {
@@ -162,6 +165,14 @@ class OtherProgram {
     XkbGetState(display_, XkbUseCoreKbd, &state);
     return (state.locked_mods & Mask(lockKey)) != 0;
   }
+  // A pixel of a window as the X server shows it, 0xRRGGBB.
+  unsigned long Pixel(const std::string& windowId, int x, int y) {
+    XImage* image = XGetImage(display_, std::stoul(windowId), x, y, 1, 1, AllPlanes, ZPixmap);
+    if (image == nullptr) return 0xFFFFFFFFul;
+    const unsigned long pixel = XGetPixel(image, 0, 0) & 0xFFFFFFul;
+    XDestroyImage(image);
+    return pixel;
+  }
   void Lock(KeySym lockKey, bool on) {
     XkbLockModifiers(display_, XkbUseCoreKbd, Mask(lockKey), on ? Mask(lockKey) : 0);
     XSync(display_, False);
@@ -200,6 +211,24 @@ TEST_F(DesktopTest, PasteAndCopyWithTheRealClipboardInAWindowThatFits) {
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
   EXPECT_EQ(Output("xclip -o -selection clipboard"), "hello world\nsecond");
   EXPECT_EQ(Output("xclip -o -selection primary"), "hello world\nsecond");
+}
+
+// A window made larger shows the picture in its middle and black around it, where
+// the old picture was too: nothing stale stays.
+TEST_F(DesktopTest, AResizedWindowShowsNothingStaleAroundThePicture) {
+  OtherProgram other;
+  ASSERT_TRUE(other.Connected());
+  StartProgram(1);
+  HostSends("\x1b[7m\x1b[1;1H" + std::string(80 * 24, ' '));  // every cell white
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  ASSERT_EQ(other.Pixel(window_, 10, 200), 0xFFFFFFul);
+  Xdotool("windowsize --sync " + window_ + " 900 700");
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  // The picture of 640 x 480 now lies from (130, 110) to (770, 590).
+  for (const auto& [x, y] : {std::pair{10, 200}, {200, 50}, {800, 400}, {450, 650}}) {
+    EXPECT_EQ(other.Pixel(window_, x, y), 0ul) << x << "," << y;
+  }
+  EXPECT_EQ(other.Pixel(window_, 130 + 10, 110 + 200), 0xFFFFFFul);
 }
 
 // The terminal's Caps Lock (on at start) and Num Lock are its own: the keyboard's

@@ -203,7 +203,8 @@ void SdlWindow::ShowSurface(const Rect* rects, int count) {
   SDL_Surface* screen = SDL_GetWindowSurface(window_);  // renewed by SDL after a resize
   if (screen == nullptr || source_ == nullptr) return;
   const Rect whole{0, 0, ClientWidth(), ClientHeight()};
-  if (FitPicture(screen)) {
+  const bool resized = FitPicture(screen);
+  if (resized) {
     rects = &whole;
     count = 1;
   }
@@ -229,7 +230,11 @@ void SdlWindow::ShowSurface(const Rect* rects, int count) {
     shown[shownCount++] = SDL_Rect{offsetX_ + r.x0 * shownScale_, offsetY_ + r.y0 * shownScale_,
                                    from.w * shownScale_, from.h * shownScale_};
   }
-  if (shownCount > 0) SDL_UpdateWindowSurfaceRects(window_, shown, shownCount);
+  if (resized) {
+    SDL_UpdateWindowSurface(window_);  // the black around the picture too: nothing stale stays
+  } else if (shownCount > 0) {
+    SDL_UpdateWindowSurfaceRects(window_, shown, shownCount);
+  }
 }
 
 // Turns the colours of a client rectangle over on the screen surface (each pixel
