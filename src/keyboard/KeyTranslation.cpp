@@ -152,7 +152,7 @@ void KeyTranslator::Dispatch(int virtualKey, int code, std::uint32_t keyData, Ti
   }
   if (FindKeypadKey(code) != nullptr) return KeypadKey(code, ctrl);
   if (FindEditKey(code) != nullptr) return EditKey(code, ctrl);
-  CharacterKey(code, keyData, shift, ctrl, now);
+  CharacterKey(virtualKey, code, keyData, shift, ctrl, now);
 }
 
 // The session's own text, or the fallback group's when it is empty or begins with
@@ -386,19 +386,30 @@ bool KeyTranslator::SendsNulWithCtrl(int code) const {
   return plain == ' ' || plain == '2';
 }
 
+// A letter of Latin-1 beyond ASCII that the desktop's keyboard layout types (the
+// key-code table is a US keyboard's): its byte, capital with Shift or Caps Lock as
+// the table's letters are, on a line of 8 data bits only. A 7-bit line could not
+// carry it, and Ctrl makes no control of it: then it sends nothing (0).
+int KeyTranslator::Latin1Byte(int letter, bool shift, bool ctrl) {
+  if (ctrl || !services_.EightBitLine()) return 0;
+  return shift != (state.capsLockOn != 0) ? Latin1Capital(letter) : letter;
+}
+
 // The keyboard's own repeats of a character key are dropped: held keys repeat
 // through the program repeat only.
-void KeyTranslator::CharacterKey(int code, std::uint32_t keyData, bool shift, bool ctrl,
-                                 Tick now) {
+void KeyTranslator::CharacterKey(int virtualKey, int code, std::uint32_t keyData, bool shift,
+                                 bool ctrl, Tick now) {
   if (keyData & kKeyDataPrevious) return;
-  const int byte = LookupKeyChar(keyCodes_, code, state.numLockOn != 0, state.capsLockOn != 0,
-                                 shift, ctrl);
+  const int latin1 = Latin1LetterOfKey(virtualKey);
+  const int byte = latin1 != 0 ? Latin1Byte(latin1, shift, ctrl)
+                               : LookupKeyChar(keyCodes_, code, state.numLockOn != 0,
+                                               state.capsLockOn != 0, shift, ctrl);
   if (byte == 0 && ctrl && SendsNulWithCtrl(code)) {
     const std::uint8_t nul = 0;
     Send(&nul, 1);  // no local echo: NUL shows nothing
     return;
   }
-  if (byte < 1 || byte > 127) return;
+  if (byte < 1 || (byte > 127 && latin1 == 0)) return;
   EchoAndSend(static_cast<std::uint8_t>(byte));
   state.lastKeyChar = static_cast<std::uint8_t>(byte);
   state.lastKeyCode = code;

@@ -264,5 +264,27 @@ TEST_F(DesktopTest, TheDesktopsLocksComeBackWhenTheTerminalLosesTheKeyboard) {
   other.Lock(XK_Caps_Lock, false);
 }
 
+// Letters of other keyboards: the ñ of a Spanish layout and the ü of a German one
+// send their Latin-1 bytes on a line of 8 data bits (capitals first: Caps Lock is on
+// at start), nothing on a 7-bit line. The desktop's layout is the US one again after.
+TEST_F(DesktopTest, LettersOfOtherLayoutsSendTheirLatin1BytesOnAnEightBitLine) {
+  if (!Have("setxkbmap")) GTEST_SKIP() << "needs setxkbmap";
+  OtherProgram other;  // keeps the server, and its keyboard layout, between programs
+  ASSERT_TRUE(other.Connected());
+  for (const bool eightBit : {true, false}) {
+    SCOPED_TRACE(eightBit ? "8 data bits" : "7 data bits");
+    if (!eightBit) SetSetting(0, "Port1Format", 2);  // 7 data bits, even parity
+    ASSERT_EQ(std::system("setxkbmap es"), 0);
+    StartProgram(1);
+    Xdotool("key ntilde shift+ntilde");
+    ASSERT_EQ(std::system("setxkbmap de"), 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));  // SDL reads the new layout
+    Xdotool("key udiaeresis a");
+    EXPECT_EQ(HostReceived("A", 3000), eightBit ? "\xD1\xF1\xDC" "A" : "A");
+    LeaveByExitCode();
+    ASSERT_EQ(std::system("setxkbmap us"), 0);
+  }
+}
+
 }  // namespace
 }  // namespace pxterm
