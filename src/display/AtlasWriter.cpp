@@ -71,6 +71,11 @@ int CentredLeft(const Font& regular, const Font& bold, int width, int cellWidth)
 
 }  // namespace
 
+bool InksInsideCell(const Font& font, int left, int top, int cellWidth, int cellHeight) {
+  const Overflow out = InkOverflow(font, left, top, cellWidth, cellHeight);
+  return out.horizontal <= 0 && out.vertical <= 0;
+}
+
 int AtlasCellHeight(int fontClass, int clientHeight) {
   return clientHeight / kLinesOfClass[fontClass < 0 || fontClass > 2 ? 0 : fontClass];
 }

@@ -34,6 +34,10 @@ struct CellFonts {
 // fits (no font open, or a cell too small for any glyph).
 CellFonts FitFontsToCell(const FontLibrary& library, int cellWidth, int cellHeight);
 
+// Every printable character of font drawn with its character box at (left, top)
+// of a cell of cellWidth x cellHeight inks only inside the cell.
+bool InksInsideCell(const Font& font, int left, int top, int cellWidth, int cellHeight);
+
 // The cell height of an atlas set: font class 0 for 26 lines, 1 for 44, 2 for 49.
 int AtlasCellHeight(int fontClass, int clientHeight);
 

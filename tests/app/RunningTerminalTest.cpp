@@ -317,6 +317,27 @@ TEST(OperatorScriptRun, TypesIntoARealShellAndDumpsTheScreen) {
   EXPECT_NE(ReadFile(dump).find("42pxterm"), std::string::npos) << ReadFile(dump);
 }
 
+// At 640 x 480 (cells of 8 x 18) the status font of the panel would be cut off by
+// its cells: the indicator line's characters look exactly as the screen shows the
+// same characters, drawn with the font fitted to the cell.
+TEST_F(RunningTerminalTest, IndicatorLineCharactersLookAsTheScreenShowsThem) {
+  Start();
+  window_->RunFor(700);
+  Com(1).Receive("\x1b[3;19HPRNT:\x1b[3;30HSES1\x1b[1;1H");  // under the status line's texts
+  window_->RunFor(200);
+  const int w = app_->display.cellWidth, h = app_->display.cellHeight;
+  const Surface& shown = window_->WindowSurface();
+  for (int column : {18, 19, 20, 21, 22, 29, 30, 31, 32}) {
+    int differing = 0;
+    for (int dy = 0; dy < h - 2; ++dy) {  // the line under the status row lies at h - 2
+      for (int dx = 0; dx < w; ++dx) {
+        differing += shown.Pixel(column * w + dx, dy) != shown.Pixel(column * w + dx, 3 * h + dy);
+      }
+    }
+    EXPECT_EQ(differing, 0) << "column " << column;
+  }
+}
+
 // Caps Lock starts on, or off when asked (--caps-lock off), whether the keyboard's
 // toggle was off or already on at start; the keyboard's toggle and the terminal's
 // Caps Lock agree.
