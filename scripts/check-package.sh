@@ -30,14 +30,14 @@ for program in pxterm-replay pxterm-mkatlas; do
   "$bindir/$program" --version >/dev/null || fail "the installed $program --version"
 done
 
-# Caps Lock starts on: the host (cat on a pseudo-terminal) echoes HELLO.
-printf 'wait 2500\ntype hello\nwait 700\ndump %s\n' "$stage/screen.txt" >"$stage/script.txt"
+# The host (cat on a pseudo-terminal) echoes what the script types, exactly.
+printf 'wait 2500\ntype Hello\nwait 700\ndump %s\n' "$stage/screen.txt" >"$stage/script.txt"
 env -u PXTERM_DATA_DIR "$installed" --headless --root "$stage/data" --com1 "pty:exec cat" \
   --com2 none --script "$stage/script.txt" >"$stage/run.txt" ||
   fail "the installed pxterm's script run: $(cat "$stage/run.txt")"
 grep -qF "delivered data from $prefix/share/pxterm/data" "$stage/run.txt" ||
   fail "the installed pxterm did not take its own delivered data: $(head -n 1 "$stage/run.txt")"
-grep -q '^HELLO' "$stage/screen.txt" || fail "the screen of the script run: $(head -n 3 "$stage/screen.txt")"
+grep -q '^Hello' "$stage/screen.txt" || fail "the screen of the script run: $(head -n 3 "$stage/screen.txt")"
 echo "-- installed pxterm ran its script against a fresh data folder"
 
 unit=$(find "$stage/root" -path '*/systemd/system/pxterm.service' -type f | head -n 1)

@@ -37,7 +37,7 @@ for size in "${sizes[@]}"; do
     echo "screenshot $dir/setup-09-Tabs-ruler.png"
     echo "key F11"              # the answerback message being typed
     echo "key Down"
-    echo "type ack"            # Caps Lock is on: ACK
+    echo "type ACK"            # exactly this, whatever the Caps Lock state
     echo "wait 100"
     echo "screenshot $dir/setup-10-AnsBk-field.png"
     echo "key Pause"

@@ -265,13 +265,18 @@ bool StartFlood(FloodRun& run, const char* root, const char* host, const char* m
   run.opener.map.SetSpec(DeviceName::Com1, spec);
   run.opener.map.SetSpec(DeviceName::Com2, DeviceSpec{});
   run.window = MakeWindow(run.clock, sdl);
-  if (!run.window) return false;
+  if (!run.window) {
+    std::fprintf(stderr, "flood: no SDL window (is there a display?)\n");
+    return false;
+  }
   AppSettings settings;
   settings.rootDir = root;
   run.app = std::make_unique<TerminalApp>(settings, *run.window, run.opener, nullptr);
   run.app->Open();
-  run.window->RunFor(1000);  // start-up and glyph loading; the flood has begun
-  return run.opener.com1 != nullptr;
+  run.window->RunFor(1000);  // start-up and glyph loading
+  if (run.opener.com1 != nullptr) return true;
+  std::fprintf(stderr, "flood: the host did not open\n");
+  return false;
 }
 
 void PressKey(Window& window, const char* name) {
@@ -295,10 +300,7 @@ double Median(std::vector<double> values) {
 // once on the way.
 int FloodKeysAndSetup(const char* root, const char* host, bool sdl) {
   FloodRun run;
-  if (!StartFlood(run, root, host, "text", sdl)) {
-    std::fprintf(stderr, "flood: the host or the window did not open\n");
-    return 1;
-  }
+  if (!StartFlood(run, root, host, "text", sdl)) return 1;
   Window& window = *run.window;
   SetupProbe probe(*run.app, window);
   window.SetLoopSource(&probe);
@@ -344,10 +346,7 @@ int FloodKeysAndSetup(const char* root, const char* host, bool sdl) {
 // is when the picture settled.
 int FloodInterrupt(const char* root, const char* host, bool sdl) {
   FloodRun run;
-  if (!StartFlood(run, root, host, "zeros", sdl)) {
-    std::fprintf(stderr, "flood: the host or the window did not open\n");
-    return 1;
-  }
+  if (!StartFlood(run, root, host, "zeros", sdl)) return 1;
   Window& window = *run.window;
   window.RunFor(2000);
   // The blink phase held, so that only the host's text changes the picture.

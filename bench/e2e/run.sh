@@ -12,7 +12,7 @@ cd "$(dirname "$0")/../.."
 here=bench/e2e
 build=${BUILD:-build-e2e}
 secs=${SECONDS_LINE:-20}
-rounds=${ROUNDS:-3}
+rounds=${ROUNDS:-5}
 trials=${TRIALS:-48}
 
 packages=(socat python3 tmux xterm stterm xvfb xdotool libx11-dev libxtst-dev)
@@ -68,17 +68,26 @@ for code in 7 8 9; do
   done
 done
 
-echo "== a local program's output: cat of 4 MB of text lines ($rounds rounds; target: pxterm >= the best other)"
-out=$(MAXS=120 "$here/throughput.sh" "$px" "$work/text.txt" "$rounds" pxterm-headless pxterm-window tmux xterm st 2>&1)
-echo "$out" | sed 's/^/  /'
-best=$(echo "$out" | sed -n 's/^best-other [^ ]* \([0-9.]*\)$/\1/p')
-for t in pxterm-headless pxterm-window; do
-  m=$(echo "$out" | sed -n "s/^$t median \([0-9.]*\) MB.*/\1/p")
-  verdict "${m:-0} >= ${best:-1e9}" "$t ${m:-?} MB/s against ${best:-?}"
+for raw in "" 1; do
+  if [ -z "$raw" ]; then
+    echo "== a local program's output: cat of 4 MB of text lines ($rounds rounds; target: pxterm >= the best other)"
+    corpus=$work/text.txt
+  else
+    echo "== the same with the pseudo-terminal passing the output as it is (stty -opost, lines ending in CR LF)"
+    corpus=$work/plain.vt
+  fi
+  out=$(RAW=$raw MAXS=120 "$here/throughput.sh" "$px" "$corpus" "$rounds" pxterm-headless pxterm-window tmux xterm st 2>&1)
+  echo "$out" | sed 's/^/  /'
+  best=$(echo "$out" | sed -n 's/^best-other [^ ]* \([0-9.]*\)$/\1/p')
+  for t in pxterm-headless pxterm-window; do
+    m=$(echo "$out" | sed -n "s/^$t median \([0-9.]*\) MB.*/\1/p")
+    verdict "${m:-0} >= ${best:-1e9}" "$t ${m:-?} MB/s against ${best:-?}"
+  done
+  echo "$out" | grep -q "receive log holds" && { echo "  MISSED: a receive log lost bytes"; status=1; }
 done
-echo "$out" | grep -q "receive log holds" && { echo "  MISSED: a receive log lost bytes"; status=1; }
 
 echo "== key to pixels in the window, an echoing host ($trials trials; target: median <= xterm's, slowest <= 8 ms)"
+band="200 200"  # where the echo of the trials lands in every terminal: grabs of 0.2 ms
 stats() { sort -n | awk '{a[NR]=$1} END {printf "%.2f %.2f %.2f", a[1], a[int((NR+1)/2)], a[NR]}'; }
 latency() {  # latency NAME WINDOW-CLASS-OR-NAME MODE COMMAND... -> "min median max"
   local name=$1 find=$2 mode=$3; shift 3
@@ -86,7 +95,7 @@ latency() {  # latency NAME WINDOW-CLASS-OR-NAME MODE COMMAND... -> "min median 
   local w=
   for _ in $(seq 100); do w=$(xdotool search --onlyvisible $find 2>/dev/null | head -n 1); [ -n "$w" ] && break; sleep 0.1; done
   sleep 2
-  local r; r=$("$work/keylat" $mode "$w" "$trials" 2>/dev/null | stats)
+  local r; r=$("$work/keylat" $mode "$w" "$trials" $band 2>/dev/null | stats)
   kill $p 2>/dev/null; wait $p 2>/dev/null
   echo "$r"
 }
@@ -104,7 +113,7 @@ mkfifo "$work/host.fifo"
 "$px" --root "$work/kroot" --com1 "pty:exec cat '$work/host.fifo'" --com2 none --lpt1 none >/dev/null 2>&1 & hp=$!
 w=; for _ in $(seq 100); do w=$(xdotool search --onlyvisible --name pxterm 2>/dev/null | head -n 1); [ -n "$w" ] && break; sleep 0.1; done
 sleep 2
-kh=$("$work/keylat" --host "$work/host.fifo" "$w" "$trials" 2>/dev/null | stats)
+kh=$("$work/keylat" --host "$work/host.fifo" "$w" "$trials" $band 2>/dev/null | stats)
 kill $hp 2>/dev/null; wait $hp 2>/dev/null
 echo "  a host byte at rest to pixels, min/median/max ms: $kh"
 set -- $kh; verdict "${2:-1e9} <= 2" "a host byte at rest on the page in ${2:-?} ms (median; slowest ${3:-?})"

@@ -3,7 +3,10 @@
 # How fast a local program's output gets through a terminal: the host is `cat FILE` on a
 # pseudo-terminal of 80 x 24, timed on the host's side from the start of cat to its end (the
 # pseudo-terminal holds only a few kilobytes, so cat ends when the terminal has taken all but
-# that). TERMINAL is any of pxterm-headless, pxterm-window, tmux, xterm, st (default: all; the
+# that). With RAW=1 the pseudo-terminal passes the program's output as it is (stty -opost, for
+# a FILE whose lines end in CR LF): the kernel then no longer turns each line end into CR LF on
+# its own, which costs it more than most terminals take to draw a line, so the terminal's own
+# speed shows. TERMINAL is any of pxterm-headless, pxterm-window, tmux, xterm, st (default: all; the
 # window, xterm and st need DISPLAY). The terminals take turns, ROUNDS times, so that a busy
 # moment of the machine falls on all of them; each gets the median of its rounds. For pxterm
 # the receive log is checked to hold every byte. Prints "NAME median M MB/s (runs …)" per
@@ -14,7 +17,8 @@ terms=("$@"); [ ${#terms[@]} = 0 ] && terms=(pxterm-headless pxterm-window tmux 
 maxs=${MAXS:-120}
 d=$(mktemp -d "${TMPDIR:-/tmp}/pxterm-throughput.XXXXXX"); trap 'rm -rf "$d"' EXIT
 bytes=$(stat -c %s "$file")
-inner="date +%s.%N > $d/s; cat '$file'; date +%s.%N > $d/e; sleep 2"
+prefix=; [ "${RAW:-}" = 1 ] && prefix="stty -opost; "
+inner="${prefix}date +%s.%N > $d/s; cat '$file'; date +%s.%N > $d/e; sleep 2"
 run_one() {  # prints MB/s, or nothing when the terminal did not finish
   local t=$1 p
   rm -f "$d/s" "$d/e"
@@ -33,8 +37,8 @@ run_one() {  # prints MB/s, or nothing when the terminal did not finish
   case $t in
     pxterm-*) sleep 0.5; kill $p 2>/dev/null; wait $p 2>/dev/null
       local got; got=$(cat "$d/root/HARD DISK/PXTERM/logs"/R0[0-9]* 2>/dev/null | wc -c)
-      # cat's line ends reach the terminal as CR LF: one more byte per line.
-      local lines; lines=$(wc -l < "$file")
+      # cat's line ends reach the terminal as CR LF: one more byte per line (none when raw).
+      local lines; lines=$(wc -l < "$file"); [ "${RAW:-}" = 1 ] && lines=0
       [ "$got" -ne $((bytes + lines)) ] && echo "$t: the receive log holds $got bytes, not $((bytes + lines))" >&2 ;;
     tmux) sleep 2.2; tmux -L pxterm-throughput kill-server 2>/dev/null ;;
     *) wait $p 2>/dev/null ;;

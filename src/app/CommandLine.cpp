@@ -89,6 +89,13 @@ bool ParseCommandLine(int argc, char** argv, CommandLine* options, std::string* 
                             : arg == "--usb"        ? &options->usbDir
                                                     : &options->shellOnExit;
       *target = value;
+    } else if (arg == "--caps-lock") {
+      if (!takeValue()) return false;
+      if (std::string(value) != "on" && std::string(value) != "off") {
+        *error = std::string("--caps-lock wants on or off, not ") + value;
+        return false;
+      }
+      options->capsLockOn = std::string(value) == "on";
     } else if (arg == "--size") {
       if (!takeValue()) return false;
       if (!ParseSize(value, &options->clientWidth, &options->clientHeight, error)) return false;
@@ -129,7 +136,8 @@ std::string UsageText() {
          "                       it first when something is missing)\n"
          "  --check              open the devices as a start would, print one line per\n"
          "                       device with its state, and exit: 0 when every device\n"
-         "                       opened (default: start the terminal)\n"
+         "                       is ready (a program host's program can be started);\n"
+         "                       changes nothing on disk (default: start the terminal)\n"
          "  --version            print the program's version and exit\n"
          "  --size WxH           the window's client size (default 800x600; from 480x392\n"
          "                       to 7680x4320)\n"
@@ -148,7 +156,12 @@ std::string UsageText() {
          "                       SPEC: a serial device path such as /dev/ttyUSB0 or\n"
          "                       /dev/serial/by-id/..., pty, pty:COMMAND, file:PATH\n"
          "                       (printer only: a file, a spooler's FIFO or a printer\n"
-         "                       device such as /dev/usb/lp0) or none\n"
+         "                       device such as /dev/usb/lp0) or none; a pty program\n"
+         "                       runs in the C locale unless the environment variable\n"
+         "                       PXTERM_HOST_LOCALE names another\n"
+         "  --caps-lock on|off   Caps Lock at start (default on, as on the panel; on a\n"
+         "                       desktop the keyboard's own lock is given back when the\n"
+         "                       window loses the keyboard or closes)\n"
          "  --shell-on-exit CMD  (default none) when left, start CMD after its window is\n"
          "                       gone, unless CMD's program runs already (the name of\n"
          "                       its first word); CMD is run by /bin/sh -c, so it may\n"

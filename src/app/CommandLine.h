@@ -27,6 +27,7 @@ struct CommandLine {
   std::string lpt1;          // --lpt1 SPEC; empty = file:ROOT/printer.txt
   std::string shellOnExit;   // --shell-on-exit CMD
   std::string usbDir;        // --usb DIR: the panel's "\USB Storage"; empty = under the root
+  bool capsLockOn = true;    // --caps-lock on|off: Caps Lock at start
 };
 
 // Parses argv into *options. On bad usage returns false and sets *error to the

@@ -1,17 +1,27 @@
 // Checking the devices as a start opens them (see DeviceCheck.h).
 #include "app/DeviceCheck.h"
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <string>
 
+#include "platform/Files.h"
+#include "platform/Processes.h"
 #include "platform/devices/DeviceMap.h"
+#include "platform/devices/PtyDevice.h"
 #include "ports/Ports.h"
+#include "setup/FieldReader.h"
 #include "setup/SettingsFiles.h"
 
 namespace pxterm {
 
 namespace {
+
+namespace fs = std::filesystem;
 
 // "115200 bit/s, 8N1": speed, data bits, parity, stop bits, as they are set now.
 std::string LineText(Device& device) {
@@ -43,14 +53,48 @@ bool SetLine(Device& device, DeviceName name, const ParameterSet& parameters) {
   return true;
 }
 
+// The folder a file would be created in, or the nearest folder above it that is
+// there (a start makes the ones missing in between under its root folder).
+fs::path NearestFolder(const fs::path& file) {
+  std::error_code error;
+  fs::path folder = file.parent_path();
+  while (!folder.empty() && !fs::exists(folder, error) && folder != folder.parent_path()) {
+    folder = folder.parent_path();
+  }
+  return folder.empty() ? fs::path(".") : folder;
+}
+
+// A printer file that is not there is not created by a check: it is ready when a
+// start can create it.
+std::string MissingFileState(const std::string& path, bool* ready) {
+  const fs::path folder = NearestFolder(path);
+  if (::access(folder.c_str(), W_OK | X_OK) == 0) return "not there yet; a start creates it";
+  *ready = false;
+  return "cannot be created: " + folder.string() + ": " + ErrorText(errno);
+}
+
+// A program host is ready when its program (the login shell, or the command's)
+// can be started.
+std::string ProgramState(const DeviceSpec& spec, bool* ready) {
+  const std::string& command = spec.command.empty() ? LoginShell() : spec.command;
+  const std::string problem = ProgramStartProblem(command);
+  if (problem.empty()) return "open (its program starts with the terminal)";
+  *ready = false;
+  return "not ready: its program cannot be started: " + problem;
+}
+
 std::string OpenState(DeviceMap& devices, DeviceName name, const ParameterSet& parameters,
                       bool* ready) {
+  const DeviceSpec& spec = devices.Spec(name);
+  std::error_code error;
+  if (spec.kind == DeviceSpec::Kind::File && !fs::exists(spec.path, error)) {
+    return MissingFileState(spec.path, ready);
+  }
   Device* device = devices.Open(name);
   if (!IsOpenDevice(device)) {
     *ready = false;
     return "not open: " + devices.Problem(name);
   }
-  const DeviceSpec& spec = devices.Spec(name);
   switch (spec.kind) {
     case DeviceSpec::Kind::Serial:
       if (!SetLine(*device, name, parameters)) {
@@ -58,7 +102,7 @@ std::string OpenState(DeviceMap& devices, DeviceName name, const ParameterSet& p
         return "open, but it refused its line settings (a start closes it)";
       }
       return "open at " + LineText(*device);
-    case DeviceSpec::Kind::Pty: return "open (its program starts with the terminal)";
+    case DeviceSpec::Kind::Pty: return ProgramState(spec, ready);
     case DeviceSpec::Kind::File: return "open";
     case DeviceSpec::Kind::None: break;
   }
@@ -67,9 +111,11 @@ std::string OpenState(DeviceMap& devices, DeviceName name, const ParameterSet& p
 
 }  // namespace
 
-int CheckDevices(DeviceMap& devices, const RootFolder& root) {
+int CheckDevices(DeviceMap& devices, const RootFolder& root, const RootFolder& delivered) {
   auto parameters = std::make_unique<ParameterSet>();
-  LoadSettings(root, *parameters, "eiavals.txt", 0);
+  const char* settings = kWorkingSettingsFiles[0];
+  const bool inRoot = File::OpenRead(root, DataFile(settings)).IsOpen();
+  LoadSettings(inRoot ? root : delivered, *parameters, settings, 0);
   devices.SayProblems(false);
   bool ready = true;
   const char* stoppedAt = nullptr;

@@ -76,6 +76,13 @@ void KeyboardLinks::SendPasted(const std::uint8_t* bytes, int count) {
 }
 std::uint32_t KeyboardLinks::LineSpeed() { return app_.ports.LineSpeed(app_.activeSession.Index()); }
 int KeyboardLinks::TransmitQueued() { return app_.ports.TransmitQueued(app_.activeSession.Index()); }
+bool KeyboardLinks::EightBitLine() {
+  const Device* port = app_.ports.sessionPort[app_.activeSession.Index()];
+  LineState state;
+  LineStateFromParameters(app_.parameters, port != nullptr && port == app_.ports.deviceCom2 ? 1 : 0,
+                          &state);
+  return state.dataBits == 8;
+}
 void KeyboardLinks::SendHoldXoff(int sessionIndex) { app_.ports.SendHoldXoff(sessionIndex); }
 void KeyboardLinks::SendXon(int sessionIndex) { app_.ports.SendXon(sessionIndex); }
 void KeyboardLinks::SetSessionDtr(int sessionIndex, bool on) {

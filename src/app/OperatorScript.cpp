@@ -141,14 +141,21 @@ void OperatorScript::Carry(const ScriptCommand& command) {
       break;
     case ScriptCommand::Kind::Key:
       PressKey(command.key, command.shift, command.ctrl);
+      if (command.key.keyCode == KeyCode::CapsLock) capsToggleQueued_ = !capsToggleQueued_;
       break;
-    case ScriptCommand::Kind::Type:
+    case ScriptCommand::Kind::Type: {
+      // Exactly the text, whatever the Caps Lock state: with Caps Lock on a letter
+      // takes Shift for its small form, as a person would type it.
+      const bool capsLock = CapsLockAsKeysLand();
       for (char c : command.text) {
         KeyDef key;
         bool shift = false;
-        if (KeyForCharacter(c, &key, &shift)) PressKey(key, shift, false);
+        if (!KeyForCharacter(c, &key, &shift)) continue;
+        const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+        PressKey(key, letter && capsLock ? !shift : shift, false);
       }
       break;
+    }
     case ScriptCommand::Kind::Screenshot:
       if (!WriteScreenshot(app_.window, command.text)) {
         problem_ = "cannot write the screenshot " + command.text;
@@ -168,6 +175,15 @@ void OperatorScript::Carry(const ScriptCommand& command) {
   }
 }
 
+// The Caps Lock state the keys queued now meet: the terminal's own (the setup
+// dialog's characters follow the keyboard's toggle), changed by the Caps Lock
+// presses this script queued since its last wait, which are not handled yet.
+bool OperatorScript::CapsLockAsKeysLand() const {
+  const bool now = app_.openSetup != nullptr ? app_.window.CapsLockToggled()
+                                             : app_.keys.state.capsLockOn != 0;
+  return now != capsToggleQueued_;
+}
+
 // Carries out commands until a wait; a wait lets the terminal run for its time.
 // Keys are queued in the window and handled on the loop's next passes.
 Tick OperatorScript::Poll(Tick now) {
@@ -183,6 +199,7 @@ Tick OperatorScript::Wake(Tick now) {
   if (waiting_) {
     if (!DeadlineReached(now, waitUntil_)) return waitUntil_;
     waiting_ = false;
+    capsToggleQueued_ = false;  // the keys queued before the wait have been handled
   }
   while (next_ < commands_.size() && !app_.window.QuitRequested()) {
     const ScriptCommand& command = commands_[next_++];

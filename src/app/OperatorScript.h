@@ -2,7 +2,8 @@
 // ('#' starts a comment): wait MS, key NAME [shift] [ctrl], type TEXT,
 // screenshot FILE, dump FILE, quit. Keys go through the window's own key path, as
 // the keyboard's events do, so a script also drives the setup dialog (dump then
-// writes the setup screen's text). The program ends after the last command.
+// writes the setup screen's text); type sends exactly its text whatever the Caps
+// Lock state. The program ends after the last command.
 #pragma once
 
 #include <string>
@@ -47,6 +48,7 @@ class OperatorScript : public LoopSource {
   Tick Wake(Tick now);
   void Carry(const ScriptCommand& command);
   void PressKey(const KeyDef& key, bool shift, bool ctrl);
+  bool CapsLockAsKeysLand() const;
 
   TerminalApp& app_;
   std::vector<ScriptCommand> commands_;
@@ -56,6 +58,7 @@ class OperatorScript : public LoopSource {
   std::size_t next_ = 0;
   bool waiting_ = false;
   Tick waitUntil_ = 0;
+  bool capsToggleQueued_ = false;  // an odd number of Caps Lock presses queued since the last wait
   std::string problem_;
 };
 

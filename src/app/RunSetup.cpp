@@ -26,6 +26,10 @@ void TerminalFrame::RunSetup() {
   app.openSetup = &dialog;
   const bool save = app.window.RunModal(dialog) == kSetupSave;
   app.openSetup = nullptr;
+  // Caps Lock and Num Lock pressed while the dialog had the keyboard count as any
+  // press of them does: the terminal's follow the keyboard's toggles.
+  app.keys.state.capsLockOn = app.window.CapsLockToggled() ? 1 : 0;
+  app.keys.state.numLockOn = app.window.NumLockToggled() ? 1 : 0;
 
   if (save) {
     SaveWorkingSettings(app.root, t.parameters);

@@ -99,13 +99,15 @@ void TerminalFrame::StartupTick() {
   ForceNumLock();
 }
 
-// The panel starts with Caps Lock and Num Lock on, whatever the keyboard says.
+// The panel starts with Caps Lock and Num Lock on, whatever the keyboard says
+// (Caps Lock off when the command line asks for it).
 void TerminalFrame::ForceCapsLock() {
-  if (!app_.window.CapsLockToggled()) {
+  const bool on = app_.settings.capsLockOn;
+  if (app_.window.CapsLockToggled() != on) {
     app_.window.SynthesizeKey(kVkCapital, KeyCode::CapsLock, true, true);
     app_.window.SynthesizeKey(kVkCapital, KeyCode::CapsLock, true, false);
   }
-  app_.keys.state.capsLockOn = 1;
+  app_.keys.state.capsLockOn = on ? 1 : 0;
 }
 
 void TerminalFrame::ForceNumLock() {

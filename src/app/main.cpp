@@ -37,13 +37,18 @@ void SayRootNotWritable(const CommandLine& options, const std::string& rootDir,
                reason.c_str(), cost.c_str());
 }
 
-// Prepares the root folder: always with --prepare, only when something is missing
-// (quiet) at a start. 0 when the terminal may go on.
-int Prepare(const CommandLine& options, const std::string& rootDir, bool quiet) {
+// The delivered data folder beside the program; empty when there is none.
+std::string DeliveredData(const CommandLine& options) {
   // The program file itself, not the name it was started by (a bare "pxterm"
   // found through PATH says nothing of where it was installed).
   const std::string program = OwnProgramPath();
-  std::string delivered = FindDeliveredData(program.empty() ? options.programPath : program);
+  return FindDeliveredData(program.empty() ? options.programPath : program);
+}
+
+// Prepares the root folder: always with --prepare, only when something is missing
+// (quiet) at a start. 0 when the terminal may go on.
+int Prepare(const CommandLine& options, const std::string& rootDir, bool quiet) {
+  std::string delivered = DeliveredData(options);
   if (delivered.empty()) {
     std::fprintf(stderr, "pxterm: cannot find the delivered data folder (set PXTERM_DATA_DIR)\n");
     return 1;
@@ -156,8 +161,11 @@ int main(int argc, char** argv) {
   }
   DeviceMap devices;
   if (!MapDevices(options, rootDir, &devices)) return 2;
+  // A check changes nothing on disk: it runs before any preparing.
+  if (options.check) {
+    return CheckDevices(devices, RootFolder(rootDir), RootFolder(DeliveredData(options)));
+  }
   if (int status = Prepare(options, rootDir, true); status != 0) return status;
-  if (options.check) return CheckDevices(devices, RootFolder(rootDir));
 
   SystemClock clock;
   std::unique_ptr<Window> window = OpenWindow(options, clock);
@@ -168,6 +176,7 @@ int main(int argc, char** argv) {
   AppSettings settings;
   settings.rootDir = rootDir;
   settings.usbDir = options.usbDir;
+  settings.capsLockOn = options.capsLockOn;
   auto app = std::make_unique<TerminalApp>(settings, *window, devices, speaker.get());
   OperatorScript script(*app, commands, !options.script.empty());
   if (options.exitAfter > 0) script.EndAt(clock.Now() + options.exitAfter);

@@ -4,6 +4,7 @@
 #include "display/AtlasWriter.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "display/Display.h"
 #include "display/GlyphAtlas.h"
@@ -34,14 +35,54 @@ Overflow InkOverflow(const Font& font, int left, int top, int cellWidth, int cel
   return out;
 }
 
+// How far the middle of the printable characters' ink lies, on average, from the
+// middle of the cell with the character box at left: the sum over the characters
+// of twice that distance in pixels, signed.
+long InkOffCentre(const Font& font, int left, int cellWidth) {
+  long sum = 0;
+  for (int ch = 0x21; ch < 0x7F; ++ch) {
+    const Rect ink = font.InkBox(static_cast<unsigned char>(ch));
+    if (!ink.Empty()) sum += 2 * left + ink.x0 + ink.x1 - cellWidth;
+  }
+  return sum;
+}
+
+// Where the character box of a font (advance width) goes across a cell: the whole
+// pixel that brings its ink nearest the middle of the cell, where no ink of either
+// weight leaves it. A box narrower than the cell by an odd number of pixels has no
+// middle: the ink decides which side gets the spare pixel. -1 when every place
+// lets ink out.
+int CentredLeft(const Font& regular, const Font& bold, int width, int cellWidth) {
+  int best = -1;
+  long bestDistance = 0;
+  for (int left = 0; left + width <= cellWidth; ++left) {
+    if (InkOverflow(regular, left, 0, cellWidth, 1 << 20).horizontal > 0 ||
+        InkOverflow(bold, left, 0, cellWidth, 1 << 20).horizontal > 0) {
+      continue;
+    }
+    const long distance = std::labs(InkOffCentre(regular, left, cellWidth));
+    if (best < 0 || distance < bestDistance) {
+      best = left;
+      bestDistance = distance;
+    }
+  }
+  return best;
+}
+
 }  // namespace
+
+bool InksInsideCell(const Font& font, int left, int top, int cellWidth, int cellHeight) {
+  const Overflow out = InkOverflow(font, left, top, cellWidth, cellHeight);
+  return out.horizontal <= 0 && out.vertical <= 0;
+}
 
 int AtlasCellHeight(int fontClass, int clientHeight) {
   return clientHeight / kLinesOfClass[fontClass < 0 || fontClass > 2 ? 0 : fontClass];
 }
 
 // The font's height and advance start as the cell's; while the ink of either
-// weight leaves the cell, the dimension it leaves by shrinks a pixel.
+// weight leaves the cell, the dimension it leaves by shrinks a pixel. The box is
+// centred in the cell: vertically by its height, across by its ink.
 CellFonts FitFontsToCell(const FontLibrary& library, int cellWidth, int cellHeight) {
   CellFonts fonts;
   fonts.cellWidth = cellWidth;
@@ -52,11 +93,11 @@ CellFonts FitFontsToCell(const FontLibrary& library, int cellWidth, int cellHeig
     std::unique_ptr<Font> regular = library.CreateFont({height, width, kWeightNormal, false});
     std::unique_ptr<Font> bold = library.CreateFont({height, width, kWeightBold, false});
     if (!regular || !bold) break;
-    const int left = (cellWidth - width) / 2;
+    const int left = CentredLeft(*regular, *bold, width, cellWidth);
     const int top = (cellHeight - height) / 2;
-    const Overflow plain = InkOverflow(*regular, left, top, cellWidth, cellHeight);
-    const Overflow heavy = InkOverflow(*bold, left, top, cellWidth, cellHeight);
-    const bool wide = plain.horizontal > 0 || heavy.horizontal > 0;
+    const Overflow plain = InkOverflow(*regular, 0, top, cellWidth, cellHeight);
+    const Overflow heavy = InkOverflow(*bold, 0, top, cellWidth, cellHeight);
+    const bool wide = left < 0;
     const bool tall = plain.vertical > 0 || heavy.vertical > 0;
     if (!wide && !tall) {
       fonts.regular = std::move(regular);

@@ -15,11 +15,12 @@ namespace pxterm {
 
 // Names the rule the atlas contents are drawn by; a folder of atlases drawn by an
 // older rule (or for another size) is drawn again.
-constexpr char kAtlasContentRule[] = "glyphs fitted to the cell, 1";
+constexpr char kAtlasContentRule[] = "glyphs fitted to the cell, centred by their ink, 2";
 
 // The regular and bold font of one cell size: the largest height and advance that
 // fit the cell and with which every printable glyph inks only inside it, the
-// character box centred in the cell. Underlines are drawn across the whole cell.
+// character box centred in the cell (across: its ink, on average). Underlines are
+// drawn across the whole cell.
 struct CellFonts {
   std::unique_ptr<Font> regular;
   std::unique_ptr<Font> bold;
@@ -32,6 +33,10 @@ struct CellFonts {
 // Fonts fitted to a cell of cellWidth x cellHeight; regular is null when no size
 // fits (no font open, or a cell too small for any glyph).
 CellFonts FitFontsToCell(const FontLibrary& library, int cellWidth, int cellHeight);
+
+// Every printable character of font drawn with its character box at (left, top)
+// of a cell of cellWidth x cellHeight inks only inside the cell.
+bool InksInsideCell(const Font& font, int left, int top, int cellWidth, int cellHeight);
 
 // The cell height of an atlas set: font class 0 for 26 lines, 1 for 44, 2 for 49.
 int AtlasCellHeight(int fontClass, int clientHeight);

@@ -38,12 +38,14 @@ FontRequest DisplayFontRequest(int fontClass, int style) {
 }
 
 void Display::CreateBaseFont(const FontLibrary& library) {
+  library_ = &library;
   fonts[0][0] = library.CreateFont(DisplayFontRequest(0, 0));
   selectedFont_ = fonts[0][0].get();
 }
 
 void Display::CreateFonts(const FontLibrary& library,
                           const std::function<void(int fontClass)>& beforeClass) {
+  library_ = &library;
   for (int fontClassIndex = 0; fontClassIndex < kFontClasses; ++fontClassIndex) {
     if (beforeClass) beforeClass(fontClassIndex);
     for (int style = 0; style < kGlyphStyles; ++style) {

@@ -135,6 +135,8 @@ class Display {
   void PaintStatusLines();
   // Makes the font of the class and style the one text is drawn with; an entry
   // that could not be made leaves the current font. Returns the font now in use.
+  // The indicator line is drawn with it where it fits the line's cells; where it
+  // would be cut off, with a font fitted to the cell (made with the geometry).
   const Font* SelectStatusFont(int fontClassToUse, int style);
 
   // --- Scroll painting; the emulator's callouts forward here ---
@@ -205,8 +207,8 @@ class Display {
   void FillRows(int firstScreenRow, int lastScreenRow, Colour colour);
   void PaintIndicatorLine(int sessionIndex, const SchemeColourSet& colours);
   void PaintHostStatusLine(int sessionIndex);
-  void DrawCells(const Font* font, const char* text, int row, int column, int maxColumn,
-                 Colour fg, Colour bg);
+  void DrawCells(const char* text, int row, int column, Colour fg, Colour bg);
+  void FitStatusFont();
 
   Session* sessions_[2];
   ParameterSet& parameters_;
@@ -214,6 +216,16 @@ class Display {
   Clock& clock_;
   const StatusInputs& status_;
   const Font* selectedFont_ = nullptr;  // the font the window's drawing uses now
+  const FontLibrary* library_ = nullptr;  // the fonts were made from it
+  // Where the status font of the class would be cut off by its cells (a small
+  // client area), a font fitted to the cell as the glyphs are, and where its
+  // character box sits in the cell.
+  struct FittedStatusFont {
+    std::unique_ptr<Font> font;
+    int cellWidth = 0, cellHeight = 0;
+    int left = 0, top = 0;
+  };
+  FittedStatusFont fittedStatusFont_;
   RowRange forcedRows_[2];  // page rows to paint at the next render whatever their marks
 };
 

@@ -49,6 +49,7 @@ void Display::ComputeDisplayGeometry() {
   fontClass = displayLines == 49 ? 2 : (displayLines == 44 ? 1 : 0);
   cellWidth = baseCellWidth;
   cellHeight = fontClass == 0 ? baseCellHeight : clientHeight / displayLines;
+  FitStatusFont();
 }
 
 bool Display::BothSessionsShown() const {

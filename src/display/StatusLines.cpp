@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "display/AtlasWriter.h"
 #include "display/Display.h"
 #include "display/StatusText.h"
 
@@ -67,15 +68,43 @@ const Font* Display::SelectStatusFont(int fontClassToUse, int style) {
   return selectedFont_;
 }
 
-// Each character alone in its cell of one grid row, stopping at maxColumn.
-void Display::DrawCells(const Font* font, const char* text, int row, int column, int maxColumn,
-                        Colour fg, Colour bg) {
+// The status font of the class fits the cells of its line on a panel's client
+// area; on a smaller one (cells of 6 x 15 at 480 x 392) its characters would be
+// cut off, and a font fitted to the cell as the atlas glyphs are is drawn instead.
+void Display::FitStatusFont() {
+  const Font* own = fonts[fontClass][0].get();
+  if (library_ == nullptr ||
+      (own != nullptr &&
+       InksInsideCell(*own, 0, (cellHeight - own->Height()) / 2, cellWidth, cellHeight))) {
+    fittedStatusFont_ = FittedStatusFont{};
+    return;
+  }
+  if (fittedStatusFont_.font && fittedStatusFont_.cellWidth == cellWidth &&
+      fittedStatusFont_.cellHeight == cellHeight) {
+    return;
+  }
+  CellFonts fitted = FitFontsToCell(*library_, cellWidth, cellHeight);
+  fittedStatusFont_ =
+      FittedStatusFont{std::move(fitted.regular), cellWidth, cellHeight, fitted.left, fitted.top};
+}
+
+// Each character alone in its cell of one grid row, up to the last column.
+void Display::DrawCells(const char* text, int row, int column, Colour fg, Colour bg) {
+  const Font* fitted = fittedStatusFont_.font.get();
+  const Font* font = fitted != nullptr ? fitted : selectedFont_;
   if (font == nullptr) return;
   const int y0 = originY + row * cellHeight;
-  for (int i = 0; text[i] != '\0' && column + i < maxColumn; ++i) {
+  for (int i = 0; text[i] != '\0' && column + i < kScreenColumns; ++i) {
     const int x0 = originX + (column + i) * cellWidth;
-    DrawCharCell(window, *font, x0, y0, x0 + cellWidth, y0 + cellHeight,
-                 static_cast<unsigned char>(text[i]), fg, bg);
+    const auto ch = static_cast<unsigned char>(text[i]);
+    if (fitted == nullptr) {
+      DrawCharCell(window, *font, x0, y0, x0 + cellWidth, y0 + cellHeight, ch, fg, bg);
+      continue;
+    }
+    // As a glyph of the atlases is drawn: the cell, then the character in it.
+    window.FillRect(x0, y0, x0 + cellWidth, y0 + cellHeight, bg);
+    font->DrawChar(window, Rect{x0, y0, x0 + cellWidth, y0 + cellHeight},
+                   x0 + fittedStatusFont_.left, y0 + fittedStatusFont_.top, ch, fg, bg, false);
   }
 }
 
@@ -88,13 +117,13 @@ void Display::PaintIndicatorLine(int sessionIndex, const SchemeColourSet& colour
   const int row = areaTop[sessionIndex] - 1;
   char position[kPositionTextLength + 1];
   FormatPositionText(s, position);
-  DrawCells(selectedFont_, position, row, kPositionColumn, kScreenColumns, colours.fg, colours.bg);
+  DrawCells(position, row, kPositionColumn, colours.fg, colours.bg);
   indicatorRow[sessionIndex] = s.cursorRow;
   indicatorCol[sessionIndex] = s.cursorCol;
   if (statusRefresh[sessionIndex]) {
     char route[32];
     FormatRouteText(s, status_, sessionIndex, route);
-    DrawCells(selectedFont_, route, row, kRouteColumn, kScreenColumns, colours.fg, colours.bg);
+    DrawCells(route, row, kRouteColumn, colours.fg, colours.bg);
     char title[kTitleMax + 1];
     const std::wstring& text = parameters_.Text(sessionIndex, Param::ScreenTitle);
     int length = 0;
@@ -103,7 +132,7 @@ void Display::PaintIndicatorLine(int sessionIndex, const SchemeColourSet& colour
       title[length] = wc > 0 && wc < 256 ? static_cast<char>(wc) : '?';
     }
     title[length] = '\0';
-    DrawCells(selectedFont_, title, row, kTitleColumn, kScreenColumns, colours.fg, colours.bg);
+    DrawCells(title, row, kTitleColumn, colours.fg, colours.bg);
   }
   const int y = originY + (row + 1) * cellHeight - 2;
   window.DrawLine(originX, y, originX + clientWidth, y, colours.fg);

@@ -134,11 +134,16 @@ void KeyTranslator::Dispatch(int virtualKey, int code, std::uint32_t keyData, Ti
   // Pause shares its make code with Num Lock on a PC keyboard; the virtual key
   // tells them apart.
   if (virtualKey == kVkPause || code == KeyCode::Pause) return PauseKey(shift, ctrl);
+  // Caps Lock by its virtual key too: the platform's own press of the key (start-up
+  // forcing it on) comes with the extended flag.
+  if (virtualKey == kVkCapital || code == KeyCode::CapsLock) {
+    state.capsLockOn = services_.CapsLockToggled() ? 1 : 0;
+    return;
+  }
   if (const int number = FunctionKeyNumber(code)) return FunctionKey(number, shift, ctrl);
   switch (code) {
     case KeyCode::Return: return ReturnKey(shift);
     case KeyCode::Backspace: return BackspaceKey(shift);
-    case KeyCode::CapsLock: state.capsLockOn = services_.CapsLockToggled() ? 1 : 0; return;
     case KeyCode::NumLock: state.numLockOn = services_.NumLockToggled() ? 1 : 0; return;
     case KeyCode::ScrollLock: return ScrollLockKey(shift, ctrl);
     case KeyCode::PrintScreen: return PrinterModeKey(ctrl);
@@ -147,7 +152,7 @@ void KeyTranslator::Dispatch(int virtualKey, int code, std::uint32_t keyData, Ti
   }
   if (FindKeypadKey(code) != nullptr) return KeypadKey(code, ctrl);
   if (FindEditKey(code) != nullptr) return EditKey(code, ctrl);
-  CharacterKey(code, keyData, shift, ctrl, now);
+  CharacterKey(virtualKey, code, keyData, shift, ctrl, now);
 }
 
 // The session's own text, or the fallback group's when it is empty or begins with
@@ -372,14 +377,39 @@ void KeyTranslator::ViewKey(int code) {
   }
 }
 
+// A VT220 sends NUL for Ctrl with the space bar or the 2 key (Ctrl+@ on a US
+// keyboard), which a key-code table cannot say: its 0 means "nothing". Whichever
+// key types a space or a 2 does so here, with or without Shift, when the table
+// gives it no byte of its own with Ctrl.
+bool KeyTranslator::SendsNulWithCtrl(int code) const {
+  const int plain = LookupKeyChar(keyCodes_, code, false, false, false, false);
+  return plain == ' ' || plain == '2';
+}
+
+// A letter of Latin-1 beyond ASCII that the desktop's keyboard layout types (the
+// key-code table is a US keyboard's): its byte, capital with Shift or Caps Lock as
+// the table's letters are, on a line of 8 data bits only. A 7-bit line could not
+// carry it, and Ctrl makes no control of it: then it sends nothing (0).
+int KeyTranslator::Latin1Byte(int letter, bool shift, bool ctrl) {
+  if (ctrl || !services_.EightBitLine()) return 0;
+  return shift != (state.capsLockOn != 0) ? Latin1Capital(letter) : letter;
+}
+
 // The keyboard's own repeats of a character key are dropped: held keys repeat
 // through the program repeat only.
-void KeyTranslator::CharacterKey(int code, std::uint32_t keyData, bool shift, bool ctrl,
-                                 Tick now) {
+void KeyTranslator::CharacterKey(int virtualKey, int code, std::uint32_t keyData, bool shift,
+                                 bool ctrl, Tick now) {
   if (keyData & kKeyDataPrevious) return;
-  const int byte = LookupKeyChar(keyCodes_, code, state.numLockOn != 0, state.capsLockOn != 0,
-                                 shift, ctrl);
-  if (byte < 1 || byte > 127) return;
+  const int latin1 = Latin1LetterOfKey(virtualKey);
+  const int byte = latin1 != 0 ? Latin1Byte(latin1, shift, ctrl)
+                               : LookupKeyChar(keyCodes_, code, state.numLockOn != 0,
+                                               state.capsLockOn != 0, shift, ctrl);
+  if (byte == 0 && ctrl && SendsNulWithCtrl(code)) {
+    const std::uint8_t nul = 0;
+    Send(&nul, 1);  // no local echo: NUL shows nothing
+    return;
+  }
+  if (byte < 1 || (byte > 127 && latin1 == 0)) return;
   EchoAndSend(static_cast<std::uint8_t>(byte));
   state.lastKeyChar = static_cast<std::uint8_t>(byte);
   state.lastKeyCode = code;

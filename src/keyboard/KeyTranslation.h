@@ -79,7 +79,10 @@ class KeyTranslator {
   void ToggleSession();
   void EditKey(int code, bool ctrl);
   void ViewKey(int code);
-  void CharacterKey(int code, std::uint32_t keyData, bool shift, bool ctrl, Tick now);
+  void CharacterKey(int virtualKey, int code, std::uint32_t keyData, bool shift, bool ctrl,
+                    Tick now);
+  int Latin1Byte(int letter, bool shift, bool ctrl);
+  bool SendsNulWithCtrl(int code) const;
 
   int Active() const { return activeSession_.Index(); }
   Session& CurrentSession() const;

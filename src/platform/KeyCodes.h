@@ -16,6 +16,23 @@ constexpr int kVkBack = 0x08, kVkTab = 0x09, kVkReturn = 0x0D, kVkShift = 0x10,
               kVkSubtract = 0x6D, kVkDecimal = 0x6E, kVkDivide = 0x6F, kVkF1 = 0x70,
               kVkF5 = kVkF1 + 4, kVkF12 = kVkF1 + 11, kVkNumLock = 0x90, kVkScroll = 0x91;
 
+// A key that types a letter of Latin-1 beyond ASCII on the desktop's keyboard
+// layout (ñ on a Spanish one, ü on a German one) carries the letter, in its small
+// form, in its virtual key: kVkLatin1Letter + the letter's code.
+constexpr int kVkLatin1Letter = 0x10000;
+// The letters of Latin-1 beyond ASCII: 0xC0 to 0xFF without × (0xD7) and ÷ (0xF7).
+constexpr bool IsLatin1Letter(int code) {
+  return code >= 0xC0 && code <= 0xFF && code != 0xD7 && code != 0xF7;
+}
+// The letter a Latin-1 letter key types, 0 for any other key.
+constexpr int Latin1LetterOfKey(int virtualKey) {
+  return IsLatin1Letter(virtualKey - kVkLatin1Letter) ? virtualKey - kVkLatin1Letter : 0;
+}
+// The capital of a small Latin-1 letter (ß and ÿ have none in Latin-1).
+constexpr int Latin1Capital(int letter) {
+  return letter >= 0xE0 && letter != 0xF7 && letter != 0xFF ? letter - 0x20 : letter;
+}
+
 // Key codes.
 namespace KeyCode {
 // Modifiers and locks.

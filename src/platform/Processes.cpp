@@ -4,6 +4,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -11,6 +12,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+
+#include "platform/Files.h"
 
 namespace pxterm {
 
@@ -110,7 +113,7 @@ bool IsProcessRunning(std::string_view name) {
   return false;
 }
 
-std::string CommandProgramName(std::string_view command) {
+std::string CommandFirstWord(std::string_view command) {
   const std::size_t start = command.find_first_not_of(" \t");
   if (start == std::string_view::npos) return std::string();
   std::string word;
@@ -128,8 +131,44 @@ std::string CommandProgramName(std::string_view command) {
       word += c;
     }
   }
+  return word;
+}
+
+std::string CommandProgramName(std::string_view command) {
+  const std::string word = CommandFirstWord(command);
   const std::size_t slash = word.find_last_of('/');
   return slash == std::string::npos ? word : word.substr(slash + 1);
+}
+
+std::string ProgramStartProblem(const std::string& command) {
+  const std::string word = CommandFirstWord(command);
+  if (word.empty()) return "the command is empty";
+  if (word.find('/') != std::string::npos) {
+    struct stat info {};
+    if (::stat(word.c_str(), &info) != 0) return word + ": " + ErrorText(errno);
+    if (!S_ISREG(info.st_mode)) return word + " is not a file";
+    if (::access(word.c_str(), X_OK) != 0) return word + " is not executable";
+    return "";
+  }
+  // A bare name: whatever the shell would run by it, a program on PATH or one of
+  // its own commands (exec, cd …).
+  pid_t child = ::fork();
+  if (child < 0) return "no process can be started";
+  if (child == 0) {
+    const int null = ::open("/dev/null", O_RDWR);
+    if (null >= 0) {
+      ::dup2(null, 1);
+      ::dup2(null, 2);
+    }
+    ::execl("/bin/sh", "sh", "-c", "command -v -- \"$1\"", "sh", word.c_str(),
+            static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  int status = 0;
+  while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+  }
+  if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return "";
+  return word + " is found neither on PATH nor among the shell's commands";
 }
 
 bool StartCommand(const std::string& command) {

@@ -28,9 +28,17 @@ std::vector<std::string> RunningProcessNames();
 // the kernel keeps to its first 15 characters).
 bool IsProcessRunning(std::string_view name);
 
+// A command's first word, without the quotes the shell would remove.
+std::string CommandFirstWord(std::string_view command);
+
 // The name a command's program runs under: the last path component of the command's
 // first word, without the quotes the shell would remove.
 std::string CommandProgramName(std::string_view command);
+
+// Why the program of a command run by /bin/sh -c cannot be started: its first word
+// names no executable file (a path, or a name found neither on PATH nor among the
+// shell's own commands). Empty when it can be.
+std::string ProgramStartProblem(const std::string& command);
 
 // Starts command through /bin/sh -c (so it may carry arguments, quoted as for the
 // shell), detached from this process: it is never waited for and leaves no zombie.

@@ -50,11 +50,11 @@ void SetupDialog::RunAction(int code) {
   switch (code) {
     case SetupAction::ConcealAnswerback:
       links_.parameters.Value(currentSet_, Param::AnswerbackConcealed) = 1;
-      Redraw();
+      RedrawKeepingPlace();
       break;
     case SetupAction::TabsEvery8:
       SetTabsEvery8(currentSet_);
-      Redraw();
+      RedrawKeepingPlace();
       break;
     case SetupAction::SaveAll: done = Save(true); break;
     case SetupAction::SaveSession: done = Save(false); break;
@@ -161,10 +161,14 @@ void SetupDialog::RunFieldUpdateAction() {
 
 // On the Exec page the next arrow release after an action draws the page again, so
 // that values the action changed show, and keeps the place the arrow moved to.
-void SetupDialog::TidyAfterDone() {
+void SetupDialog::TidyAfterDone() { RedrawKeepingPlace(); }
+
+// The page drawn again with the selection where it was. A plain Redraw selects
+// place (0, 0), Save All on the Exec page: a second Enter after an action that
+// redraws would then save settings the operator may still discard.
+void SetupDialog::RedrawKeepingPlace() {
   const int column = column_, row = row_;
-  DrawSetupFrame();  // also takes "Done!!" away
-  DrawPlaces();      // selects place (0, 0)
+  Redraw();  // also takes "Done!!" away; selects place (0, 0)
   column_ = column;
   row_ = row;
   keepOldSelection_ = true;  // un-highlight (0, 0), highlight the kept place

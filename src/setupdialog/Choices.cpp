@@ -51,7 +51,9 @@ void SetupDialog::DrawChoices(const ParameterDefinition* definition) {
   }
   if (IsTextKind(definition->kind) && IsTextPage()) {
     screen_.DrawCells(kChoicesTop, kChoicesLeft, text, background, "<Backspace> : Delete Character");
-    screen_.DrawCells(kChoicesTop, 40, text, background, "<Shift><Backspace> : Default Field");
+    if (ShiftBackspaceResets(*definition)) {
+      screen_.DrawCells(kChoicesTop, 40, text, background, "<Shift><Backspace> : Default Field");
+    }
   }
 }
 

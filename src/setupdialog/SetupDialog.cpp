@@ -15,10 +15,16 @@ constexpr int kPromptRow = 3, kPromptColumn = 58;
 SetupDialog::SetupDialog(const SetupLinks& links, SetupMemory& memory)
     : links_(links), memory_(memory), screen_(links.window.WindowSurface(), links.fonts) {}
 
-// Enter's press is taken before the window sees it: it makes no character and
-// never acts as a default button. Enter acts on its release.
+// Every key press re-arms the backlight here, before anything can take the key:
+// Enter's press is taken at once (it makes no character and never acts as a
+// default button; Enter acts on its release), and an operator stepping choices
+// with Enter alone must not be left with a dark panel.
 bool SetupDialog::PreTranslate(const Message& message) {
-  return message.type == MessageType::KeyDown && message.param == kVkReturn;
+  if (message.type != MessageType::KeyDown) return false;
+  links_.board.BacklightOnInSetup(setupBacklightDue_);
+  if (message.param != kVkReturn) return false;
+  Present();
+  return true;
 }
 
 bool SetupDialog::WindowProc(const Message& message) {
@@ -51,7 +57,6 @@ void SetupDialog::OnCreate() {
 
 bool SetupDialog::OnKeyDownMessage(int virtualKey, std::uint32_t keyData) {
   if (exitPending_) return true;
-  links_.board.BacklightOnInSetup(setupBacklightDue_);
   if (KeyCodeOf(keyData) == KeyCode::KeypadEnter && links_.window.CtrlPressed()) return true;
   if (virtualKey == kVkEscape) return true;
   if (page_ == SetupPage::Tabs) {

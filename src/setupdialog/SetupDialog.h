@@ -168,10 +168,12 @@ class SetupDialog : public WindowHandler {
   void SetTabsEvery8(int session);
   void RunFieldUpdateAction();
   void TidyAfterDone();
+  void RedrawKeepingPlace();
 
   // --- Tab ruler (TabRuler.cpp) ---
   void DrawRulerScale();
   void DrawRuler();
+  void AdvanceRulerCursor();
   void DrawRulerCursor(bool highlighted);
   void OnTabsPageKey(int virtualKey, std::uint32_t keyData);
   void OnRulerKey(int virtualKey, std::uint32_t keyData);
@@ -195,6 +197,7 @@ class SetupDialog : public WindowHandler {
   void SyncProgNumber();
   void StoreProgNumber();
   bool AnswerbackConcealed() const;
+  bool ShiftBackspaceResets(const ParameterDefinition& definition) const;
 
   SetupLinks links_;
   SetupMemory& memory_;

@@ -33,8 +33,8 @@ void SetupDialog::DrawRulerScale() {
   screen_.DrawCells(14, kRulerColumn, text, background, "  70        80");
 }
 
-// Both ruler lines, then the cursor one position on along its line (it stays on
-// the last position of a line).
+// Both ruler lines. Drawing leaves the cursor where it is, so that a redrawn page
+// (a visit, a session toggle, the stops cleared) shows it where the operator left it.
 void SetupDialog::DrawRuler() {
   const char* tabs = ActiveTabRow();
   int position = 0;
@@ -46,6 +46,10 @@ void SetupDialog::DrawRuler() {
     screen_.DrawCells(kRulerRow[line], kRulerColumn, SetupColour::Text, SetupColour::Background,
                       std::string_view(text, kRulerLength[line]));
   }
+}
+
+// The cursor one position on along its line; it stays on the last position of a line.
+void SetupDialog::AdvanceRulerCursor() {
   EditCursor& cursor = memory_.ruler;
   if (cursor.column < kRulerLength[cursor.line == 1 ? 1 : 0] - 1) ++cursor.column;
 }
@@ -88,9 +92,11 @@ void SetupDialog::OnTabsPageKey(int virtualKey, std::uint32_t keyData) {
   }
 }
 
+// T (with or without Shift) sets a stop and Space clears one, the cursor then
+// moving on; F5 is only a page key here, changing the page on its release.
 void SetupDialog::OnRulerKey(int virtualKey, std::uint32_t keyData) {
   EditCursor& cursor = memory_.ruler;
-  const bool setOrClear = virtualKey == kVkT || virtualKey == kVkF5 || virtualKey == kVkSpace;
+  const bool setOrClear = virtualKey == kVkT || virtualKey == kVkSpace;
   if (KeyCodeOf(keyData) == KeyCode::Backspace && links_.window.ShiftPressed()) {
     std::memset(ActiveTabRow(), ' ', kAllTabPositions);
     Redraw();
@@ -107,6 +113,7 @@ void SetupDialog::OnRulerKey(int virtualKey, std::uint32_t keyData) {
       ActiveTabRow()[position] = virtualKey == kVkSpace ? ' ' : kTabStop;
     }
     DrawRuler();
+    AdvanceRulerCursor();
   } else if (virtualKey == kVkLeft) {
     if (cursor.column > 0) {
       --cursor.column;

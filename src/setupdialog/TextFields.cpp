@@ -143,6 +143,13 @@ void SetupDialog::TypeInField(int character) {
   DrawEditCursor(definition, false);
 }
 
+// Where Shift+Backspace puts the field back rather than deleting one character:
+// the Prog page's fields (one space) and the answerback message (emptied).
+bool SetupDialog::ShiftBackspaceResets(const ParameterDefinition& definition) const {
+  return page_ == SetupPage::Prog ||
+         (page_ == SetupPage::AnsBk && definition.record == Param::AnswerbackMessage);
+}
+
 // Shift+Backspace released on a Prog field: the field back to a single space.
 void SetupDialog::ResetProgField() {
   std::wstring* storage = FieldStorage(row_, *Selected());

@@ -33,6 +33,11 @@ TEST(CommandLine, ReadsCheckAndVersion) {
   ASSERT_TRUE(Parse({"--check", "--com1", "/dev/ttyUSB0", "--version"}, &options, &error));
   EXPECT_TRUE(options.check);
   EXPECT_TRUE(options.version);
+  EXPECT_TRUE(options.capsLockOn);  // as the panel starts
+  ASSERT_TRUE(Parse({"--caps-lock", "off"}, &options, &error));
+  EXPECT_FALSE(options.capsLockOn);
+  ASSERT_TRUE(Parse({"--caps-lock", "on"}, &options, &error));
+  EXPECT_TRUE(options.capsLockOn);
 }
 
 // A size outside what the terminal can show says the limit it broke.
@@ -78,6 +83,7 @@ TEST(CommandLine, RejectsBadUsageWithOneLine) {
   const std::vector<std::vector<const char*>> bad = {
       {"--frobnicate"}, {"--root"}, {"--size", "800"}, {"--size", "800x600x2"},
       {"--size", "10x10"}, {"--size", "-800x600"}, {"--usb"}, {"--usb", ""},
+      {"--caps-lock"}, {"--caps-lock", "Off"},
   };
   for (const auto& args : bad) {
     CommandLine options;

@@ -67,7 +67,8 @@ TEST_F(ProgramMessagesTest, CheckSaysTheStateOfEachDevice) {
   } cases[] = {
       {"--com1 " + line + " --com2 pty:true", 0,
        "COM1 (" + line + "): open at 115200 bit/s, 8N1\n"
-       "COM2 (pty:true): open (its program starts with the terminal)\n" + printer + "open\n"},
+       "COM2 (pty:true): open (its program starts with the terminal)\n" + printer +
+           "not there yet; a start creates it\n"},
       {"--com1 none --com2 /dev/null", 1,
        "COM1 (none): left out\n"
        "COM2 (/dev/null): not open: not a serial line (a character device that is no terminal)\n" +
@@ -81,6 +82,47 @@ TEST_F(ProgramMessagesTest, CheckSaysTheStateOfEachDevice) {
     EXPECT_EQ(run.out, c.said);
     EXPECT_EQ(run.err, "");
   }
+  ::close(master);
+}
+
+// Without --root a check reads the delivered settings where the default root has
+// none and leaves the disk as it was: no data folder, no printer file. A program
+// host is ready only when its program can be started.
+TEST_F(ProgramMessagesTest, CheckChangesNothingOnDiskAndNeedsAProgramThatStarts) {
+  const fs::path dataHome = dir_ / "data-home";
+  ::setenv("XDG_DATA_HOME", dataHome.c_str(), 1);
+  const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+  ASSERT_TRUE(master >= 0 && ::grantpt(master) == 0 && ::unlockpt(master) == 0);
+  const std::string line = ::ptsname(master);
+  const std::string printer =
+      "LPT1 (file:" + (dataHome / "pxterm" / "printer.txt").string() +
+      "): not there yet; a start creates it\n";
+  const std::string notes = (dir_ / "notes.txt").string();
+  std::ofstream(notes) << "not a program\n";
+  const struct {
+    std::string host;
+    int status;
+    std::string said;
+  } cases[] = {
+      {"pty:/bin/nonexistent -x", 1,
+       "not ready: its program cannot be started: /bin/nonexistent: no such file or directory"},
+      {"pty:" + notes, 1, "not ready: its program cannot be started: " + notes + " is not executable"},
+      {"pty:nonexistent-program-of-pxterm a b", 1,
+       "not ready: its program cannot be started: nonexistent-program-of-pxterm is found neither "
+       "on PATH nor among the shell's commands"},
+      {"pty:exec cat", 0, "open (its program starts with the terminal)"},
+      {"pty:\"true\" x", 0, "open (its program starts with the terminal)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.host);
+    const Outcome run = Pxterm("--check --com1 " + line + " --com2 '" + c.host + "'");
+    EXPECT_EQ(run.status, c.status);
+    EXPECT_EQ(run.out, "COM1 (" + line + "): open at 9600 bit/s, 8N1\nCOM2 (" + c.host + "): " +
+                           c.said + "\n" + printer);
+    EXPECT_EQ(run.err, "");
+  }
+  EXPECT_FALSE(fs::exists(dataHome));
+  ::unsetenv("XDG_DATA_HOME");
   ::close(master);
 }
 

@@ -48,6 +48,7 @@ class RunningTerminalTest : public ::testing::Test {
     window_ = std::make_unique<W>(*clock_, kTestClientWidth, kTestClientHeight);
     AppSettings settings;
     settings.rootDir = dir_.string();
+    settings.capsLockOn = capsLockOn_;
     app_ = std::make_unique<TerminalApp>(settings, *window_, opener != nullptr ? *opener : opener_,
                                          nullptr);
     app_->Open();
@@ -69,6 +70,7 @@ class RunningTerminalTest : public ::testing::Test {
 
   testing::PreparedRoot root_;
   std::filesystem::path dir_;
+  bool capsLockOn_ = true;  // Caps Lock at start (--caps-lock)
   LoopbackOpener opener_;
   std::unique_ptr<VirtualClock> clock_;
   std::unique_ptr<HeadlessWindow> window_;

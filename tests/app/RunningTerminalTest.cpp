@@ -1,7 +1,7 @@
 // The running terminal end to end on the headless window with a virtual clock and
 // loop-back host devices: start-up in its two phases, host bytes through the
 // receive pump onto the screen, the host's reset, the exit code, the loop across
-// the 32-bit tick wrap, and an operator script against a real shell.
+// the 32-bit tick wrap, keys of the delivered keyboard, and operator scripts.
 
 #include <gtest/gtest.h>
 
@@ -21,6 +21,7 @@
 #include <thread>
 
 #include "RunningTerminalFixture.h"
+#include "StepSource.h"
 #include "app/OperatorScript.h"
 #include "app/TerminalApp.h"
 #include "emulation/ScreenText.h"
@@ -305,7 +306,6 @@ TEST(OperatorScriptRun, TypesIntoARealShellAndDumpsTheScreen) {
   const fs::path script = dir / "script.txt";
   const fs::path dump = dir / "screen.txt";
   std::ofstream(script) << "wait 700\n"
-                           "key CapsLock\n"
                            "type echo $((6*7))pxterm\n"
                            "key Return\n"
                            "wait 700\n"
@@ -315,6 +315,83 @@ TEST(OperatorScriptRun, TypesIntoARealShellAndDumpsTheScreen) {
                               " --script '" + script.string() + "'";
   ASSERT_EQ(std::system(command.c_str()), 0);
   EXPECT_NE(ReadFile(dump).find("42pxterm"), std::string::npos) << ReadFile(dump);
+}
+
+// At 640 x 480 (cells of 8 x 18) the status font of the panel would be cut off by
+// its cells: the indicator line's characters look exactly as the screen shows the
+// same characters, drawn with the font fitted to the cell.
+TEST_F(RunningTerminalTest, IndicatorLineCharactersLookAsTheScreenShowsThem) {
+  Start();
+  window_->RunFor(700);
+  Com(1).Receive("\x1b[3;19HPRNT:\x1b[3;30HSES1\x1b[1;1H");  // under the status line's texts
+  window_->RunFor(200);
+  const int w = app_->display.cellWidth, h = app_->display.cellHeight;
+  const Surface& shown = window_->WindowSurface();
+  for (int column : {18, 19, 20, 21, 22, 29, 30, 31, 32}) {
+    int differing = 0;
+    for (int dy = 0; dy < h - 2; ++dy) {  // the line under the status row lies at h - 2
+      for (int dx = 0; dx < w; ++dx) {
+        differing += shown.Pixel(column * w + dx, dy) != shown.Pixel(column * w + dx, 3 * h + dy);
+      }
+    }
+    EXPECT_EQ(differing, 0) << "column " << column;
+  }
+}
+
+// Caps Lock starts on, or off when asked (--caps-lock off), whether the keyboard's
+// toggle was off or already on at start; the keyboard's toggle and the terminal's
+// Caps Lock agree.
+TEST_F(RunningTerminalTest, CapsLockStartsOnOrOffAsAsked) {
+  for (const bool on : {true, false}) {
+    for (const bool toggledBefore : {false, true}) {
+      SCOPED_TRACE(std::string(on ? "on" : "off") + (toggledBefore ? ", toggled before" : ""));
+      capsLockOn_ = on;
+      Start();
+      if (toggledBefore) PressKey(*window_, "CapsLock");  // handled before the start-up tick
+      window_->RunFor(700);
+      EXPECT_EQ(window_->CapsLockToggled(), on);
+      EXPECT_EQ(app_->keys.state.capsLockOn != 0, on);
+      Com(1).ClearWritten();
+      PressKey(*window_, "a");
+      window_->RunFor(50);
+      EXPECT_EQ(Com(1).Written(), on ? "A" : "a");
+    }
+  }
+}
+
+// The delivered key-code table has no entry for Ctrl with Space or 2 (a 0 there
+// sends nothing): they send NUL as a VT220's do, with Shift too (Ctrl+@).
+TEST_F(RunningTerminalTest, CtrlSpaceAndCtrl2SendNul) {
+  Start();
+  window_->RunFor(700);
+  Com(1).ClearWritten();
+  PressKey(*window_, "Space", false, true);
+  PressKey(*window_, "2", false, true);
+  PressKey(*window_, "2", true, true);
+  PressKey(*window_, "a", false, true);
+  window_->RunFor(50);
+  EXPECT_EQ(Com(1).Written(), std::string("\0\0\0\x01", 4));
+}
+
+// type sends exactly its text whatever the Caps Lock state: on as the terminal
+// starts, off after a Caps Lock press queued just before (no wait between), and
+// in the setup dialog's text fields, whose characters follow the keyboard's toggle.
+TEST_F(RunningTerminalTest, ScriptTypesExactlyItsTextWhateverTheCapsLockState) {
+  const fs::path script = dir_ / "script.txt", dump = dir_ / "setup.txt";
+  std::ofstream(script) << "wait 700\ntype Hello World 123\nkey CapsLock\ntype Hello World 123\n"
+                           "wait 100\nkey ScrollLock ctrl\nwait 100\nkey F11\nkey Down\n"
+                           "key Backspace shift\nkey Down\nkey CapsLock\ntype Ab c\nwait 100\ndump "
+                        << dump.string() << "\nkey Pause\nkey n\nwait 300\n";
+  std::vector<ScriptCommand> commands;
+  std::string error;
+  ASSERT_TRUE(ReadOperatorScript(script.string(), &commands, &error)) << error;
+  Start();
+  OperatorScript operatorScript(*app_, commands, false);
+  window_->SetLoopSource(&operatorScript);
+  window_->RunFor(2000);
+  window_->SetLoopSource(nullptr);
+  EXPECT_EQ(Com(1).Written(), "\x11Hello World 123Hello World 123");
+  EXPECT_NE(ReadFile(dump).find("Answerback Message: Ab c\n"), std::string::npos) << ReadFile(dump);
 }
 
 // Leaving the real program starts the shell-on-exit command once, with its

@@ -66,6 +66,17 @@ TEST_F(SetupRunTest, CtrlScrollLockOpensSetupAndEveryPageKeyShowsItsPage) {
   Run(steps);
 }
 
+// Caps Lock and Num Lock pressed while setup is open count for the terminal too:
+// afterwards it types as the keyboard's toggles (and lights) say.
+TEST_F(SetupRunTest, LockKeysPressedInSetupHoldAfterwards) {
+  Run({OpenSetup(), Key("CapsLock"), Key("NumLock"), Key("Pause"), Key("n"), Key("a"),
+       Key("KP1")});
+  EXPECT_FALSE(window_->CapsLockToggled());
+  EXPECT_EQ(app_->keys.state.capsLockOn, 0);
+  EXPECT_EQ(app_->keys.state.numLockOn, 0);
+  EXPECT_EQ(Com(1).Written().substr(Com(1).Written().size() - 1), "a");  // keypad 1: nothing
+}
+
 TEST_F(SetupRunTest, HoldsTheLoopWhileOpenAndNUndoesAHostChange) {
   Com(1).Receive("\x1b[?7l");  // the host switches auto wrap off
   window_->RunFor(50);

@@ -78,6 +78,28 @@ TEST_F(GlyphFitTest, EveryGlyphInksInsideItsCellAndFillsIt) {
   }
 }
 
+// A cell wider than the font's advance leaves the spare pixels on both sides: the
+// ink of an ordinary letter is as far from the left edge as from the right, give
+// or take a pixel (at 1024 x 768 a 12-pixel cell holds an 11-pixel advance).
+TEST_F(GlyphFitTest, GlyphsSitInTheMiddleOfWiderCells) {
+  for (const ClientSize& size : kSizes) {
+    for (int fontClass = 0; fontClass < 3; ++fontClass) {
+      const int w = size.width / kScreenColumns;
+      const CellFonts fonts = FitFontsToCell(library, w, AtlasCellHeight(fontClass, size.height));
+      ASSERT_TRUE(fonts.regular && fonts.bold) << Where(size, fontClass);
+      for (const Font* font : {fonts.regular.get(), fonts.bold.get()}) {
+        for (char ch : std::string("mnoHU")) {
+          const Rect ink = font->InkBox(static_cast<unsigned char>(ch));
+          const int leftGap = fonts.left + ink.x0, rightGap = w - (fonts.left + ink.x1);
+          EXPECT_LE(std::abs(leftGap - rightGap), 1)
+              << Where(size, fontClass) << " '" << ch << "' leaves " << leftGap << " and "
+              << rightGap;
+        }
+      }
+    }
+  }
+}
+
 TEST_F(GlyphFitTest, UnderlinesRunUnbrokenAcrossARowOfCells) {
   for (const ClientSize& size : kSizes) {
     for (int fontClass = 0; fontClass < 3; ++fontClass) {

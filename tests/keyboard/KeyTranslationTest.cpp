@@ -304,6 +304,32 @@ TEST(CharacterKeys, OnlyBytesOneTo127AreSent) {
   EXPECT_EQ(f.Sent(), "\x7f");
 }
 
+// A key that types a Latin-1 letter on the desktop's layout (ñ where the US ';'
+// is): its byte on a line of 8 data bits, capital as Shift and Caps Lock say;
+// nothing with Ctrl or on a 7-bit line. The key-code table's ';' is not sent.
+TEST(CharacterKeys, Latin1LettersOfTheLayoutGoOutOnEightBitLinesOnly) {
+  const struct {
+    int letter;
+    bool shift, capsLock, ctrl, eightBitLine;
+    std::string sent;
+  } cases[] = {
+      {0xF1, false, false, false, true, "\xF1"}, {0xF1, true, false, false, true, "\xD1"},
+      {0xF1, false, true, false, true, "\xD1"},  {0xF1, true, true, false, true, "\xF1"},
+      {0xDF, true, false, false, true, "\xDF"},  {0xFF, false, true, false, true, "\xFF"},
+      {0xFC, false, false, true, true, ""},      {0xF1, false, false, false, false, ""},
+  };
+  for (const auto& c : cases) {
+    KeyboardFixture f;
+    const int semicolon = KeyCodeRecordIndex(KeyByName(";").keyCode);
+    f.keyCodes->records[semicolon].fields[KeyField::Plain] = ';';
+    f.keyboard.eightBitLine = c.eightBitLine;
+    f.translator.state.capsLockOn = c.capsLock;
+    f.DownKey(kVkLatin1Letter + c.letter, KeyByName(";").keyCode, c.shift, c.ctrl);
+    EXPECT_EQ(f.Sent(), c.sent) << std::hex << c.letter << c.shift << c.capsLock << c.ctrl
+                                << c.eightBitLine;
+  }
+}
+
 TEST(CharacterKeys, LocalEchoWritesTheByteAndTurnsCarriageReturnIntoColumnZero) {
   KeyboardFixture f;
   f.Param(0, Param::LocalEcho) = 1;

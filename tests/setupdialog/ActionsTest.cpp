@@ -127,6 +127,34 @@ TEST_F(ActionsTest, TabsConcealResetAndTheActionsWithoutDone) {
   EXPECT_EQ(version, "     Version = PXTERM.03.23");
 }
 
+// The two actions that draw the page again keep their place selected: a second
+// Enter runs the same action again, never Save All at place (0, 0).
+TEST_F(ActionsTest, ConcealAndTabsEvery8KeepTheirPlaceSelected) {
+  const struct {
+    std::vector<std::string> place;
+    int column, row;
+  } cases[] = {{kConceal, 2, 0}, {kTabsEvery8, 1, 3}};
+  const std::string saved = data.ReadData("eiaterm.txt");
+  for (const auto& c : cases) {
+    Value(0, Param::AutoWrap) = 0;  // a change that Save All would write
+    std::vector<Step> steps{Key("PrtSc")};
+    for (const std::string& key : c.place) steps.push_back(Key(key));
+    steps.push_back(Key("Return"));
+    steps.push_back(Key("Return"));
+    steps.push_back([&] {
+      EXPECT_EQ(dialog->SelectedColumn(), c.column);
+      EXPECT_EQ(dialog->SelectedRow(), c.row);
+      EXPECT_TRUE(PlaceHighlighted(c.column, c.row));
+      EXPECT_FALSE(PlaceHighlighted(0, 0));
+      EXPECT_NE(Line(3).find("Done!!"), std::string::npos);
+    });
+    steps.push_back(Key("Pause"));
+    steps.push_back(Type("n"));
+    Run(steps);
+    EXPECT_EQ(data.ReadData("eiaterm.txt"), saved) << c.column << "," << c.row;
+  }
+}
+
 TEST_F(ActionsTest, SaveThatCannotWriteAFileSaysFailed) {
   std::filesystem::remove(data.DataDir() / "eiaterm.txt");
   std::filesystem::create_directory(data.DataDir() / "eiaterm.txt");

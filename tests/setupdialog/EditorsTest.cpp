@@ -11,10 +11,8 @@ bool SameCursor(const EditCursor& cursor, int line, int column) {
   return cursor.line == line && cursor.column == column;
 }
 
-// Drawing the Tabs page moves the ruler cursor one position on: a cursor left at
-// column 65 (position 64) shows at column 66, the last of the first line.
 TEST_F(SetupDialogTest, RulerCursorStopsAtTheEndOfItsFirstLineAndWrapsLeftToColumn80) {
-  memory.ruler = EditCursor{0, 64};
+  memory.ruler = EditCursor{0, 65};
   Run({Key("F10"), Key("Down"),
        [&] {
          EXPECT_EQ(dialog->SelectedRow(), 1);
@@ -27,7 +25,7 @@ TEST_F(SetupDialogTest, RulerCursorStopsAtTheEndOfItsFirstLineAndWrapsLeftToColu
        },
        Key("Pause"), Type("n")});
   memory.ruler = EditCursor{0, 0};
-  Run({Key("F10"), Key("Down"), Key("Left"), Key("Left"),
+  Run({Key("F10"), Key("Down"), Key("Left"),
        [&] {
          EXPECT_TRUE(SameCursor(memory.ruler, 1, 13));  // column 80
          EXPECT_EQ(CellBackground(11, 6 + 13), SetupColour::HighlightBackground);
@@ -38,7 +36,7 @@ TEST_F(SetupDialogTest, RulerCursorStopsAtTheEndOfItsFirstLineAndWrapsLeftToColu
 }
 
 TEST_F(SetupDialogTest, RulerKeysSetClearMoveAndLeave) {
-  memory.ruler = EditCursor{0, 2};
+  memory.ruler = EditCursor{0, 3};
   char* tabs = t->tabStops.Row(0);
   tabs[3] = ' ';
   Run({Key("F10"), Key("Down"), Key("T", true),  // position 3 (column 4) set, cursor on
@@ -63,6 +61,34 @@ TEST_F(SetupDialogTest, RulerKeysSetClearMoveAndLeave) {
        Key("Left"), [&] { EXPECT_EQ(dialog->SelectedColumn(), 0); }, Key("T"),
        [&] { EXPECT_EQ(tabs[3], ' '); },  // T does nothing in the row of places
        Key("Pause"), Type("n")});
+}
+
+// Drawing the page (visits, session toggles, the stops cleared) shows the cursor
+// where it was left, so T sets the stop under it; F5 is a page key on the ruler too.
+TEST_F(SetupDialogTest, RulerCursorStaysWhereItWasLeftAndF5OnlyChangesThePage) {
+  Value(0, Param::SecondSession) = 1;
+  memory.ruler = EditCursor{0, 10};
+  char* tabs = t->tabStops.Row(0);
+  tabs[10] = tabs[11] = ' ';
+  Run({Key("F10"), Key("F11"), Key("F10"), Key("KPEnter", false, true),
+       Key("KPEnter", false, true), Key("Down"),
+       [&] {
+         EXPECT_TRUE(SameCursor(memory.ruler, 0, 10));
+         EXPECT_EQ(CellBackground(10, 6 + 10), SetupColour::HighlightBackground);
+       },
+       Key("T"),
+       [&] {
+         EXPECT_EQ(tabs[10], 'T');
+         EXPECT_TRUE(SameCursor(memory.ruler, 0, 11));
+       },
+       Key("Backspace", true), Key("Down"),
+       [&] { EXPECT_TRUE(SameCursor(memory.ruler, 0, 11)); }, KeyDown("F5"),
+       [&] {
+         EXPECT_EQ(tabs[11], ' ');
+         EXPECT_EQ(dialog->Page(), SetupPage::Tabs);
+       },
+       KeyUp("F5"), [&] { EXPECT_EQ(dialog->Page(), SetupPage::Keys); }, Key("Pause"),
+       Type("n")});
 }
 
 TEST_F(SetupDialogTest, ShiftBackspaceOnTheRulerClearsAll132Positions) {

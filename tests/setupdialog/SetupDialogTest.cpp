@@ -97,14 +97,17 @@ TEST_F(SetupDialogTest, SessionToggleKeepsThePageAndEditsTheOtherSet) {
        Key("Pause"), Type("n")});
 }
 
-TEST_F(SetupDialogTest, BacklightGoesOffWhenIdleAndAKeyPressBringsItBack) {
+// Every key press re-arms the idle time, Enter's too (the dialog takes Enter's
+// press before anything else sees it).
+TEST_F(SetupDialogTest, BacklightGoesOffWhenIdleAndEveryKeyPressKeepsItOn) {
   Value(0, Param::BacklightTimeout) = 1;  // 2 minutes
   Run({Wait(119000), [&] { EXPECT_TRUE(board.BacklightLit()); }, Wait(1300),
        [&] {
          EXPECT_FALSE(board.BacklightLit());
          EXPECT_FALSE(window.BacklightOn());
        },
-       Key("Down"), [&] { EXPECT_TRUE(window.BacklightOn()); }, Key("Pause"), Type("n")});
+       Key("Down"), [&] { EXPECT_TRUE(window.BacklightOn()); }, Wait(100000), Key("Return"),
+       Wait(30000), [&] { EXPECT_TRUE(window.BacklightOn()); }, Key("Pause"), Type("n")});
 }
 
 // A page laid out with gaps: column 0 holds rows 1 and 3, column 1 rows 0 and 2,
@@ -152,8 +155,14 @@ TEST_F(SetupDialogTest, AnswerbackPageMovesThroughItsFieldsInColumnZero) {
          EXPECT_EQ(dialog->SelectedRow(), 1);
          EXPECT_FALSE(PlaceHighlighted(1, 0));
          EXPECT_NE(Line(16).find("<Backspace> : Delete Character"), std::string::npos);
+         EXPECT_NE(Line(16).find("<Shift><Backspace> : Default Field"), std::string::npos);
        },
-       Key("Down"), [&] { EXPECT_EQ(dialog->SelectedRow(), 2); }, Key("Right"),
+       Key("Down"),
+       [&] {  // the screen title: Shift+Backspace deletes one character there too
+         EXPECT_EQ(dialog->SelectedRow(), 2);
+         EXPECT_EQ(Line(16), "     <Backspace> : Delete Character");
+       },
+       Key("Right"),
        [&] {
          EXPECT_EQ(dialog->SelectedColumn(), 0);
          EXPECT_EQ(dialog->SelectedRow(), 0);

@@ -28,13 +28,25 @@ void SetWindowSize(int fd, int rows) {
   ::ioctl(fd, TIOCSWINSZ, &size);
 }
 
-// The environment of the program: ours, with TERM, LINES and COLUMNS replaced.
+// The locale of the program. The terminal shows ASCII, the DEC graphics and 8-bit
+// characters, not UTF-8, whose continuation bytes 0x80-0x9F it takes for C1
+// controls: a program in a desktop's UTF-8 locale would garble the screen and draw
+// no frames. It runs in the C locale, where programs draw frames with the line
+// drawing of the terminal, unless PXTERM_HOST_LOCALE names another.
+std::string ProgramLocale() {
+  const char* asked = std::getenv("PXTERM_HOST_LOCALE");
+  return asked != nullptr && asked[0] != '\0' ? asked : "C";
+}
+
+// The environment of the program: ours, with TERM, LINES, COLUMNS and the locale
+// (LANG and every LC_ variable) replaced.
 std::vector<std::string> ProgramEnvironment(int rows) {
   std::vector<std::string> env;
   for (char** e = environ; e != nullptr && *e != nullptr; ++e) {
     const char* entry = *e;
     if (std::strncmp(entry, "TERM=", 5) == 0 || std::strncmp(entry, "LINES=", 6) == 0 ||
-        std::strncmp(entry, "COLUMNS=", 8) == 0) {
+        std::strncmp(entry, "COLUMNS=", 8) == 0 || std::strncmp(entry, "LANG=", 5) == 0 ||
+        std::strncmp(entry, "LC_", 3) == 0) {
       continue;
     }
     env.emplace_back(entry);
@@ -42,6 +54,9 @@ std::vector<std::string> ProgramEnvironment(int rows) {
   env.emplace_back("TERM=vt220");
   env.emplace_back("LINES=" + std::to_string(rows));
   env.emplace_back("COLUMNS=" + std::to_string(kColumns));
+  const std::string locale = ProgramLocale();
+  env.emplace_back("LANG=" + locale);
+  env.emplace_back("LC_ALL=" + locale);
   return env;
 }
 

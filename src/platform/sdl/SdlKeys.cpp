@@ -1,5 +1,6 @@
 // SDL scancodes to the panel keyboard's keys: the keys of a US PC keyboard by the
-// names the key table knows them by.
+// names the key table knows them by, each marked with the Latin-1 letter it types
+// where the desktop's keyboard layout gives it one (ñ, ü, ß …).
 #include <SDL.h>
 
 #include "platform/sdl/SdlWindow.h"
@@ -46,9 +47,8 @@ constexpr ScancodeName kNamedKeys[] = {
     {SDL_SCANCODE_NONUSHASH, "\\"},
 };
 
-}  // namespace
-
-KeyDef KeyForSdlScancode(int scancode) {
+// The key of a US keyboard at that place.
+KeyDef UsKey(int scancode) {
   if (scancode >= SDL_SCANCODE_A && scancode <= SDL_SCANCODE_Z) {
     const char letter = static_cast<char>('a' + (scancode - SDL_SCANCODE_A));
     return KeyByName(std::string_view(&letter, 1));
@@ -61,6 +61,18 @@ KeyDef KeyForSdlScancode(int scancode) {
     if (entry.scancode == scancode) return KeyByName(entry.name);
   }
   return KeyDef{};
+}
+
+}  // namespace
+
+// SDL names the symbol of each key in the current layout by its Unicode code, so a
+// Latin-1 letter is its Latin-1 code. (SDL keeps the digits on the number row
+// whatever the layout: letters there, as é on a French keyboard, stay digits.)
+KeyDef KeyForSdlScancode(int scancode) {
+  KeyDef key = UsKey(scancode);
+  const SDL_Keycode symbol = SDL_GetKeyFromScancode(static_cast<SDL_Scancode>(scancode));
+  if (key.keyCode != 0 && IsLatin1Letter(symbol)) key.virtualKey = kVkLatin1Letter + symbol;
+  return key;
 }
 
 }  // namespace pxterm

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "platform/drawing/Damage.h"
+#include "platform/sdl/DesktopLocks.h"
 
 namespace pxterm {
 
@@ -166,6 +167,7 @@ SdlWindow::SdlWindow(Clock& clock, const SdlWindowOptions& options, SDL_Window* 
       waitsForEvents_(DriverIs("x11") || DriverIs("wayland")) {
   const SDL_Keymod modifiers = SDL_GetModState();
   SetInitialToggles((modifiers & KMOD_CAPS) != 0, (modifiers & KMOD_NUM) != 0);
+  locks_ = std::make_unique<DesktopLocks>();
   // A desktop always has a pointer; a panel has one once a mouse is used.
   if (waitsForEvents_) SetPointerPresent();
   x11Connection_ = X11ConnectionOf(window_);
@@ -185,6 +187,7 @@ SdlWindow::SdlWindow(Clock& clock, const SdlWindowOptions& options, SDL_Window* 
 
 SdlWindow::~SdlWindow() {
   wakeThread_.reset();
+  locks_.reset();  // the desktop's locks back as they were
   if (source_ != nullptr) SDL_FreeSurface(source_);
   SDL_DestroyWindow(window_);
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -209,7 +212,8 @@ void SdlWindow::ShowSurface(const Rect* rects, int count) {
   SDL_Surface* screen = SDL_GetWindowSurface(window_);  // renewed by SDL after a resize
   if (screen == nullptr || source_ == nullptr) return;
   const Rect whole{0, 0, ClientWidth(), ClientHeight()};
-  if (FitPicture(screen)) {
+  const bool resized = FitPicture(screen);
+  if (resized) {
     rects = &whole;
     count = 1;
   }
@@ -235,7 +239,11 @@ void SdlWindow::ShowSurface(const Rect* rects, int count) {
     shown[shownCount++] = SDL_Rect{offsetX_ + r.x0 * shownScale_, offsetY_ + r.y0 * shownScale_,
                                    from.w * shownScale_, from.h * shownScale_};
   }
-  if (shownCount > 0) SDL_UpdateWindowSurfaceRects(window_, shown, shownCount);
+  if (resized) {
+    SDL_UpdateWindowSurface(window_);  // the black around the picture too: nothing stale stays
+  } else if (shownCount > 0) {
+    SDL_UpdateWindowSurfaceRects(window_, shown, shownCount);
+  }
 }
 
 // Turns the colours of a client rectangle over on the screen surface (each pixel
@@ -338,9 +346,16 @@ void SdlWindow::HandleEvent(const void* raw) {
         ShowAllAtNextPresent();
         Present();
       }
+      if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) locks_->FocusGained();
+      if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) locks_->FocusLost();
       break;
     case SDL_KEYDOWN:
     case SDL_KEYUP:
+      if (event.type == SDL_KEYDOWN && event.key.repeat == 0) {
+        const SDL_Scancode key = event.key.keysym.scancode;
+        if (key == SDL_SCANCODE_CAPSLOCK) locks_->KeyPressed(DesktopLocks::CapsLock);
+        if (key == SDL_SCANCODE_NUMLOCKCLEAR) locks_->KeyPressed(DesktopLocks::NumLock);
+      }
       KeyEvent(KeyForSdlScancode(event.key.keysym.scancode), event.type == SDL_KEYDOWN,
                event.key.repeat != 0);
       break;
@@ -399,6 +414,8 @@ bool SdlWindow::InputWaiting() {
 
 void SdlWindow::PumpEvents(std::uint32_t timeoutMilliseconds) {
   if (timeoutMilliseconds > 0) {
+    // A wait comes only when no key is waiting to be handled: the toggles are final.
+    locks_->Follow(CapsLockToggled(), NumLockToggled());
     WaitForEvents(timeoutMilliseconds);
   } else {
     InputWaiting();

@@ -1,7 +1,7 @@
 // The window shown through SDL: one window of the client size (or the whole screen),
 // presenting the changed parts of the window surface scaled by a whole factor, with
 // SDL's keyboard, mouse and window events turned into the window's messages on the
-// loop's own thread, and the desktop's clipboard.
+// loop's own thread, the desktop's clipboard, and its lock keys left as it had them.
 #pragma once
 
 #include <cstdint>
@@ -15,6 +15,8 @@ struct SDL_Window;
 struct SDL_Surface;
 
 namespace pxterm {
+
+class DesktopLocks;
 
 struct SdlWindowOptions {
   int clientWidth = 800;
@@ -75,6 +77,7 @@ class SdlWindow : public Window {
   std::unique_ptr<InputWakeThread> wakeThread_;
   std::string scaleNote_;
   std::string inputNote_;
+  std::unique_ptr<DesktopLocks> locks_;  // the desktop's Caps Lock and Num Lock
 };
 
 // The descriptor of the connection to the X server behind window, or -1 when it

@@ -160,6 +160,10 @@ bool KeyForCharacter(char ch, KeyDef* key, bool* shift) {
 }
 
 int CharacterForKey(const KeyDef& key, bool shift, bool ctrl, bool capsLock, bool numLock) {
+  if (const int latin1 = Latin1LetterOfKey(key.virtualKey)) {
+    if (ctrl) return -1;
+    return shift != capsLock ? Latin1Capital(latin1) : latin1;
+  }
   const int letter = LetterIndex(key.keyCode);
   if (letter >= 0) {
     if (ctrl) return letter + 1;

@@ -55,6 +55,33 @@ TEST(PtyDevice, ProgramSeesVt220EightyColumnsAndThePageRows) {
   EXPECT_NE(ReadUntil(*host, ">").find("<vt220 42 80>"), std::string::npos);
 }
 
+// The terminal shows ASCII and the DEC graphics, not UTF-8: a program host runs in
+// the C locale whatever the desktop's, unless PXTERM_HOST_LOCALE names another.
+TEST(PtyDevice, ProgramRunsInTheCLocaleUnlessTheHostLocaleIsGiven) {
+  ::setenv("LANG", "C.UTF-8", 1);
+  ::setenv("LC_ALL", "C.UTF-8", 1);
+  ::setenv("LC_CTYPE", "C.UTF-8", 1);
+  const struct {
+    const char* hostLocale;  // nullptr: not set
+    const char* seen;
+  } cases[] = {{nullptr, "<C|C|>"},
+               {"", "<C|C|>"},
+               {"en_US.ISO-8859-1", "<en_US.ISO-8859-1|en_US.ISO-8859-1|>"}};
+  for (const auto& c : cases) {
+    if (c.hostLocale == nullptr) {
+      ::unsetenv("PXTERM_HOST_LOCALE");
+    } else {
+      ::setenv("PXTERM_HOST_LOCALE", c.hostLocale, 1);
+    }
+    auto host =
+        PtyDevice::Open("printf '<%s|%s|%s>' \"$LC_ALL\" \"$LANG\" \"$LC_CTYPE\"", 24);
+    ASSERT_NE(host, nullptr);
+    EXPECT_NE(ReadUntil(*host, ">").find(c.seen), std::string::npos)
+        << (c.hostLocale != nullptr ? c.hostLocale : "(not set)");
+  }
+  for (const char* name : {"LANG", "LC_ALL", "LC_CTYPE", "PXTERM_HOST_LOCALE"}) ::unsetenv(name);
+}
+
 TEST(PtyDevice, ARunningProgramIsToldOfNewPageRows) {
   auto host = PtyDevice::Open("trap 'echo \"size $(stty size)\"' WINCH; echo ready; "
                               "while :; do sleep 0.02; done");
