@@ -46,13 +46,13 @@ constexpr int kProgramStepLimit = 65536;
 constexpr std::uint32_t kProgramStepMs = 4;
 
 // What one receive step of a session may take and when its host is stopped. At the
-// panel's own speeds (codes 0-6, and any unknown code) a step reads at most 100
-// bytes and the host is stopped past 200, 300 and 400 waiting bytes; with a 2 ms
-// pause at each scroll that gives those speeds their even scrolling pace. The
-// faster lines of today's adapters (codes 7-9) get the same in proportion to their
-// byte rate, and scrolls without pause. A program host is read as fast as it
-// writes: its pseudo-terminal holds a fast writer back without losing a byte, so
-// it is never stopped.
+// panel's own speeds (up to 19200 bit/s: codes 0-6 and any unknown code) a step
+// reads at most 100 bytes and the host is stopped past 200, 300 and 400 waiting
+// bytes; with a 2 ms pause at each scroll that gives those speeds their even
+// scrolling pace. The faster lines of today's adapters (codes 7-9) get the same in
+// proportion to their speed, and scrolls without pause. A program host is read as
+// fast as it writes: its pseudo-terminal holds a fast writer back without losing a
+// byte, so it is never stopped.
 struct ReceiveBudget {
   int stepLimit = kReceiveLimit;  // bytes a step reads at most
   int throttleLevels[3] = {kThrottleLevel1, kThrottleLevel2, kThrottleLevel3};
@@ -60,7 +60,7 @@ struct ReceiveBudget {
   bool readsWhatComes = false;  // a step reads on past what was waiting, up to its limit
   bool pacedScrolls = true;     // each scroll is shown at once, after a 2 ms pause
 };
-ReceiveBudget ReceiveBudgetFor(int speedCode, bool programHost);
+ReceiveBudget ReceiveBudgetFor(std::uint32_t lineSpeed, bool programHost);
 
 // The line state that the port parameters of block 0 (COM1) or 1 (COM2) give, made
 // over the state the device reported; the write time-out per byte in milliseconds.
@@ -70,9 +70,9 @@ std::uint32_t LineStateFromParameters(const ParameterSet& parameters, int block,
 // Flow-control state of one session: which throttle levels the queue has passed
 // since the host was last released, the XON repeats and the line-pacing pause.
 struct SessionFlow {
-  bool mark200 = false;  // kThrottleLevel1
-  bool mark300 = false;  // kThrottleLevel2
-  bool mark400 = false;  // kThrottleLevel3
+  bool mark200 = false;  // past the first throttle level (200 at the panel's speeds)
+  bool mark300 = false;  // the second (300)
+  bool mark400 = false;  // the third (400)
   int xonRepeatsLeft = 0;
   Tick xonRepeatDue = 0;
   Tick paceUntil = 0;  // line pacing: the port is not read before this; 0 = no pause
@@ -118,7 +118,7 @@ class Ports {
   // One receive step of a session: throttle, release, pace, read and hand on.
   // Returns the bytes read.
   int ReceiveStep(int sessionIndex);
-  // The budget of the session's steps, by its line's speed code and its host.
+  // The budget of the session's steps, by its line's speed and its host.
   ReceiveBudget Budget(int sessionIndex);
   // The descriptors whose input should start a receive step at once, rather than
   // at the next tick: the lines of the sessions the pump serves, except a held or

@@ -21,14 +21,13 @@ constexpr std::uint32_t kLongestPause = 250;
 // Before the notice of an ended program: CAN ends any sequence the program left
 // unfinished, then plain rendition and ASCII in G0, so that the notice is legible.
 constexpr char kNoticeStart[] = "\x18\x1b[m\x0f\x1b(B";
+// The panel's fastest own speed in bit/s: the step and the levels were made for
+// it, and a faster line gets them in proportion.
+constexpr std::uint32_t kPanelFastestSpeed = 19200;
 
 }  // namespace
 
-// The byte rate of the panel's fastest own speed, 19200 bit/s: the step and the
-// levels were made for it, and a faster line gets them in proportion.
-constexpr int kPanelBytesPerSecond = 1920;
-
-ReceiveBudget ReceiveBudgetFor(int speedCode, bool programHost) {
+ReceiveBudget ReceiveBudgetFor(std::uint32_t lineSpeed, bool programHost) {
   ReceiveBudget budget;
   if (programHost) {
     budget.stepLimit = kProgramStepLimit;
@@ -37,10 +36,8 @@ ReceiveBudget ReceiveBudgetFor(int speedCode, bool programHost) {
     budget.pacedScrolls = false;
     return budget;
   }
-  static constexpr int kExtensionBytesPerSecond[] = {3840, 5760, 11520};  // codes 7, 8, 9
-  if (speedCode < 7 || speedCode > 9) return budget;
-  const int rate = kExtensionBytesPerSecond[speedCode - 7];
-  const int scale = (rate + kPanelBytesPerSecond - 1) / kPanelBytesPerSecond;
+  if (lineSpeed <= kPanelFastestSpeed) return budget;
+  const int scale = static_cast<int>((lineSpeed + kPanelFastestSpeed - 1) / kPanelFastestSpeed);
   budget.stepLimit *= scale;
   for (int& level : budget.throttleLevels) level *= scale;
   budget.releaseLevel *= scale;
@@ -50,9 +47,7 @@ ReceiveBudget ReceiveBudgetFor(int speedCode, bool programHost) {
 
 ReceiveBudget Ports::Budget(int sessionIndex) {
   Device* port = sessionPort[sessionIndex & 1];
-  const int block = port != nullptr && port == deviceCom2 ? 1 : 0;
-  return ReceiveBudgetFor(parameters_.Value(0, kPortBlocks[block].speed),
-                          Open(port) && port->RunsProgram());
+  return ReceiveBudgetFor(LineSpeed(sessionIndex), Open(port) && port->RunsProgram());
 }
 
 void Ports::Throttle(int sessionIndex, Device* port, int waiting, FlowMode mode,

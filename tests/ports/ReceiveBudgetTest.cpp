@@ -16,17 +16,18 @@ std::string Filler(int count) { return std::string(static_cast<std::size_t>(coun
 TEST(ReceiveBudget, ByLineSpeedCodeAndHost) {
   struct Case {
     int code;
-    bool program;
     int limit, level1, level2, level3, release;
     bool paced;
   } cases[] = {
-      {0, false, 100, 200, 300, 400, 100, true},   {5, false, 100, 200, 300, 400, 100, true},
-      {6, false, 100, 200, 300, 400, 100, true},   {-1, false, 100, 200, 300, 400, 100, true},
-      {10, false, 100, 200, 300, 400, 100, true},  {7, false, 200, 400, 600, 800, 200, false},
-      {8, false, 300, 600, 900, 1200, 300, false}, {9, false, 600, 1200, 1800, 2400, 600, false},
+      {0, 100, 200, 300, 400, 100, true},   {5, 100, 200, 300, 400, 100, true},
+      {6, 100, 200, 300, 400, 100, true},   {-1, 100, 200, 300, 400, 100, true},
+      {10, 100, 200, 300, 400, 100, true},  {7, 200, 400, 600, 800, 200, false},
+      {8, 300, 600, 900, 1200, 300, false}, {9, 600, 1200, 1800, 2400, 600, false},
   };
   for (const Case& c : cases) {
-    const ReceiveBudget b = ReceiveBudgetFor(c.code, c.program);
+    PortsFixture f;
+    f.Param(0, Param::Port1Speed) = c.code;
+    const ReceiveBudget b = f.ports.Budget(0);
     EXPECT_EQ(b.stepLimit, c.limit) << c.code;
     EXPECT_EQ(b.throttleLevels[0], c.level1) << c.code;
     EXPECT_EQ(b.throttleLevels[1], c.level2) << c.code;
@@ -34,9 +35,8 @@ TEST(ReceiveBudget, ByLineSpeedCodeAndHost) {
     EXPECT_EQ(b.releaseLevel, c.release) << c.code;
     EXPECT_EQ(b.pacedScrolls, c.paced) << c.code;
     EXPECT_FALSE(b.readsWhatComes) << c.code;
-  }
-  for (int code : {0, 5, 9}) {
-    const ReceiveBudget program = ReceiveBudgetFor(code, true);
+    f.Com1().programHost = true;  // whatever the speed code
+    const ReceiveBudget program = f.ports.Budget(0);
     EXPECT_EQ(program.stepLimit, kProgramStepLimit);
     EXPECT_TRUE(program.readsWhatComes);
     EXPECT_FALSE(program.pacedScrolls);
