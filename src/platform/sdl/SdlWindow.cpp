@@ -2,7 +2,7 @@
 // onto SDL's window surface on each present, with the inverted rectangles turned
 // over there; events are read on the loop's thread only, and SDL's timers are not
 // used (the loop runs the window timers itself). On X11 the loop waits for the X
-// server and the watched host lines in one poll; elsewhere input on a host line
+// server and the watched host lines in one poll; on Wayland input on a host line
 // wakes it through an event pushed by a thread of its own.
 #include "platform/sdl/SdlWindow.h"
 
@@ -170,8 +170,11 @@ SdlWindow::SdlWindow(Clock& clock, const SdlWindowOptions& options, SDL_Window* 
   locks_ = std::make_unique<DesktopLocks>();
   // A desktop always has a pointer; a panel has one once a mouse is used.
   if (waitsForEvents_) SetPointerPresent();
+  // A loop that sleeps in SDL's own event wait (Wayland) needs the wake-up thread;
+  // on X11 and in the sliced wait of the other drivers it polls the lines itself.
   x11Connection_ = X11ConnectionOf(window_);
-  const Uint32 wakeEvent = x11Connection_ < 0 ? SDL_RegisterEvents(1) : static_cast<Uint32>(-1);
+  const bool sleepsInSdl = waitsForEvents_ && x11Connection_ < 0;
+  const Uint32 wakeEvent = sleepsInSdl ? SDL_RegisterEvents(1) : static_cast<Uint32>(-1);
   if (wakeEvent != static_cast<Uint32>(-1)) {
     wakeEvent_ = wakeEvent;
     wakeThread_ = std::make_unique<InputWakeThread>(wakeEvent);
@@ -370,9 +373,10 @@ void SdlWindow::HandleEvent(const void* raw) {
 }
 
 // X11 and Wayland sleep until an event comes. Other drivers (kmsdrm on a panel)
-// would make SDL look every millisecond; the wait is cut into slices instead.
-// Input already waiting on a host line ends the wait before it starts; otherwise
-// the wake-up thread watches the lines while the loop sleeps.
+// would make SDL look every millisecond; the wait is cut into slices instead, each
+// a wait on the host lines. Input already waiting on a host line ends the wait
+// before it starts; on X11 one poll waits for both, on Wayland the wake-up thread
+// watches the lines while SDL waits.
 void SdlWindow::WaitForEvents(std::uint32_t timeoutMilliseconds) {
   if (InputWaiting()) return;
   const int wait = static_cast<int>(std::min<std::uint32_t>(timeoutMilliseconds, 1000000));
@@ -390,7 +394,10 @@ void SdlWindow::WaitForEvents(std::uint32_t timeoutMilliseconds) {
     SDL_PumpEvents();
     if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) return;
     const int slice = std::min<int>(left, kEventSliceMs);
-    SDL_Delay(static_cast<Uint32>(slice));
+    if (Watch().WaitWith(-1, slice) == 1) {  // each slice waits on the host lines
+      InputArrived();
+      return;
+    }
     left -= slice;
   }
 }

@@ -15,6 +15,7 @@
 
 #include "platform/drawing/Font.h"
 #include "platform/headless/HeadlessWindow.h"
+#include "platform/sdl/InputWakeThread.h"
 #include "platform/sdl/SdlWindow.h"
 
 namespace pxterm {
@@ -184,8 +185,8 @@ TEST(SdlWindowTest, ScancodesMapOntoThePanelKeyboard) {
 
 // A loop asleep in its window waits for a host line too: a byte written to a
 // watched descriptor wakes it long before its timer would. On X11 one poll waits
-// for both; the offscreen driver (a stand-in for the other drivers) is woken by the
-// window's wake-up thread.
+// for both; with the offscreen driver (a stand-in for a panel's kmsdrm) each slice
+// of the wait waits on the lines.
 TEST(SdlWindowTest, InputOnAWatchedLineWakesTheSleepingLoop) {
   struct QuitOnInput : WindowHandler {
     Window* window = nullptr;
@@ -222,6 +223,42 @@ TEST(SdlWindowTest, InputOnAWatchedLineWakesTheSleepingLoop) {
   } else {
     ::unsetenv("SDL_VIDEODRIVER");
   }
+}
+
+// The wake-up thread behind SDL's own event wait (Wayland): one event per watch
+// when a line has input, none for a line that hung up, and none after the watch
+// ended.
+TEST(SdlWindowTest, TheWakeUpThreadPushesOneEventPerWatch) {
+  ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0) << SDL_GetError();
+  const Uint32 type = SDL_RegisterEvents(1);
+  ASSERT_NE(type, static_cast<Uint32>(-1));
+  auto woken = [type](int ms) {
+    SDL_Event event;
+    while (SDL_WaitEventTimeout(&event, ms) != 0) {
+      if (event.type == type) return true;
+    }
+    return false;
+  };
+  int line[2], gone[2];
+  ASSERT_EQ(::pipe(line), 0);
+  ASSERT_EQ(::pipe(gone), 0);
+  ::close(gone[1]);
+  {
+    InputWakeThread thread(type);
+    ASSERT_TRUE(thread.Running());
+    const int both[] = {gone[0], line[0]};
+    thread.Watch(both, 2);
+    EXPECT_FALSE(woken(100));  // the hung-up line is left out
+    ASSERT_EQ(::write(line[1], "x", 1), 1);
+    EXPECT_TRUE(woken(5000));
+    EXPECT_FALSE(woken(100));  // the byte is still there, but the watch has ended
+    thread.Watch(&line[0], 1);
+    EXPECT_TRUE(woken(5000));
+    thread.Watch(nullptr, 0);
+    EXPECT_FALSE(woken(100));
+  }
+  for (int fd : {line[0], line[1], gone[0]}) ::close(fd);
+  SDL_QuitSubSystem(SDL_INIT_EVENTS);
 }
 
 }  // namespace
