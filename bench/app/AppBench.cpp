@@ -19,9 +19,10 @@
 //                          opens within 100 ms; Ctrl+C ends `cat /dev/zero | tr` and the
 //                          picture settles within 100 ms of the program's end. Exits 3
 //                          when a figure misses its target.
-//   present                the time one present of the window takes, headless and
-//                          on an SDL window (when there is a display), at 640x480,
-//                          800x600 and 1024x768: the cost of showing each scroll step
+//   present                the time one present of the whole window takes, headless
+//                          and on an SDL window (when there is a display), at 640x480,
+//                          800x600 and 1024x768: the cost of showing a scroll step or
+//                          a jump scroll's frame
 // ROOT must be prepared for the size (pxterm --prepare --root ROOT --size WxH; the
 // throughput runs take 640x480).
 
@@ -389,9 +390,14 @@ int PresentCost() {
         std::printf("present %dx%d, SDL window: no display\n", size.width, size.height);
         continue;
       }
-      window->WindowSurface().Fill(Rgb(0, 0, 255));
+      Surface& surface = window->WindowSurface();
+      surface.Fill(Rgb(0, 0, 255));
+      const Rect whole{0, 0, surface.Width(), surface.Height()};
       const auto start = std::chrono::steady_clock::now();
-      for (int i = 0; i < kPresents; ++i) window->Present();
+      for (int i = 0; i < kPresents; ++i) {
+        surface.NoteChanged(whole);  // the whole window each time, as a jump scroll's frame
+        window->Present();
+      }
       const double us = 1e6 * Elapsed(start) / kPresents;
       std::printf("present %dx%d, %s window: %.0f us (a scroll step at the panel's speeds pauses 2000 us)\n", size.width,
                   size.height, sdl ? "SDL" : "headless", us);

@@ -142,7 +142,10 @@ void TerminalFrame::RegularTick() {
   }
   if (received > 0) inputUnshown = true;
   app_.paste.Step();
-  if (RepaintDue(clock.Now())) Repaint();
+  if (RepaintDue(clock.Now())) {
+    Repaint();
+    app_.window.Present();  // before the housekeeping below: host bytes on screen at once
+  }
   app_.display.BlinkWhenDue(clock.Now());
   app_.logs.FlushWhenDue(clock.Now());
   app_.board.BacklightOffWhenIdle();

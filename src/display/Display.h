@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "display/GlyphAtlas.h"
+#include "display/StatusText.h"
 #include "emulation/ActiveSession.h"
 #include "emulation/Session.h"
 #include "platform/Clock.h"
@@ -170,6 +171,9 @@ class Display {
   std::uint8_t statusRefresh[2] = {1, 1};
   int indicatorRow[2] = {0, 0};
   int indicatorCol[2] = {0, 0};
+  // The position text each indicator line shows: a new position draws only the
+  // characters that differ (a typed key changes one or two of them).
+  char indicatorPosition[2][kPositionTextLength + 1] = {};
   std::uint8_t indicatorController[2] = {0, 0};
 
   Surface& window;
@@ -227,6 +231,7 @@ class Display {
   };
   FittedStatusFont fittedStatusFont_;
   RowRange forcedRows_[2];  // page rows to paint at the next render whatever their marks
+  int renderedBlinkPhase_[2] = {-1, -1};  // the blink phase of each session's last render
 };
 
 }  // namespace pxterm

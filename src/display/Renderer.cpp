@@ -198,12 +198,22 @@ void Display::RenderSession(int sessionIndex) {
   const int shownRows = ShownRows(s, index);
   if (fullRedraw) ClearForFullRedraw(s, index, shownRows);
   const RowRange forced = forcedRows_[index];
+  // In the blink phase of the last render a row with nothing marked and no cursor
+  // would be painted as it stands (its blinking cells look as they did): it is
+  // passed over without looking at its cells.
+  const bool samePhase = blinkPhase == renderedBlinkPhase_[index];
+  const int page = s.page < 0 || s.page >= kPageCount ? 0 : s.page;
   for (int d = 0; d < shownRows; ++d) {
     const int pageRow = s.viewTop + d;
     const bool forcedRow = pageRow >= forced.first && pageRow <= forced.last;
+    if (!fullRedraw && !forcedRow && samePhase && pageRow != s.cursorRow &&
+        pageRow != paintedCursor[index].row && !s.LineChanged(page * kPageLines + pageRow)) {
+      continue;
+    }
     PaintRow(s, index, pageRow, originY + (areaTop[index] + d) * cellHeight, forcedRow);
   }
   forcedRows_[index] = RowRange{};
+  renderedBlinkPhase_[index] = blinkPhase;
   paintedCursor[index] = PagePosition{s.cursorRow, s.cursorCol};
   s.redrawAll = 0;
 }

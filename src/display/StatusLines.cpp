@@ -115,26 +115,38 @@ void Display::PaintIndicatorLine(int sessionIndex, const SchemeColourSet& colour
     return;
   }
   const int row = areaTop[sessionIndex] - 1;
+  const int y = originY + (row + 1) * cellHeight - 2;
   char position[kPositionTextLength + 1];
   FormatPositionText(s, position);
-  DrawCells(position, row, kPositionColumn, colours.fg, colours.bg);
+  char (&shown)[kPositionTextLength + 1] = indicatorPosition[sessionIndex];
   indicatorRow[sessionIndex] = s.cursorRow;
   indicatorCol[sessionIndex] = s.cursorCol;
-  if (statusRefresh[sessionIndex]) {
-    char route[32];
-    FormatRouteText(s, status_, sessionIndex, route);
-    DrawCells(route, row, kRouteColumn, colours.fg, colours.bg);
-    char title[kTitleMax + 1];
-    const std::wstring& text = parameters_.Text(sessionIndex, Param::ScreenTitle);
-    int length = 0;
-    for (; length < kTitleMax && static_cast<std::size_t>(length) < text.size(); ++length) {
-      const wchar_t wc = text[length];
-      title[length] = wc > 0 && wc < 256 ? static_cast<char>(wc) : '?';
+  if (!statusRefresh[sessionIndex]) {
+    // Only the characters that changed, and the rule under them.
+    for (int i = 0; i < kPositionTextLength; ++i) {
+      if (position[i] == shown[i]) continue;
+      const char one[2] = {position[i], '\0'};
+      DrawCells(one, row, kPositionColumn + i, colours.fg, colours.bg);
+      const int x0 = originX + (kPositionColumn + i) * cellWidth;
+      window.DrawLine(x0, y, x0 + cellWidth, y, colours.fg);
+      shown[i] = position[i];
     }
-    title[length] = '\0';
-    DrawCells(title, row, kTitleColumn, colours.fg, colours.bg);
+    return;
   }
-  const int y = originY + (row + 1) * cellHeight - 2;
+  DrawCells(position, row, kPositionColumn, colours.fg, colours.bg);
+  std::memcpy(shown, position, sizeof shown);
+  char route[32];
+  FormatRouteText(s, status_, sessionIndex, route);
+  DrawCells(route, row, kRouteColumn, colours.fg, colours.bg);
+  char title[kTitleMax + 1];
+  const std::wstring& text = parameters_.Text(sessionIndex, Param::ScreenTitle);
+  int length = 0;
+  for (; length < kTitleMax && static_cast<std::size_t>(length) < text.size(); ++length) {
+    const wchar_t wc = text[length];
+    title[length] = wc > 0 && wc < 256 ? static_cast<char>(wc) : '?';
+  }
+  title[length] = '\0';
+  DrawCells(title, row, kTitleColumn, colours.fg, colours.bg);
   window.DrawLine(originX, y, originX + clientWidth, y, colours.fg);
 }
 

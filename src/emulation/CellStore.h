@@ -56,6 +56,10 @@ class CellStore {
   const Cell& At(int line, int column) const { return RowOf(line).cells[column]; }
   Cell& At(int line, int column) { return RowOf(line).cells[column]; }
   std::uint8_t Mark(int line, int column) const { return RowOf(line).marks[column]; }
+  // Any used column of the line marked changed.
+  bool LineChanged(int line) const {
+    return std::memchr(RowOf(line).marks, kMarkChanged, kUsedColumns) != nullptr;
+  }
   void SetMark(int line, int column, std::uint8_t mark) { RowOf(line).marks[column] = mark; }
   // One written cell: its contents replaced at once and marked changed.
   void Put(int line, int column, std::uint8_t character, std::uint8_t set,

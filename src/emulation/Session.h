@@ -103,6 +103,7 @@ class Session {
   const Cell& CellAt(int line, int column) const { return store_.At(line, column); }
   Cell& CellAt(int line, int column) { return store_.At(line, column); }
   std::uint8_t MarkAt(int line, int column) const { return store_.Mark(line, column); }
+  bool LineChanged(int line) const { return store_.LineChanged(line); }
   void SetMark(int line, int column, std::uint8_t mark) { store_.SetMark(line, column, mark); }
   // 1 inside a selected area (SSA .. ESA).
   std::uint8_t SelectedAt(int line, int column) const { return store_.Selected(line, column); }

@@ -88,9 +88,12 @@ TEST_F(DisplayTest, IndicatorLineIsDrawnOnRefreshOrWhenTheCursorMoves) {
   display->PaintStatusLines();  // nothing changed
   EXPECT_EQ(window.Pixel(400, separator), kMarker);
 
-  S().cursorCol = 5;  // the position is redrawn, the row is not blanked
+  S().cursorCol = 5;  // the column figure is redrawn with the rule under it, nothing else
   display->PaintStatusLines();
-  EXPECT_EQ(window.Pixel(400, separator), kWhite);
+  const int columnFigure = (9 + 6) * display->cellWidth;  // "   1:6   " from column 9
+  EXPECT_EQ(window.Pixel(columnFigure + 1, separator), kWhite);
+  EXPECT_EQ(window.Pixel(columnFigure - 1, separator), kMarker);  // the row figure is the same
+  EXPECT_EQ(window.Pixel(400, separator), kMarker);
   EXPECT_EQ(window.Pixel(0, 0), kMarker);
 
   window.Fill(kMarker);
