@@ -29,6 +29,9 @@ namespace pxterm {
 struct AppSettings {
   std::string rootDir;
   std::string usbDir;  // where the panel's "\USB Storage" is; empty = under the root
+  // The delivered data, from which a working file that a field update deleted is
+  // restored as a start restores it; empty when unknown.
+  std::string deliveredDir;
 };
 
 class TerminalApp {

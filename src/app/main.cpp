@@ -3,6 +3,7 @@
 // goes on), opens the window (SDL, or none with --headless), the devices and the
 // sound, and runs the terminal until it is left. --check only opens the devices.
 
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -37,13 +38,28 @@ void SayRootNotWritable(const CommandLine& options, const std::string& rootDir,
                reason.c_str(), cost.c_str());
 }
 
+// Temporary files that a killed save or copy left (".eiavals.txt.tmpAb12Cd") go at
+// each start, said once with what they held.
+void RemoveLeftTemporaries(const std::string& rootDir) {
+  std::uint64_t bytes = 0;
+  const int count = RemoveStaleTemporaries(rootDir, &bytes);
+  if (count == 0) return;
+  std::fprintf(stderr,
+               "pxterm: removed %d temporary file%s (%llu bytes) that an interrupted save or copy "
+               "left under %s\n",
+               count, count == 1 ? "" : "s", static_cast<unsigned long long>(bytes), rootDir.c_str());
+}
+
 // Prepares the root folder: always with --prepare, only when something is missing
-// (quiet) at a start. 0 when the terminal may go on.
-int Prepare(const CommandLine& options, const std::string& rootDir, bool quiet) {
+// (quiet) at a start. 0 when the terminal may go on; *delivered is where the
+// delivered data was found.
+int Prepare(const CommandLine& options, const std::string& rootDir, bool quiet,
+            std::string* deliveredOut) {
   // The program file itself, not the name it was started by (a bare "pxterm"
   // found through PATH says nothing of where it was installed).
   const std::string program = OwnProgramPath();
-  std::string delivered = FindDeliveredData(program.empty() ? options.programPath : program);
+  const std::string delivered = FindDeliveredData(program.empty() ? options.programPath : program);
+  *deliveredOut = delivered;
   if (delivered.empty()) {
     std::fprintf(stderr, "pxterm: cannot find the delivered data folder (set PXTERM_DATA_DIR)\n");
     return 1;
@@ -61,6 +77,7 @@ int Prepare(const CommandLine& options, const std::string& rootDir, bool quiet) 
     SayRootNotWritable(options, rootDir, reason, complete);
     return 0;
   }
+  RemoveLeftTemporaries(rootDir);
   if (quiet && complete) return 0;
   PrepareResult result =
       PrepareDataFolder(delivered, rootDir, options.clientWidth, options.clientHeight);
@@ -70,6 +87,7 @@ int Prepare(const CommandLine& options, const std::string& rootDir, bool quiet) 
     std::printf("  everything was already there; nothing copied\n");
   }
   for (const std::string& name : result.copied) std::printf("  made %s\n", name.c_str());
+  for (const std::string& note : result.notes) std::fprintf(stderr, "pxterm: %s\n", note.c_str());
   for (const std::string& problem : result.problems) {
     std::fprintf(stderr, "pxterm: %s\n", problem.c_str());
   }
@@ -146,7 +164,8 @@ int main(int argc, char** argv) {
     return 0;
   }
   const std::string rootDir = options.rootDir.empty() ? DefaultRootFolder() : options.rootDir;
-  if (options.prepare) return Prepare(options, rootDir, false);
+  std::string delivered;
+  if (options.prepare) return Prepare(options, rootDir, false, &delivered);
 
   std::vector<ScriptCommand> commands;
   if (!options.script.empty() && !ReadOperatorScript(options.script, &commands, &error)) {
@@ -155,7 +174,7 @@ int main(int argc, char** argv) {
   }
   DeviceMap devices;
   if (!MapDevices(options, rootDir, &devices)) return 2;
-  if (int status = Prepare(options, rootDir, true); status != 0) return status;
+  if (int status = Prepare(options, rootDir, true, &delivered); status != 0) return status;
   if (options.check) return CheckDevices(devices, RootFolder(rootDir));
 
   SystemClock clock;
@@ -167,6 +186,7 @@ int main(int argc, char** argv) {
   AppSettings settings;
   settings.rootDir = rootDir;
   settings.usbDir = options.usbDir;
+  settings.deliveredDir = delivered;
   auto app = std::make_unique<TerminalApp>(settings, *window, devices, speaker.get());
   OperatorScript script(*app, commands, !options.script.empty());
   if (options.exitAfter > 0) script.EndAt(clock.Now() + options.exitAfter);

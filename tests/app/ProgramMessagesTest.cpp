@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -14,6 +15,7 @@
 #include <sstream>
 #include <string>
 
+#include "support/PreparedRoot.h"
 #include "support/TempRoot.h"
 
 namespace pxterm {
@@ -119,6 +121,66 @@ TEST_F(ProgramMessagesTest, ADeletedGlyphAtlasIsMadeAgain) {
   fs::remove(atlas);
   EXPECT_EQ(Pxterm("--headless" + Root() + " --com1 none --com2 none --exit-after 300").status, 0);
   EXPECT_TRUE(fs::exists(atlas));
+}
+
+// A FIFO in place of any file a start reads (which once blocked the start for
+// ever, with no message): the start goes on, saying the path and what stands there.
+// A delivered file is copied in the FIFO's place as a missing one would be; the
+// atlas size record, which is not delivered, is read as missing (the atlases are
+// drawn again). The runs go side by side, each under a time-out.
+TEST_F(ProgramMessagesTest, AFifoInPlaceOfAFileTheStartReadsIsSaidAndPassedOver) {
+  const fs::path prepared = testing::PreparedRootTemplate();
+  const char* const files[] = {
+      "HARD DISK/PXTERM/eiavals.txt",   "HARD DISK/PXTERM/auxvals.txt",
+      "HARD DISK/PXTERM/DISPPRMS.txt",  "HARD DISK/PXTERM/pagedefs.txt",
+      "HARD DISK/PXTERM/dispopts.txt",  "HARD DISK/PXTERM/termtabs.txt",
+      "HARD DISK/PXTERM/keycodes.txt",  "HARD DISK/PXTERM/fkeys.txt",
+      "HARD DISK/PXTERM/exitcode.txt",  "HARD DISK/PXTERM/lucon.ttf",
+      "HARD DISK/TTFONTS/atlas-size.txt",
+  };
+  std::string runs;
+  for (std::size_t i = 0; i < std::size(files); ++i) {
+    const fs::path root = dir_ / ("root" + std::to_string(i));
+    fs::create_directories(root / "HARD DISK");
+    fs::copy(prepared / "HARD DISK" / "PXTERM", root / "HARD DISK" / "PXTERM",
+             fs::copy_options::recursive);
+    if (std::string(files[i]).find("TTFONTS") != std::string::npos) {
+      fs::copy(prepared / "HARD DISK" / "TTFONTS", root / "HARD DISK" / "TTFONTS");
+    } else {
+      fs::create_directory_symlink(prepared / "HARD DISK" / "TTFONTS", root / "HARD DISK" / "TTFONTS");
+    }
+    fs::remove(root / files[i]);
+    ASSERT_EQ(::mkfifo((root / files[i]).c_str(), 0644), 0);
+    const std::string n = std::to_string(i);
+    runs += "(timeout 30 '" PXTERM_PROGRAM "' --headless --root '" + root.string() +
+            "' --size 640x480 --com1 none --com2 none --lpt1 none --exit-after 1500 >/dev/null 2>'" +
+            (dir_ / ("err" + n)).string() + "'; echo $? >'" + (dir_ / ("status" + n)).string() +
+            "') & ";
+  }
+  ASSERT_EQ(std::system((runs + "wait").c_str()), 0);
+  for (std::size_t i = 0; i < std::size(files); ++i) {
+    SCOPED_TRACE(files[i]);
+    const std::string n = std::to_string(i);
+    const fs::path root = dir_ / ("root" + std::to_string(i));
+    EXPECT_EQ(ReadFile(dir_ / ("status" + n)), "0\n");
+    const std::string err = ReadFile(dir_ / ("err" + n));
+    EXPECT_NE(err.find("pxterm: " + (root / files[i]).string() + " is a FIFO"), std::string::npos) << err;
+    EXPECT_TRUE(fs::is_regular_file(root / files[i]));
+  }
+}
+
+// --script takes a file: a FIFO or a folder given instead is refused at once with
+// the path and what it is, exit status 2, where the start blocked or ran nothing.
+TEST_F(ProgramMessagesTest, AScriptThatIsNotAFileIsRefused) {
+  ASSERT_EQ(::mkfifo((dir_ / "fifo").c_str(), 0644), 0);
+  fs::create_directory(dir_ / "folder");
+  for (const char* name : {"fifo", "folder"}) {
+    const std::string path = (dir_ / name).string();
+    const Outcome run = Pxterm("--headless" + Root() + " --com1 none --com2 none --script '" + path +
+                               "' --exit-after 3000");
+    EXPECT_EQ(run.status, 2) << name;
+    EXPECT_NE(run.err.find("cannot read the script " + path + ": it is a"), std::string::npos) << run.err;
+  }
 }
 
 }  // namespace
