@@ -1,6 +1,8 @@
 // What the real program tells its user: --check's line per device and its status,
-// a root folder that cannot be written (said once; the terminal goes on), and a
-// deleted glyph atlas file made again by --prepare and by a plain start.
+// a root folder that cannot be written (said once; the terminal goes on), a
+// deleted glyph atlas file made again by --prepare and by a plain start, a FIFO
+// where a file is read, a script that is no file, and the temporary files of an
+// interrupted save removed at start.
 
 #include <gtest/gtest.h>
 
@@ -181,6 +183,27 @@ TEST_F(ProgramMessagesTest, AScriptThatIsNotAFileIsRefused) {
     EXPECT_EQ(run.status, 2) << name;
     EXPECT_NE(run.err.find("cannot read the script " + path + ": it is a"), std::string::npos) << run.err;
   }
+}
+
+// The temporary files that a killed save or copy leaves (".NAME.tmp" and six
+// letters, in the data folder, the logs folder or the atlases' folder) go at the
+// next start, said once with what they held; files of other names stay.
+TEST_F(ProgramMessagesTest, TemporaryFilesLeftByAnInterruptedSaveGoAtStart) {
+  Prepare();
+  const fs::path data = root_ / "HARD DISK" / "PXTERM";
+  const fs::path left[] = {data / ".eiavals.txt.tmpAb12Cd", data / "logs" / ".R01021530.txt.tmpzzzzzz",
+                           root_ / "HARD DISK" / "TTFONTS" / ".bitA0.bmp.tmp0a1B2c"};
+  for (const fs::path& path : left) testing::WriteFile(path, std::string(1000, 'x'));
+  const fs::path kept[] = {data / ".eiavals.txt.tmp", data / "notes.tmpAb12Cd", data / ".hidden"};
+  for (const fs::path& path : kept) testing::WriteFile(path, "kept");
+  const Outcome run = Pxterm("--headless" + Root() + " --com1 none --com2 none --exit-after 300");
+  EXPECT_EQ(run.status, 0);
+  for (const fs::path& path : left) EXPECT_FALSE(fs::exists(path)) << path;
+  for (const fs::path& path : kept) EXPECT_TRUE(fs::exists(path)) << path;
+  EXPECT_NE(run.err.find("pxterm: removed 3 temporary files (3000 bytes) that an interrupted save "
+                         "or copy left under " + root_.string()),
+            std::string::npos)
+      << run.err;
 }
 
 }  // namespace
