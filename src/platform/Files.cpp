@@ -437,6 +437,10 @@ bool File::Flush() {
 
 bool File::WriteOut() { return file_ != nullptr && std::fflush(file_) == 0; }
 
+void File::Unbuffered() {
+  if (file_ != nullptr) std::setvbuf(file_, nullptr, _IONBF, 0);
+}
+
 bool File::HasError() const { return file_ != nullptr && std::ferror(file_) != 0; }
 
 bool File::CloseChecked() {

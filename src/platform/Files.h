@@ -96,6 +96,9 @@ class File {
   long WritePosition() const;                      // bytes from the start, -1 on error
   bool Flush();                                    // flushes and syncs to the disk
   bool WriteOut();                                 // hands buffered bytes to the system, no sync
+  // Every Write goes to the system at once, so that its count says what reached
+  // the file (a full disk shows at the write that met it). Call before any I/O.
+  void Unbuffered();
   bool HasError() const;                           // a read or write has failed
   void Close();
   bool CloseChecked();                             // Close(); false when buffered data was lost

@@ -1,8 +1,9 @@
 // What the real program tells its user: --check's line per device and its status,
 // a root folder that cannot be written (said once; the terminal goes on), a
 // deleted glyph atlas file made again by --prepare and by a plain start, a FIFO
-// where a file is read, a script that is no file, and the temporary files of an
-// interrupted save removed at start.
+// where a file is read, a script that is no file, the temporary files of an
+// interrupted save removed at start, a printer that fails, and a settings file
+// that cannot be read.
 
 #include <gtest/gtest.h>
 
@@ -16,6 +17,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "support/PreparedRoot.h"
 #include "support/TempRoot.h"
@@ -204,6 +206,67 @@ TEST_F(ProgramMessagesTest, TemporaryFilesLeftByAnInterruptedSaveGoAtStart) {
                          "or copy left under " + root_.string()),
             std::string::npos)
       << run.err;
+}
+
+// A print job to a device that fails every write (/dev/full, as a full disk or a
+// broken printer port does) is said once, with the bytes lost, and the terminal
+// goes on.
+TEST_F(ProgramMessagesTest, APrinterThatFailsIsSaidOnce) {
+  Prepare();
+  testing::WriteFile(dir_ / "print.txt",
+                     "wait 800\nkey KPDot shift ctrl\nwait 200\nkey KPDot shift ctrl\nwait 200\nquit\n");
+  const Outcome run = Pxterm("--headless" + Root() + " --com1 none --com2 none --lpt1 file:/dev/full "
+                             "--script '" + (dir_ / "print.txt").string() + "'");
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.err,
+            "pxterm: the printer does not take what is printed (it takes no more bytes): 48 bytes "
+            "of a print job are lost, and so are those of later jobs until it prints again\n");
+}
+
+// A working settings file that exists but cannot be read (binary junk, a folder;
+// no permission too, where the test is not run by root) is said at start with the
+// reason, and leaving setup with Y does not save the cleared set over it: that is
+// said instead, and the file stays as it was.
+TEST_F(ProgramMessagesTest, AnUnreadableSettingsFileIsSaidAndNeverSavedOver) {
+  Prepare();
+  const fs::path settings = root_ / "HARD DISK" / "PXTERM" / "eiavals.txt";
+  std::string junk;
+  for (int i = 0; i < 4096; ++i) junk.push_back(static_cast<char>((i * 131 + 7) % 256));
+  struct Case {
+    const char* name;
+    std::string reason;
+  };
+  std::vector<Case> cases = {
+      {"junk", "it holds no settings: its first line is not a name, a value and a text"},
+      {"folder", "it is a folder"},
+  };
+  if (::geteuid() != 0) cases.push_back({"no permission", "permission denied"});
+  testing::WriteFile(dir_ / "save.txt", "wait 700\nkey ScrollLock ctrl\nwait 200\nkey Pause\nkey y\n"
+                                        "wait 300\nquit\n");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(settings);
+    if (std::string(c.name) == "folder") fs::create_directory(settings);
+    else testing::WriteFile(settings, junk);
+    if (std::string(c.name) == "no permission") fs::permissions(settings, fs::perms::none);
+    const Outcome run = Pxterm("--headless" + Root() + " --com1 none --com2 none --script '" +
+                               (dir_ / "save.txt").string() + "'");
+    fs::permissions(settings, fs::perms::owner_all, fs::perm_options::add);
+    EXPECT_EQ(run.status, 0);
+    const std::string path = settings.string();
+    if (std::string(c.name) != "folder") {  // the file layer says a folder
+      EXPECT_NE(run.err.find("pxterm: " + path + " cannot be read (" + c.reason +
+                             "): the settings of session 1 start cleared"),
+                std::string::npos)
+          << run.err;
+    }
+    EXPECT_NE(run.err.find("pxterm: " + path + " is not replaced by the settings being saved: it "
+                           "exists but cannot be read (" + c.reason + ")"),
+              std::string::npos)
+        << run.err;
+    if (std::string(c.name) == "folder") EXPECT_TRUE(fs::is_directory(settings));
+    else EXPECT_EQ(ReadFile(settings), junk);
+  }
 }
 
 }  // namespace
