@@ -54,6 +54,7 @@ class KeyboardLinks : public KeyboardServices {
   void SendPasted(const std::uint8_t* bytes, int count) override;
   std::uint32_t LineSpeed() override;
   int TransmitQueued() override;
+  bool LineUp() override;
   void SendHoldXoff(int sessionIndex) override;
   void SendXon(int sessionIndex) override;
   void SetSessionDtr(int sessionIndex, bool on) override;

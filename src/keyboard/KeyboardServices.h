@@ -36,6 +36,9 @@ class KeyboardServices {
   // the bytes written to it that it has not sent yet (0 when it cannot tell).
   virtual std::uint32_t LineSpeed() = 0;
   virtual int TransmitQueued() = 0;
+  // The active session's line is open and has not gone away (a paste ends when
+  // it does).
+  virtual bool LineUp() = 0;
 
   // --- Hold Screen flow control of one session (0 or 1) ---
   // XOFF written straight to the session's port and logged, whatever the keyboard

@@ -33,6 +33,7 @@ class TestKeyboardServices : public KeyboardServices {
   void SendPasted(const std::uint8_t* bytes, int count) override { ports_.SendKeys(bytes, count, false); }
   std::uint32_t LineSpeed() override { return 9600; }
   int TransmitQueued() override { return 0; }
+  bool LineUp() override { return lineUp; }
   void SendHoldXoff(int s) override { ports_.SendHoldXoff(s); }
   void SendXon(int s) override { ports_.SendXon(s); }
   void SetSessionDtr(int s, bool on) override { ports_.SetSessionDtr(s, on); }
@@ -47,6 +48,7 @@ class TestKeyboardServices : public KeyboardServices {
   void RunSetup() override { calls.push_back("setup"); }
 
   bool shift = false, ctrl = false, capsLock = false, numLock = false;
+  bool lineUp = true;
   int areaRows[2] = {24, 24};
   std::vector<std::string> calls;
   int backlights = 0;
