@@ -43,7 +43,10 @@ bool ParseCommand(const std::string& line, ScriptCommand* command, std::string* 
   std::istringstream words(line);
   std::string verb;
   words >> verb;
-  std::string rest = line.size() > verb.size() ? line.substr(line.find(verb) + verb.size() + 1) : "";
+  // The verb may start after other blanks (a vertical tab): what follows it is
+  // taken from where it ends, never past the line.
+  const std::size_t verbEnd = line.find(verb) + verb.size();
+  std::string rest = verbEnd < line.size() ? line.substr(verbEnd + 1) : "";
   if (verb == "wait") {
     char* end = nullptr;
     long ms = std::strtol(rest.c_str(), &end, 10);

@@ -187,6 +187,17 @@ TEST_F(ProgramMessagesTest, AScriptThatIsNotAFileIsRefused) {
   }
 }
 
+// A script line that starts with a vertical tab or a form feed is read as one
+// starting with a blank (it once ended the program by an uncaught exception).
+TEST_F(ProgramMessagesTest, AScriptLineStartingWithOtherBlanksIsRead) {
+  for (const char* blank : {"\v", "\f"}) {
+    testing::WriteFile(dir_ / "script.txt", std::string("wait 10\n") + blank + "wait 10\n" + blank + "quit\n");
+    const Outcome run = Pxterm("--headless" + Root() + " --com1 none --com2 none --script '" +
+                               (dir_ / "script.txt").string() + "' --exit-after 20000");
+    EXPECT_EQ(run.status, 0) << int(blank[0]) << run.err;
+  }
+}
+
 // The temporary files that a killed save or copy leaves (".NAME.tmp" and six
 // letters, in the data folder, the logs folder or the atlases' folder) go at the
 // next start, said once with what they held; files of other names stay.
