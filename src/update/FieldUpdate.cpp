@@ -109,16 +109,16 @@ const char* CheckCommands(const RootFolder& root, const UpdateScript& script) {
 const char* ReadScript(const RootFolder& root, UpdateScript* script) {
   File file = File::OpenReadWithoutLinks(root, kUpdateScriptPath);
   if (!file.IsOpen()) return UpdateMessage::NoScript;
-  std::vector<std::uint8_t> bytes(kLargestScript + 1);
-  std::size_t size = 0;
-  while (size < bytes.size()) {
-    const std::size_t got = file.Read(bytes.data() + size, bytes.size() - size);
+  std::vector<std::uint8_t> bytes;
+  std::uint8_t block[4096];
+  while (bytes.size() <= kLargestScript) {
+    const std::size_t got = file.Read(block, sizeof block);
     if (got == 0) break;
-    size += got;
+    bytes.insert(bytes.end(), block, block + got);
   }
   // A stick pulled out now must not pass for a script that simply ends early.
-  if (file.HasError() || size > kLargestScript) return UpdateMessage::NoScript;
-  File content = File::OverMemory(bytes.data(), size);
+  if (file.HasError() || bytes.size() > kLargestScript) return UpdateMessage::NoScript;
+  File content = File::OverMemory(bytes.data(), bytes.size());
   std::uint8_t sum = 0;
   SumOfBytes(content, &sum);
   if (sum != LoadUpdateCheckByte(root)) return UpdateMessage::BadScriptSum;
