@@ -43,22 +43,9 @@ void LoadSettings(const RootFolder& root, ParameterSet& parameters, const char* 
                     std::to_string(set + 1) + " start cleared, and saving them will not replace the file");
 }
 
-namespace {
-
-// A name is text: no control character (Latin-1 letters are fine).
-bool IsTextName(const char* text) {
-  if (*text == '\0') return false;
-  for (; *text != '\0'; ++text) {
-    const auto c = static_cast<unsigned char>(*text);
-    if (c < 0x20 || c == 0x7F) return false;
-  }
-  return true;
-}
-
-}  // namespace
-
-// A settings file holds settings when its first line is a name without control
-// characters, a value and a text, each ended as a field ends.
+// A settings file holds settings when its first line is a name, a value and a text,
+// each ended as a field ends: the loader then reads at least that line, and every
+// file the terminal writes is so.
 std::string WhySettingsUnreadable(const RootFolder& root, const char* fileName) {
   const std::string path = root.Resolve(DataFile(fileName));
   const std::string what = WhatIsAt(path);
@@ -67,13 +54,12 @@ std::string WhySettingsUnreadable(const RootFolder& root, const char* fileName) 
   File file = File::OpenRead(root, DataFile(fileName));
   if (!file.IsOpen()) return ErrorText(errno != 0 ? errno : EACCES);
   if (file.AtEnd()) return "";
-  char name[kSettingsNameMax + 1];
   char field[kSettingsTextMax + 1];
-  const bool firstLine = ReadField(name, file, kSettingsNameMax + 1) != FieldEndOfFile &&
+  const bool firstLine = ReadField(field, file, kSettingsNameMax + 1) != FieldEndOfFile &&
                          ReadField(field, file, kSettingsValueMax + 1) != FieldEndOfFile &&
                          ReadField(field, file, kSettingsTextMax + 1) != FieldEndOfFile;
   if (file.HasError()) return "a read failed";
-  if (!firstLine || !IsTextName(name)) {
+  if (!firstLine) {
     return "it holds no settings: its first line is not a name, a value and a text";
   }
   return "";
