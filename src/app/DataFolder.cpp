@@ -22,6 +22,7 @@ namespace {
 
 // The font the terminal registers at window creation, under the name it looks for.
 constexpr char kFontPanelPath[] = "\\hard disk\\PXTERM\\lucon.ttf";
+constexpr char kFontName[] = "HARD DISK/PXTERM/lucon.ttf";  // as the delivered files are named
 constexpr char kLogsPanelPath[] = "\\Hard Disk\\PXTERM\\logs\\";
 // Records the client size the glyph atlases in the same folder were made for, and
 // the rule their contents were drawn by.
@@ -249,8 +250,8 @@ PrepareResult PrepareDataFolder(const std::string& deliveredData, const std::str
     result.ok = false;
     result.problems.push_back("DejaVu Sans Mono is not installed (package fonts-dejavu-core)");
   } else if (!fontDamage.empty() &&
-             CopyDelivered(font, root.Resolve(kFontPanelPath), "font", fontDamage, &result)) {
-    result.copied.push_back("HARD DISK/PXTERM/lucon.ttf (from " + font + ")");
+             CopyDelivered(font, root.Resolve(kFontPanelPath), kFontName, fontDamage, &result)) {
+    result.copied.push_back(std::string(kFontName) + " (from " + font + ")");
   }
   if (result.ok && clientWidth > 0 && !AtlasesMadeFor(root, clientWidth, clientHeight)) {
     std::string problem;
