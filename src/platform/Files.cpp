@@ -653,6 +653,8 @@ void SayOnce(const std::string& key, const std::string& text) {
   std::fprintf(stderr, "pxterm: %s\n", text.c_str());
 }
 
+bool IsTemporaryFileName(const std::string& name) { return IsTemporaryName(name.c_str()); }
+
 int RemoveStaleTemporaries(const std::string& dir, std::uint64_t* bytes) {
   int count = 0;
   *bytes = 0;

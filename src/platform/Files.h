@@ -193,6 +193,10 @@ std::string WhatIsAt(const std::string& path);
 // a file that cannot be read is said at the first attempt, not at every reload.
 void SayOnce(const std::string& key, const std::string& text);
 
+// True for the name ReplacingFile gives its temporary file: ".NAME.tmp" and six
+// letters or digits.
+bool IsTemporaryFileName(const std::string& name);
+
 // Removes the temporary files that an interrupted save or copy left under dir
 // (".NAME.tmp" and six letters, the names ReplacingFile gives them), never
 // following a link. Returns how many went; *bytes gets what they held.

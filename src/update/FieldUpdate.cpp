@@ -1,14 +1,15 @@
 // The field update (see FieldUpdate.h): the script read and checked as a whole,
 // then carried out. P, D and G take plain file names and act only inside the
 // folder of the last C, which must be a folder of the panel; nothing on the stick
-// is read through a link; copies replace their target only once the whole new file
-// is on disk (a payload only when the bytes copied have its sum), and D removes
-// regular files only.
+// is read through a link; each payload is read once, while it is checked, into the
+// file that replaces its target only once it is whole on disk; D removes regular
+// files only.
 #include "update/FieldUpdate.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "platform/Files.h"
@@ -50,16 +51,35 @@ bool TargetIsFileOrMissing(const RootFolder& root, const std::string& path) {
   return kind == PathKind::Missing || kind == PathKind::RegularFile;
 }
 
-// A payload is a regular file on the stick, reached without a link: a link could
-// make the copy read any file of the panel.
+// The copies of the payloads, made while the script is checked, by command: each
+// payload is read once, into a temporary file beside its target, and carrying the
+// command out renames that file over the target. What is installed is then exactly
+// what was summed, whatever happens on the stick in between.
+struct StagedCopies {
+  std::unique_ptr<ReplacingFile> copy[kMaxUpdateCommands];
+};
+
+// A payload is a regular file on the stick, reached without a link (a link could
+// make the copy read any file of the panel). It is copied as it is summed; a copy
+// that cannot be written fails when the command is carried out.
 const char* CheckPayload(const RootFolder& root, const std::string& target,
-                         const UpdateCommand& command) {
+                         const UpdateCommand& command, std::unique_ptr<ReplacingFile>* staged) {
   if (!IsPlainFileName(command.argument)) return UpdateMessage::BadFile;
-  if (!TargetIsFileOrMissing(root, InFolder(target, command.argument))) return UpdateMessage::BadFile;
-  File file = File::OpenReadWithoutLinks(root, Payload(command.argument));
+  const std::string path = InFolder(target, command.argument);
+  if (!TargetIsFileOrMissing(root, path)) return UpdateMessage::BadFile;
+  File source = File::OpenReadWithoutLinks(root, Payload(command.argument));
+  if (!source.IsOpen()) return UpdateMessage::BadFile;
+  auto copy = std::make_unique<ReplacingFile>(root, path);
   std::uint8_t sum = 0;
-  if (!file.IsOpen() || !SumOfBytes(file, &sum)) return UpdateMessage::BadFile;
-  return sum == command.check ? nullptr : UpdateMessage::BadFileSum;
+  std::uint8_t block[8192];
+  while (std::size_t count = source.Read(block, sizeof block)) {
+    for (std::size_t i = 0; i < count; ++i) sum = static_cast<std::uint8_t>(sum + block[i]);
+    copy->Write(block, count);
+  }
+  if (source.HasError()) return UpdateMessage::BadFile;
+  if (sum != command.check) return UpdateMessage::BadFileSum;  // the copy goes with it
+  *staged = std::move(copy);
+  return nullptr;
 }
 
 const char* CheckDelete(const RootFolder& root, const std::string& target, const char* name) {
@@ -70,8 +90,8 @@ const char* CheckDelete(const RootFolder& root, const std::string& target, const
 }
 
 // The first reason to refuse the script, in the order of its commands; nullptr
-// when every command may be carried out.
-const char* CheckCommands(const RootFolder& root, const UpdateScript& script) {
+// when every command may be carried out (its payloads then staged).
+const char* CheckCommands(const RootFolder& root, const UpdateScript& script, StagedCopies* staged) {
   bool haveTarget = false;
   std::string target;
   for (int i = 0; i < script.count; ++i) {
@@ -86,7 +106,8 @@ const char* CheckCommands(const RootFolder& root, const UpdateScript& script) {
         target = argument;
         break;
       case 'P':
-        failure = haveTarget ? CheckPayload(root, target, command) : UpdateMessage::BadDirectory;
+        failure = haveTarget ? CheckPayload(root, target, command, &staged->copy[i])
+                             : UpdateMessage::BadDirectory;
         break;
       case 'D':
         failure = haveTarget ? CheckDelete(root, target, argument) : UpdateMessage::BadDirectory;
@@ -126,40 +147,11 @@ const char* ReadScript(const RootFolder& root, UpdateScript* script) {
   return nullptr;
 }
 
-// What carrying out the commands came to: every command done, a payload that was
-// no longer what its check said (not installed), or another failure.
-struct Outcome {
-  bool payloadChanged = false;
-  bool failed = false;
-};
-
-// The payload is opened once, as it was checked, and summed on the bytes copied
-// into the temporary file; the copy replaces the target only when that sum is the
-// check, so a file changed or swapped since it was checked is never installed.
-void InstallPayload(const RootFolder& root, const std::string& target, const UpdateCommand& command,
-                    FieldUpdateResult* result, Outcome* outcome) {
-  const std::string path = InFolder(target, command.argument);
-  File source = File::OpenReadWithoutLinks(root, Payload(command.argument));
-  if (!source.IsOpen()) {
-    outcome->payloadChanged = true;
-    return;
-  }
-  ReplacingFile copy(root, path);
-  std::uint8_t sum = 0;
-  std::uint8_t block[8192];
-  while (std::size_t count = source.Read(block, sizeof block)) {
-    for (std::size_t i = 0; i < count; ++i) sum = static_cast<std::uint8_t>(sum + block[i]);
-    copy.Write(block, count);
-  }
-  if (source.HasError() || sum != command.check) {
-    outcome->payloadChanged = true;  // the temporary file goes with copy
-    return;
-  }
-  if (!copy.Commit()) {
-    outcome->failed = true;
-    return;
-  }
-  result->changedFiles.push_back(root.Resolve(path));
+bool InstallPayload(const RootFolder& root, const std::string& target, const UpdateCommand& command,
+                    std::unique_ptr<ReplacingFile>& staged, FieldUpdateResult* result) {
+  if (staged == nullptr || !staged->Commit()) return false;
+  result->changedFiles.push_back(root.Resolve(InFolder(target, command.argument)));
+  return true;
 }
 
 // A file that is not there is already as the script wants it.
@@ -177,7 +169,8 @@ bool DeleteInTarget(const RootFolder& root, const std::string& target, const std
 bool CopyLogs(const RootFolder& root, const std::string& target) {
   bool allCopied = true;
   for (const DirectoryEntry& entry : ListDirectory(root, kLogPattern)) {
-    if ((entry.attributes & kAttributeDirectory) != 0) continue;
+    // A payload staged for a later P is no log.
+    if ((entry.attributes & kAttributeDirectory) != 0 || IsTemporaryFileName(entry.name)) continue;
     allCopied = CopyFile(root, InFolder(target, entry.name), Payload(entry.name), kCopiedLogMode) &&
                 allCopied;
   }
@@ -185,23 +178,23 @@ bool CopyLogs(const RootFolder& root, const std::string& target) {
 }
 
 // Carries out the commands up to the first E (*reachedEnd then set); a failed copy
-// or delete does not stop the others.
-Outcome CarryOut(const RootFolder& root, const UpdateScript& script, FieldUpdateResult* result,
-                 bool* reachedEnd) {
+// or delete does not stop the others. False when any failed.
+bool CarryOut(const RootFolder& root, const UpdateScript& script, StagedCopies& staged,
+              FieldUpdateResult* result, bool* reachedEnd) {
   std::string target;
-  Outcome outcome;
+  bool allDone = true;
   for (int i = 0; i < script.count; ++i) {
     const UpdateCommand& command = script.commands[i];
     switch (command.letter) {
       case 'C': target = command.argument; break;
-      case 'P': InstallPayload(root, target, command, result, &outcome); break;
-      case 'D': outcome.failed |= !DeleteInTarget(root, target, command.argument, result); break;
-      case 'G': outcome.failed |= !CopyLogs(root, target); break;
-      case 'E': *reachedEnd = true; return outcome;
+      case 'P': allDone = InstallPayload(root, target, command, staged.copy[i], result) && allDone; break;
+      case 'D': allDone = DeleteInTarget(root, target, command.argument, result) && allDone; break;
+      case 'G': allDone = CopyLogs(root, target) && allDone; break;
+      case 'E': *reachedEnd = true; return allDone;
       default: break;  // Z
     }
   }
-  return outcome;
+  return allDone;
 }
 
 char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
@@ -217,17 +210,16 @@ bool SamePath(const std::string& a, const std::string& b) {
 FieldUpdateResult RunFieldUpdate(const RootFolder& root) {
   FieldUpdateResult result;
   UpdateScript script;
+  auto staged = std::make_unique<StagedCopies>();
   const char* failure = ReadScript(root, &script);
-  if (failure == nullptr) failure = CheckCommands(root, script);
+  if (failure == nullptr) failure = CheckCommands(root, script, staged.get());
   if (failure != nullptr) {
-    result.message = failure;
+    result.message = failure;  // the staged copies go: nothing has changed
     return result;
   }
   bool reachedEnd = false;
-  const Outcome outcome = CarryOut(root, script, &result, &reachedEnd);
-  result.succeeded = !outcome.payloadChanged && !outcome.failed;
-  if (outcome.payloadChanged) result.message = UpdateMessage::BadFileSum;
-  else if (outcome.failed) result.message = UpdateMessage::Incomplete;
+  result.succeeded = CarryOut(root, script, *staged, &result, &reachedEnd);
+  if (!result.succeeded) result.message = UpdateMessage::Incomplete;
   else if (reachedEnd) result.message = UpdateMessage::Done;
   return result;
 }

@@ -1,9 +1,9 @@
 // The field update on a temporary root with a USB folder: a good script changes
 // exactly the files it names; every bad script is refused with its text before
 // anything changes; copies and deletions that fail part way leave no half-written
-// file, let the other commands run and say so; a payload changed after its check
-// is never installed; a script that is no file cannot hold the panel; the logs go
-// onto the stick, owner-only.
+// file, let the other commands run and say so; a payload is installed as it was
+// checked; a script that is no file cannot hold the panel; the logs go onto the
+// stick, owner-only.
 #include "update/FieldUpdate.h"
 
 #include <gtest/gtest.h>
@@ -207,11 +207,11 @@ TEST_F(FieldUpdateTest, FailuresPartWayLetTheRestRunAndSaySo) {
   EXPECT_TRUE(UpdateChangedDataFile(root_, result, "old.txt"));
 }
 
-// A payload changed on the stick after the check passed (here by another process
-// while the check sums a large later payload) is not installed: the bytes copied
-// are summed, and only a copy with the checked sum replaces its target. Swapped for
-// a link to a file outside the tree, it is not read at all. The rest runs.
-TEST_F(FieldUpdateTest, APayloadSwappedAfterItsCheckIsNeverInstalled) {
+// Each payload is read once, while it is checked, into the copy that is then
+// installed: one changed on the stick after its check (here by another process
+// while the check sums a large later payload), or swapped for a link to a file
+// outside the tree, changes nothing of what is installed.
+TEST_F(FieldUpdateTest, APayloadIsInstalledAsItWasChecked) {
   TempRoot outside;
   outside.Write("secret", "not for the panel\r\n");
   const std::string big(16 << 20, 'b');
@@ -244,12 +244,14 @@ TEST_F(FieldUpdateTest, APayloadSwappedAfterItsCheckIsNeverInstalled) {
     const FieldUpdateResult result = RunFieldUpdate(root_);
     swapper.join();
     ::close(watch);
-    EXPECT_FALSE(result.succeeded);
-    EXPECT_EQ(Message(result), UpdateMessage::BadFileSum);
-    EXPECT_FALSE(fs::exists(temp_.Path("HARD DISK/PXTERM/payload.txt")));
+    EXPECT_TRUE(result.succeeded);
+    EXPECT_EQ(Message(result), UpdateMessage::Done);
+    EXPECT_EQ(temp_.Read("HARD DISK/PXTERM/payload.txt"), "checked\r\n");
     EXPECT_EQ(fs::file_size(temp_.Path("HARD DISK/PXTERM/big.bin")), big.size());
-    EXPECT_EQ(temp_.Names("HARD DISK/PXTERM"), "big.bin|eiavals.txt|logs|old.txt|updcheck.txt");
+    EXPECT_EQ(temp_.Names("HARD DISK/PXTERM"),
+              "big.bin|eiavals.txt|logs|old.txt|payload.txt|updcheck.txt");
     fs::remove(temp_.Path(std::string(kStick) + "payload.txt"));
+    fs::remove(temp_.Path("HARD DISK/PXTERM/payload.txt"));
   }
 }
 
@@ -282,11 +284,14 @@ TEST_F(FieldUpdateTest, AScriptThatIsNotAFileOrTooLargeIsRefusedAtOnce) {
 TEST_F(FieldUpdateTest, GetCopiesTheLogsOntoTheStick) {
   fs::create_directories(temp_.Path("HARD DISK/PXTERM/logs/sub"));
   Stick("R01011200.txt", "older copy");
-  Script("C,\\hard disk\\pxterm\\LOGS,0\r\nG,,0\r\n" + std::string(kEnd));
+  // The P after G has its copy waiting in the logs folder meanwhile: it is no log.
+  Script("C,\\hard disk\\pxterm\\LOGS,0\r\nG,,0\r\n" + P("new.txt") + kEnd);
   EXPECT_EQ(Message(RunFieldUpdate(root_)), UpdateMessage::Done);
   EXPECT_EQ(temp_.Read(std::string(kStick) + "R01011200.txt"), "received");
   EXPECT_EQ(temp_.Read(std::string(kStick) + "T01011200.txt"), "sent");
   EXPECT_FALSE(fs::exists(temp_.Path(std::string(kStick) + "sub")));
+  EXPECT_EQ(temp_.Names("USB Storage/PXTRMupd"),
+            "PXTERM.upd|R01011200.txt|T01011200.txt|eiavals.txt|new.txt");
   // Owner-only, as the logs are on the panel, whatever the older copy was.
   for (const char* name : {"R01011200.txt", "T01011200.txt"}) {
     EXPECT_EQ(fs::status(temp_.Path(std::string(kStick) + name)).permissions(),
