@@ -62,7 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   f->Com2().ClearWritten();
   f->services.transmitted[0].clear();
   f->services.transmitted[1].clear();
-  f->callouts.calls.clear();
+  f->callouts.Clear();
   char code[kExitCodeChars + 2] = {};
   std::memcpy(code, data, kExitCodeChars + 1);
   f->ports.SetExitCode(code);

@@ -63,7 +63,7 @@ struct Sessions {
   }
   void Restart() {
     *parameters = *pristine;
-    callouts.calls.clear();
+    callouts.Clear();
     for (int s = 0; s < 2; ++s) {
       for (char& t : tabs[s]) t = ' ';
       sessions[s].Bind(s, parameters->Set(s), tabs[s], &callouts);
