@@ -11,10 +11,11 @@
 # from fuzz/seeds/<target> and mutates with the tokens of fuzz/dicts/<target>.dict
 # (one process per target, so the corpus is never reread for inputs found by
 # others); a failing input lands in build-fuzz/artifacts/ and the whole output in
-# build-fuzz/<target>.log. Coverage is libFuzzer's at the end of the run: "cov",
-# the code edges reached, and "ft", the features (edges with hit counts). Runs are niced so the machine stays usable;
-# beside the rate over the wall clock each line gives the rate per second of CPU time
-# the target used, which other work on a shared machine does not lower.
+# build-fuzz/<target>.log. Coverage is libFuzzer's at the end of the run: "cov", the
+# code edges reached, and "ft", the features (edges with hit counts). Runs are niced
+# so the machine stays usable; beside the rate over the wall clock each line gives
+# the rate per second of CPU time the target used, which other work on a shared
+# machine does not lower.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 

@@ -38,9 +38,10 @@ bool DataFolderComplete(const std::string& deliveredData, const std::string& roo
                         int clientWidth, int clientHeight);
 
 // Copies what is missing (or damaged, as above), each through a temporary file and
-// a rename, so that a full disk never leaves an empty or cut copy; the glyph atlases are written when the ones present
-// were made for another client size or drawn by an older rule (or none are). A
-// client size of 0 leaves the atlases alone.
+// a rename, so that a full disk never leaves an empty or cut copy; the glyph
+// atlases are written when the ones present were made for another client size or
+// drawn by an older rule (or none are). A client size of 0 leaves the atlases
+// alone.
 PrepareResult PrepareDataFolder(const std::string& deliveredData, const std::string& rootDir,
                                 int clientWidth = 0, int clientHeight = 0);
 

@@ -99,8 +99,11 @@ void Printer::PrintRows(int sessionIndex, int first, int last) {
       if (text[col] != ' ') length = col + 1;  // trailing spaces are never printed
     }
     errno = 0;
-    if (stalled) lost += length + 2;
-    else noteWrite(length + 2, parallel_ ? PrintLineParallel(text, length) : PrintLineSerial(text, length));
+    if (stalled) {
+      lost += length + 2;
+    } else {
+      noteWrite(length + 2, parallel_ ? PrintLineParallel(text, length) : PrintLineSerial(text, length));
+    }
   }
   if (parameters_.Value(sessionIndex, Param::PrintFormFeed) == 1) {
     errno = 0;

@@ -95,7 +95,8 @@ void TrafficLogs::SetLogsOpen(int open, int sessionIndex) {
 
 // A write that does not reach the file whole counts its bytes as lost and is said
 // when it is the first to fail; the log stays open, and later writes are tried.
-void TrafficLogs::WriteToLog(File& log, const std::string& name, const void* bytes, std::size_t count) {
+void TrafficLogs::WriteToLog(File& log, const std::string& name, const void* bytes,
+                             std::size_t count) {
   if (!log.IsOpen() || count == 0) return;
   errno = 0;
   const std::size_t written = log.Write(bytes, count);

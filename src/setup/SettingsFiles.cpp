@@ -40,7 +40,8 @@ void LoadSettings(const RootFolder& root, ParameterSet& parameters, const char* 
   if (reason.empty() || reason.compare(0, 6, "it is ") == 0) return;
   const std::string path = root.Resolve(DataFile(fileName));
   SayOnce(path, path + " cannot be read (" + reason + "): the settings of session " +
-                    std::to_string(set + 1) + " start cleared, and saving them will not replace the file");
+                    std::to_string(set + 1) +
+                    " start cleared, and saving them will not replace the file");
 }
 
 // A settings file holds settings when its first line is a name, a value and a text,

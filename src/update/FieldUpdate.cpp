@@ -187,7 +187,9 @@ bool CarryOut(const RootFolder& root, const UpdateScript& script, StagedCopies& 
     const UpdateCommand& command = script.commands[i];
     switch (command.letter) {
       case 'C': target = command.argument; break;
-      case 'P': allDone = InstallPayload(root, target, command, staged.copy[i], result) && allDone; break;
+      case 'P':
+        allDone = InstallPayload(root, target, command, staged.copy[i], result) && allDone;
+        break;
       case 'D': allDone = DeleteInTarget(root, target, command.argument, result) && allDone; break;
       case 'G': allDone = CopyLogs(root, target) && allDone; break;
       case 'E': *reachedEnd = true; return allDone;

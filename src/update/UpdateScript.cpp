@@ -55,7 +55,9 @@ void ReadUpdateCommands(File& file, UpdateScript* script) {
     char check[kCheckFieldMax + 1];
     bool* nul = &command.holdsNul;
     ScriptFieldEnd end = ReadScriptField(file, kCommandFieldMax, letter, nul);
-    if (end == ScriptFieldEnd::Delimiter) end = ReadScriptField(file, kArgumentFieldMax, command.argument, nul);
+    if (end == ScriptFieldEnd::Delimiter) {
+      end = ReadScriptField(file, kArgumentFieldMax, command.argument, nul);
+    }
     if (end == ScriptFieldEnd::Delimiter) end = ReadScriptField(file, kCheckFieldMax, check, nul);
     if (end == ScriptFieldEnd::EndOfFile) return;
     if (end == ScriptFieldEnd::TooLong || script->count == kMaxUpdateCommands) {

@@ -85,7 +85,8 @@ std::string DescribeInUse(const std::string& path) {
   if (holders[0].pid == ::getpid()) {
     return "in use by this terminal itself: another of its devices names the same line";
   }
-  std::string text = "in use by process " + std::to_string(holders[0].pid) + " (" + holders[0].program + ")";
+  std::string text =
+      "in use by process " + std::to_string(holders[0].pid) + " (" + holders[0].program + ")";
   for (std::size_t i = 1; i < holders.size(); ++i) {
     text += (i == 1 ? ", also open in process " : ", process ") + std::to_string(holders[i].pid) +
             " (" + holders[i].program + ")";

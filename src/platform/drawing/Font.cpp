@@ -86,7 +86,8 @@ namespace {
 // place is refused at once rather than blocking FreeType's own open.
 constexpr std::size_t kLargestFontFile = 64u << 20;
 
-bool OpenFace(FT_Library library, const std::string& path, std::vector<FT_Byte>* bytes, FT_Face* face) {
+bool OpenFace(FT_Library library, const std::string& path, std::vector<FT_Byte>* bytes,
+              FT_Face* face) {
   File file = File::OpenReadPath(path);
   if (!file.IsOpen()) return false;
   FT_Byte block[65536];
@@ -95,8 +96,8 @@ bool OpenFace(FT_Library library, const std::string& path, std::vector<FT_Byte>*
     bytes->insert(bytes->end(), block, block + count);
   }
   if (file.HasError() || bytes->empty()) return false;
-  return FT_New_Memory_Face(library, bytes->data(), static_cast<FT_Long>(bytes->size()), 0, face) == 0 &&
-         FT_IS_SCALABLE(*face);
+  const auto size = static_cast<FT_Long>(bytes->size());
+  return FT_New_Memory_Face(library, bytes->data(), size, 0, face) == 0 && FT_IS_SCALABLE(*face);
 }
 
 }  // namespace
