@@ -1,17 +1,21 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets (clang, optimised, AddressSanitizer and
 # UndefinedBehaviorSanitizer) and runs each in turn for the given time, then prints
-# each target's executions, rate and outcome. Exits non-zero when any target failed.
+# each target's executions, coverage, rate and outcome. Exits non-zero when any
+# target failed.
 #
 #   fuzz/run.sh [MINUTES] [TARGET...]       default 1 minute, every target
 #   fuzz/run.sh --seconds N [TARGET...]
 #
-# Each target keeps its corpus in build-fuzz/corpus/<target> between runs and starts
-# from fuzz/seeds/<target> (one process per target, so the corpus is never reread
-# for inputs found by others); a failing input lands in build-fuzz/artifacts/ and the
-# whole output in build-fuzz/<target>.log. Runs are niced so the machine stays usable;
-# beside the rate over the wall clock each line gives the rate per second of CPU time
-# the target used, which other work on a shared machine does not lower.
+# Each target keeps its corpus in build-fuzz/corpus/<target> between runs, starts
+# from fuzz/seeds/<target> and mutates with the tokens of fuzz/dicts/<target>.dict
+# (one process per target, so the corpus is never reread for inputs found by
+# others); a failing input lands in build-fuzz/artifacts/ and the whole output in
+# build-fuzz/<target>.log. Coverage is libFuzzer's at the end of the run: "cov", the
+# code edges reached, and "ft", the features (edges with hit counts). Runs are niced
+# so the machine stays usable; beside the rate over the wall clock each line gives
+# the rate per second of CPU time the target used, which other work on a shared
+# machine does not lower.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -75,12 +79,14 @@ for name in "${targets[@]}"; do
   mkdir -p "$corpus"
   seeds=()
   [ -d "fuzz/seeds/$name" ] && seeds=("fuzz/seeds/$name")
+  dictionary=()
+  [ -f "fuzz/dicts/$name.dict" ] && dictionary=("-dict=fuzz/dicts/$name.dict")
   log="$build/$name.log"
   echo "-- $name: ${seconds}s (load average $(cut -d' ' -f1-3 /proc/loadavg))"
   status=0
   cpu_before=$(children_cpu_ticks)
   UBSAN_OPTIONS=print_stacktrace=1 nice "$binary" -max_total_time="$seconds" \
-    -rss_limit_mb=2048 -timeout=10 -print_final_stats=1 -reload=0 \
+    -rss_limit_mb=2048 -timeout=10 -print_final_stats=1 -reload=0 "${dictionary[@]}" \
     -artifact_prefix="$build/artifacts/$name-" "$corpus" "${seeds[@]}" >"$log" 2>&1 || status=$?
   cpu_ticks=$(($(children_cpu_ticks) - cpu_before))
   result=$(outcome "$status" "$log")
@@ -92,8 +98,10 @@ for name in "${targets[@]}"; do
   rate=$(sed -n 's/^stat::average_exec_per_sec: *//p' "$log" | tail -n 1)
   cpu_rate=$(awk -v n="${executions:-0}" -v t="$cpu_ticks" -v hz="$ticks_per_second" \
     'BEGIN { if (t > 0) printf "%d", n * hz / t; else printf "?" }')
-  line=$(printf '%-24s %12s executions %8s/s  %8s per CPU second  %s' \
-    "$name" "${executions:-?}" "${rate:-?}" "$cpu_rate" "$result")
+  # The last status line libFuzzer printed: "#N ... cov: C ft: F corp: ...".
+  coverage=$(grep -o 'cov: [0-9]* ft: [0-9]*' "$log" | tail -n 1 | awk '{ print $2 " cov " $4 " ft" }' || true)
+  line=$(printf '%-24s %12s executions  %-18s %8s/s  %8s per CPU second  %s' \
+    "$name" "${executions:-?}" "${coverage:-? cov ? ft}" "${rate:-?}" "$cpu_rate" "$result")
   echo "$line (load average $(cut -d' ' -f1-3 /proc/loadavg))"
   summary+=("$line")
 done

@@ -6,7 +6,9 @@
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <system_error>
+#include <vector>
 
 #include "display/AtlasWriter.h"
 #include "display/GlyphAtlas.h"
@@ -20,6 +22,7 @@ namespace {
 
 // The font the terminal registers at window creation, under the name it looks for.
 constexpr char kFontPanelPath[] = "\\hard disk\\PXTERM\\lucon.ttf";
+constexpr char kFontName[] = "HARD DISK/PXTERM/lucon.ttf";  // as the delivered files are named
 constexpr char kLogsPanelPath[] = "\\Hard Disk\\PXTERM\\logs\\";
 // Records the client size the glyph atlases in the same folder were made for, and
 // the rule their contents were drawn by.
@@ -73,6 +76,47 @@ std::string FontSource() {
   return {};
 }
 
+// Why the copy of a delivered file at target must be made again, or "" when it is
+// in place: nothing there, something that is not a file (a FIFO, a device), an
+// empty file, or one cut short, as a copy interrupted by a full disk leaves it
+// (fewer bytes than the delivered file, all of them its first ones). A file that
+// differs otherwise is the operator's own and stays; so does a folder, which no
+// copy can replace (its readers take it as missing and say so).
+std::string DamageOf(const std::string& target, const std::string& source) {
+  std::error_code error;
+  const fs::file_status status = fs::symlink_status(target, error);
+  if (!fs::exists(status)) return "missing";
+  if (fs::is_directory(fs::status(target, error))) return "";
+  if (!fs::is_regular_file(fs::status(target, error))) return WhatIsAt(target);
+  const std::uintmax_t size = fs::file_size(target, error);
+  const std::uintmax_t full = fs::file_size(source, error);
+  if (error || size >= full) return "";
+  if (size == 0) return "empty";
+  std::ifstream copy(target, std::ios::binary), original(source, std::ios::binary);
+  std::vector<char> a(size), b(size);
+  copy.read(a.data(), static_cast<std::streamsize>(size));
+  original.read(b.data(), static_cast<std::streamsize>(size));
+  return copy && original && a == b ? "cut short" : "";
+}
+
+// Copies a delivered file into the root through a temporary file and a rename, so
+// that a full disk leaves the old state rather than an empty or cut file.
+bool CopyDelivered(const std::string& source, const std::string& target, const std::string& name,
+                   const std::string& damage, PrepareResult* result) {
+  int error = 0;
+  if (!CopyFilePath(source, target, &error)) {
+    result->ok = false;
+    result->problems.push_back("cannot copy " + name + ": " + ErrorText(error));
+    return false;
+  }
+  if (damage != "missing") {
+    const bool notAFile = damage != "empty" && damage != "cut short";
+    result->notes.push_back(target + " is " + damage + (notAFile ? ", not a file" : "") +
+                            ": the delivered " + name + " is copied in its place");
+  }
+  return true;
+}
+
 std::string AtlasRecord(int width, int height) {
   return std::to_string(width) + "x" + std::to_string(height) + "\r\n" + kAtlasContentRule +
          "\r\n";
@@ -90,10 +134,18 @@ bool AtlasesMadeFor(const RootFolder& root, int width, int height) {
 // Writes the 36 atlas files for the client size, then the record of that size.
 bool WriteAtlases(const RootFolder& root, int width, int height, std::string* problem) {
   MakeDirectory(root, "\\hard disk\\TTFONTS\\");
-  if (!WriteGlyphAtlases(root, width, height, root.Resolve(kFontPanelPath),
-                         SystemBoldFacePath())) {
+  const std::string font = root.Resolve(kFontPanelPath);
+  FontLibrary probe;
+  if (!probe.Open(font, std::string())) {
+    *problem = "cannot write the glyph atlases: the font file " + font + " (" + WhatIsAt(font) +
+               ") is not a TrueType font";
+    return false;
+  }
+  errno = 0;
+  if (!WriteGlyphAtlases(root, width, height, font, SystemBoldFacePath())) {
     *problem = "cannot write the glyph atlases for " + std::to_string(width) + "x" +
-               std::to_string(height);
+               std::to_string(height) + " in " + root.Resolve("\\hard disk\\TTFONTS") + ": " +
+               (errno != 0 ? ErrorText(errno) : std::string("a write failed"));
     return false;
   }
   ReplacingFile record(root, kAtlasSizePanelPath);
@@ -156,11 +208,14 @@ bool DataFolderComplete(const std::string& deliveredData, const std::string& roo
   if (clientWidth > 0 && !AtlasesMadeFor(root, clientWidth, clientHeight)) {
     return false;
   }
-  std::error_code error;
   for (const fs::path& relative : DeliveredFiles(deliveredData)) {
-    if (!fs::exists(root.Resolve(PanelPath(relative)), error)) return false;
+    const std::string source = (fs::path(deliveredData) / relative).string();
+    if (!DamageOf(root.Resolve(PanelPath(relative)), source).empty()) return false;
   }
-  return fs::exists(root.Resolve(kFontPanelPath), error) &&
+  const std::string font = FontSource();
+  std::error_code error;
+  return (font.empty() ? fs::exists(root.Resolve(kFontPanelPath), error)
+                       : DamageOf(root.Resolve(kFontPanelPath), font).empty()) &&
          fs::is_directory(root.Resolve(kLogsPanelPath), error);
 }
 
@@ -176,31 +231,27 @@ PrepareResult PrepareDataFolder(const std::string& deliveredData, const std::str
   }
   RootFolder root(rootDir);
   for (const fs::path& relative : DeliveredFiles(deliveredData)) {
-    std::string panel = PanelPath(relative);
-    if (fs::exists(root.Resolve(panel), error)) continue;  // never overwrite what is there
+    const std::string panel = PanelPath(relative);
+    const std::string source = (fs::path(deliveredData) / relative).string();
+    const std::string damage = DamageOf(root.Resolve(panel), source);
+    if (damage.empty()) continue;  // never overwrite what the operator has there
     MakeDirectory(root, PanelPath(relative.parent_path()));
-    if (fs::copy_file(fs::path(deliveredData) / relative, root.Resolve(panel), error)) {
+    if (CopyDelivered(source, root.Resolve(panel), relative.string(), damage, &result)) {
       result.copied.push_back(relative.string());
-    } else {
-      result.ok = false;
-      result.problems.push_back("cannot copy " + relative.string() + ": " + error.message());
     }
   }
   if (!MakeDirectory(root, kLogsPanelPath)) {
     result.ok = false;
     result.problems.push_back("cannot create the logs folder");
   }
-  if (!fs::exists(root.Resolve(kFontPanelPath), error)) {
-    std::string font = FontSource();
-    if (font.empty()) {
-      result.ok = false;
-      result.problems.push_back("DejaVu Sans Mono is not installed (package fonts-dejavu-core)");
-    } else if (fs::copy_file(font, root.Resolve(kFontPanelPath), error)) {
-      result.copied.push_back("HARD DISK/PXTERM/lucon.ttf (from " + font + ")");
-    } else {
-      result.ok = false;
-      result.problems.push_back("cannot copy the font: " + error.message());
-    }
+  const std::string font = FontSource();
+  const std::string fontDamage = font.empty() ? "" : DamageOf(root.Resolve(kFontPanelPath), font);
+  if (font.empty() && !fs::exists(root.Resolve(kFontPanelPath), error)) {
+    result.ok = false;
+    result.problems.push_back("DejaVu Sans Mono is not installed (package fonts-dejavu-core)");
+  } else if (!fontDamage.empty() &&
+             CopyDelivered(font, root.Resolve(kFontPanelPath), kFontName, fontDamage, &result)) {
+    result.copied.push_back(std::string(kFontName) + " (from " + font + ")");
   }
   if (result.ok && clientWidth > 0 && !AtlasesMadeFor(root, clientWidth, clientHeight)) {
     std::string problem;

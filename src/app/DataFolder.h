@@ -12,6 +12,8 @@ struct PrepareResult {
   bool ok = true;
   std::vector<std::string> copied;    // root-relative names of files copied in
   std::vector<std::string> problems;  // one line each; empty when everything worked
+  // Files found damaged and copied again (said, but no failure): one line each.
+  std::vector<std::string> notes;
 };
 
 // Where the delivered data of this build lives: $PXTERM_DATA_DIR, else where an
@@ -30,13 +32,16 @@ bool FolderWritable(const std::string& folder, std::string* reason);
 
 // True when every delivered file, the font file and the glyph atlases for the
 // client size, drawn by the current rule, are present under the root (a client
-// size of 0: atlases not asked).
+// size of 0: atlases not asked). A delivered file that is empty, cut short (the
+// first bytes of the delivered one only) or not a file at all counts as missing.
 bool DataFolderComplete(const std::string& deliveredData, const std::string& rootDir,
                         int clientWidth, int clientHeight);
 
-// Copies what is missing; the glyph atlases are written when the ones present
-// were made for another client size or drawn by an older rule (or none are). A
-// client size of 0 leaves the atlases alone.
+// Copies what is missing (or damaged, as above), each through a temporary file and
+// a rename, so that a full disk never leaves an empty or cut copy; the glyph
+// atlases are written when the ones present were made for another client size or
+// drawn by an older rule (or none are). A client size of 0 leaves the atlases
+// alone.
 PrepareResult PrepareDataFolder(const std::string& deliveredData, const std::string& rootDir,
                                 int clientWidth = 0, int clientHeight = 0);
 

@@ -40,8 +40,10 @@ bool SessionLinks::PrinterReady(int) { return app_.printer.printerReady == 1; }
 
 // --- The ports' services ---
 
+// Called after each receive step that read bytes, once the session has taken them.
 void PortsLinks::AppendReceived(int sessionIndex, const std::uint8_t* bytes, int count) {
   app_.logs.AppendReceived(sessionIndex, bytes, count);
+  app_.pasteAndCopy.HostWrote();
 }
 
 void PortsLinks::LogTransmitted(int sessionIndex, const std::uint8_t* bytes, int count) {
@@ -82,6 +84,10 @@ bool KeyboardLinks::EightBitLine() {
   LineStateFromParameters(app_.parameters, port != nullptr && port == app_.ports.deviceCom2 ? 1 : 0,
                           &state);
   return state.dataBits == 8;
+}
+bool KeyboardLinks::LineUp() {
+  Device* port = app_.ports.sessionPort[app_.activeSession.Index()];
+  return IsOpenDevice(port) && !port->Lost();
 }
 void KeyboardLinks::SendHoldXoff(int sessionIndex) { app_.ports.SendHoldXoff(sessionIndex); }
 void KeyboardLinks::SendXon(int sessionIndex) { app_.ports.SendXon(sessionIndex); }

@@ -55,6 +55,7 @@ class KeyboardLinks : public KeyboardServices {
   std::uint32_t LineSpeed() override;
   int TransmitQueued() override;
   bool EightBitLine() override;
+  bool LineUp() override;
   void SendHoldXoff(int sessionIndex) override;
   void SendXon(int sessionIndex) override;
   void SetSessionDtr(int sessionIndex, bool on) override;

@@ -2,6 +2,7 @@
 
 #include "app/OperatorScript.h"
 
+#include <cerrno>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -42,7 +43,10 @@ bool ParseCommand(const std::string& line, ScriptCommand* command, std::string* 
   std::istringstream words(line);
   std::string verb;
   words >> verb;
-  std::string rest = line.size() > verb.size() ? line.substr(line.find(verb) + verb.size() + 1) : "";
+  // The verb may start after other blanks (a vertical tab): what follows it is
+  // taken from where it ends, never past the line.
+  const std::size_t verbEnd = line.find(verb) + verb.size();
+  std::string rest = verbEnd < line.size() ? line.substr(verbEnd + 1) : "";
   if (verb == "wait") {
     char* end = nullptr;
     long ms = std::strtol(rest.c_str(), &end, 10);
@@ -92,11 +96,21 @@ bool ParseCommand(const std::string& line, ScriptCommand* command, std::string* 
 
 bool ReadOperatorScript(const std::string& path, std::vector<ScriptCommand>* commands,
                         std::string* error) {
-  std::ifstream in(path);
-  if (!in) {
-    *error = "cannot read the script " + path;
+  // Through the file layer, so that a FIFO or a folder given as the script is
+  // refused at once instead of blocking the start or running nothing.
+  File file = File::OpenReadPath(path);
+  const int openError = errno != 0 ? errno : ENOENT;
+  std::string text;
+  char block[4096];
+  while (std::size_t count = file.Read(block, sizeof block)) text.append(block, count);
+  if (!file.IsOpen() || file.HasError()) {
+    const std::string what = WhatIsAt(path);
+    const bool notAFile = what != "a file" && what != "missing";
+    *error = "cannot read the script " + path + ": " +
+             (notAFile ? "it is " + what : ErrorText(file.IsOpen() ? EIO : openError));
     return false;
   }
+  std::istringstream in(text);
   std::string line;
   int number = 0;
   while (std::getline(in, line)) {

@@ -43,6 +43,8 @@ void PasteAndCopy::OnMouseDown(MouseButton button, int x, int y) {
 
 void PasteAndCopy::OnMouseMove(int x, int y) {
   if (!dragging_) return;
+  HostWrote();
+  if (!dragging_) return;
   selection_.Drag(x, y);
   ShowSelection();
 }
@@ -51,6 +53,8 @@ void PasteAndCopy::OnMouseMove(int x, int y) {
 // that a middle button pastes.
 void PasteAndCopy::OnMouseUp(MouseButton button, int, int) {
   if (button != MouseButton::Left || !dragging_) return;
+  HostWrote();  // the text may have changed since the last move and tick
+  if (!dragging_) return;
   dragging_ = false;
   const std::string text = selection_.Text();
   if (text.empty()) return;
@@ -65,7 +69,12 @@ void PasteAndCopy::ClearSelection() {
   ShowSelection();
 }
 
+void PasteAndCopy::HostWrote() {
+  if (selection_.TextChanged()) ClearSelection();
+}
+
 void PasteAndCopy::ShowSelection() {
+  selection_.NoteShown();
   Rect rects[ScreenSelection::kMaxRects];
   const int count = selection_.Rects(rects);
   app_.window.SetInverted(rects, count);

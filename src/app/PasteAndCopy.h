@@ -1,7 +1,8 @@
 // Paste and copy on a desktop: with a pointer present, Shift+Insert pastes the
 // clipboard and the middle button the primary selection to the active session's
 // host; dragging with the left button selects text, shown inverted on the screen
-// only, and copies it on release. Without a pointer nothing here acts.
+// only, and copies it on release; when the text under it changes, it goes. Without
+// a pointer nothing here acts.
 #pragma once
 
 #include "display/Selection.h"
@@ -23,6 +24,9 @@ class PasteAndCopy {
   void OnMouseUp(MouseButton button, int x, int y);  // the text is copied where it was last dragged to
   // Takes the selection off the screen (setup covers it, a key was typed).
   void ClearSelection();
+  // The host wrote: a selection whose text changed under it is taken away, as
+  // xterm does, so that a copy never takes other text than was shown selected.
+  void HostWrote();
 
  private:
   void Paste(Clipboard which);

@@ -19,7 +19,7 @@ void TerminalFrame::RunSetup() {
   SetupDialog dialog(SetupLinks{app.window, app.fonts, app.board, app.root, t.parameters, t.menus,
                                 t.tabStops, t.functionKeys, t.defaultKeys,
                                 {&app.sessions[0], &app.sessions[1]}, app.activeSession,
-                                versionText},
+                                versionText, app.settings.deliveredDir},
                      app.setupMemory);
   app.window.StopTimer(kMainTimer);  // no host is read and nothing repainted meanwhile
   app.logs.FlushLogs();  // the logs on disk complete, for a field update that copies them

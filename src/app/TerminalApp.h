@@ -30,6 +30,9 @@ struct AppSettings {
   std::string rootDir;
   std::string usbDir;  // where the panel's "\USB Storage" is; empty = under the root
   bool capsLockOn = true;  // Caps Lock at start: on as the panel's, or off (--caps-lock)
+  // The delivered data, from which a working file that a field update deleted is
+  // restored as a start restores it; empty when unknown.
+  std::string deliveredDir;
 };
 
 class TerminalApp {

@@ -3,6 +3,7 @@
 // goes on), opens the window (SDL, or none with --headless), the devices and the
 // sound, and runs the terminal until it is left. --check only opens the devices.
 
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -45,10 +46,22 @@ std::string DeliveredData(const CommandLine& options) {
   return FindDeliveredData(program.empty() ? options.programPath : program);
 }
 
+// Temporary files that a killed save or copy left (".eiavals.txt.tmpAb12Cd") go at
+// each start, said once with what they held.
+void RemoveLeftTemporaries(const std::string& rootDir) {
+  std::uint64_t bytes = 0;
+  const int count = RemoveStaleTemporaries(rootDir, &bytes);
+  if (count == 0) return;
+  std::fprintf(stderr,
+               "pxterm: removed %d temporary file%s (%llu bytes) that an interrupted save or copy "
+               "left under %s\n",
+               count, count == 1 ? "" : "s", static_cast<unsigned long long>(bytes), rootDir.c_str());
+}
+
 // Prepares the root folder: always with --prepare, only when something is missing
 // (quiet) at a start. 0 when the terminal may go on.
 int Prepare(const CommandLine& options, const std::string& rootDir, bool quiet) {
-  std::string delivered = DeliveredData(options);
+  const std::string delivered = DeliveredData(options);
   if (delivered.empty()) {
     std::fprintf(stderr, "pxterm: cannot find the delivered data folder (set PXTERM_DATA_DIR)\n");
     return 1;
@@ -66,6 +79,7 @@ int Prepare(const CommandLine& options, const std::string& rootDir, bool quiet) 
     SayRootNotWritable(options, rootDir, reason, complete);
     return 0;
   }
+  RemoveLeftTemporaries(rootDir);
   if (quiet && complete) return 0;
   PrepareResult result =
       PrepareDataFolder(delivered, rootDir, options.clientWidth, options.clientHeight);
@@ -75,6 +89,7 @@ int Prepare(const CommandLine& options, const std::string& rootDir, bool quiet) 
     std::printf("  everything was already there; nothing copied\n");
   }
   for (const std::string& name : result.copied) std::printf("  made %s\n", name.c_str());
+  for (const std::string& note : result.notes) std::fprintf(stderr, "pxterm: %s\n", note.c_str());
   for (const std::string& problem : result.problems) {
     std::fprintf(stderr, "pxterm: %s\n", problem.c_str());
   }
@@ -177,6 +192,7 @@ int main(int argc, char** argv) {
   settings.rootDir = rootDir;
   settings.usbDir = options.usbDir;
   settings.capsLockOn = options.capsLockOn;
+  settings.deliveredDir = DeliveredData(options);
   auto app = std::make_unique<TerminalApp>(settings, *window, devices, speaker.get());
   OperatorScript script(*app, commands, !options.script.empty());
   if (options.exitAfter > 0) script.EndAt(clock.Now() + options.exitAfter);

@@ -95,10 +95,11 @@ int ScreenSelection::Rects(Rect* out) const {
   return count;
 }
 
-std::string ScreenSelection::RowText(int row, int firstColumn, int lastColumn) const {
+void ScreenSelection::AppendRowText(std::string& text, int row, int firstColumn,
+                                    int lastColumn) const {
   const Session& s = sessions_[session_];
   const int pageRow = s.viewTop + row - display_.areaTop[session_];
-  std::string text;
+  const std::size_t start = text.size();
   const int page = std::clamp(s.page, 0, kPageCount - 1);
   if (pageRow >= 0 && pageRow < std::min(s.rows, kPageLines)) {
     const int cols = std::min(s.cols, kUsedColumns);
@@ -106,21 +107,33 @@ std::string ScreenSelection::RowText(int row, int firstColumn, int lastColumn) c
       AppendShown(text, s.CellAt(page * kPageLines + pageRow, column));
     }
   }
-  while (!text.empty() && text.back() == ' ') text.pop_back();
-  return text;
+  while (text.size() > start && text.back() == ' ') text.pop_back();
+}
+
+void ScreenSelection::TextInto(std::string& text) const {
+  text.clear();
+  if (!Selected()) return;
+  Cell first, last;
+  Ordered(&first, &last);
+  for (int row = first.row; row <= last.row; ++row) {
+    if (row > first.row) text.push_back('\n');
+    AppendRowText(text, row, row == first.row ? first.column : 0,
+                  row == last.row ? last.column : kScreenColumns - 1);
+  }
 }
 
 std::string ScreenSelection::Text() const {
-  if (!Selected()) return "";
-  Cell first, last;
-  Ordered(&first, &last);
   std::string text;
-  for (int row = first.row; row <= last.row; ++row) {
-    if (row > first.row) text.push_back('\n');
-    text += RowText(row, row == first.row ? first.column : 0,
-                    row == last.row ? last.column : kScreenColumns - 1);
-  }
+  TextInto(text);
   return text;
+}
+
+void ScreenSelection::NoteShown() { TextInto(shown_); }
+
+bool ScreenSelection::TextChanged() {
+  if (!Selected()) return false;
+  TextInto(now_);
+  return now_ != shown_;
 }
 
 }  // namespace pxterm

@@ -1,7 +1,8 @@
 // Selecting text on the screen with the mouse: from the cell where the button went
 // down to the cell under the pointer, in reading order, inside one session's area.
 // The selection is a picture-only thing: it gives the rectangles to show inverted
-// and the text the cells show, and never touches the sessions' cells or marks.
+// and the text the cells show, and never touches the sessions' cells or marks. It
+// tells when the text under it changed, so that what is copied is what was shown.
 #pragma once
 
 #include <string>
@@ -33,6 +34,12 @@ class ScreenSelection {
   // The text the selected cells show, as UTF-8: one line per screen row, each
   // without its trailing blanks, joined by line feeds.
   std::string Text() const;
+  // The selection is being shown: what its cells show now is remembered.
+  void NoteShown();
+  // The text under the selection is no longer what it showed when last shown (the
+  // host wrote or scrolled there, the view moved). Allocates nothing once a
+  // selection has been compared.
+  bool TextChanged();
 
  private:
   enum class State { None, Pressed, Selected };
@@ -43,7 +50,8 @@ class ScreenSelection {
   Cell CellAt(int x, int y) const;
   int SessionAtRow(int row) const;
   void Ordered(Cell* first, Cell* last) const;
-  std::string RowText(int row, int firstColumn, int lastColumn) const;
+  void AppendRowText(std::string& text, int row, int firstColumn, int lastColumn) const;
+  void TextInto(std::string& text) const;
 
   const Display& display_;
   const Session (&sessions_)[2];
@@ -52,6 +60,8 @@ class ScreenSelection {
   int session_ = 0;
   Cell anchor_;
   Cell end_;
+  std::string shown_;  // the text when last shown
+  std::string now_;    // the text now, kept to compare without allocating
 };
 
 }  // namespace pxterm

@@ -39,6 +39,9 @@ class KeyboardServices {
   // The active session's line carries 8 data bits, as its settings give it: the
   // Latin-1 letters of a desktop's keyboard are sent only then.
   virtual bool EightBitLine() = 0;
+  // The active session's line is open and has not gone away (a paste ends when
+  // it does).
+  virtual bool LineUp() = 0;
 
   // --- Hold Screen flow control of one session (0 or 1) ---
   // XOFF written straight to the session's port and logged, whatever the keyboard

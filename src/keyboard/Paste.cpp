@@ -43,6 +43,14 @@ long DecodeUtf8(const std::string& text, std::size_t i, int* length) {
   return code;
 }
 
+// Controls a clipboard may hold but that must not reach the host as if typed: an
+// ESC would start a sequence, ^C interrupt, XOFF stop a host that obeys it. As
+// xterm does, every C0 control but TAB (CR and LF are line ends), DEL and the C1
+// controls U+0080 to U+009F are pasted as spaces; a NUL too, which cuts nothing.
+bool IsPastedControl(long code) {
+  return (code >= 0 && code < 0x20 && code != '\t') || (code >= 0x7F && code <= 0x9F);
+}
+
 }  // namespace
 
 std::string PastedBytes(const std::string& utf8) {
@@ -55,6 +63,8 @@ std::string PastedBytes(const std::string& utf8) {
     if (code == '\r' || code == '\n') {
       if (code == '\r' && i < utf8.size() && utf8[i] == '\n') ++i;
       bytes.push_back('\r');
+    } else if (IsPastedControl(code)) {
+      bytes.push_back(' ');
     } else if (code >= 0 && code <= 0xFF) {
       bytes.push_back(static_cast<char>(code));
     } else {
@@ -90,7 +100,9 @@ void PasteQueue::Cancel() {
 
 void PasteQueue::Step() {
   if (!Pending()) return;
-  if (activeSession_.Index() != session_) {
+  // A paste belongs to its session's line: it ends when the line goes away, as it
+  // does on a session switch, rather than carry on after a hole when it returns.
+  if (activeSession_.Index() != session_ || !services_.LineUp()) {
     Cancel();
     return;
   }

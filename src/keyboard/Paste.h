@@ -27,8 +27,8 @@ constexpr std::uint32_t kBitsPerPastedCharacter = 12;
 constexpr int kTransmitQueueLimit = 32;
 
 // The bytes a paste sends for UTF-8 text: CR LF, LF and CR each end a line with one
-// CR, as Return does; characters up to U+00FF are sent as that byte, others and
-// malformed UTF-8 as '?'.
+// CR, as Return does; the other controls (C0 but TAB, DEL, C1) become spaces;
+// characters up to U+00FF are sent as that byte, others and malformed UTF-8 as '?'.
 std::string PastedBytes(const std::string& utf8);
 
 class PasteQueue {
@@ -40,7 +40,8 @@ class PasteQueue {
   // False, with nothing queued, when the queue would grow past kLongestPaste.
   bool Paste(const std::string& utf8);
   // Sends what the line may take now; the main loop calls it on every tick. A
-  // paste whose session is no longer the active one is dropped.
+  // paste whose session is no longer the active one, or whose line went away, is
+  // dropped.
   void Step();
   bool Pending() const { return sent_ < pending_.size(); }
   void Cancel();

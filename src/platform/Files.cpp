@@ -12,9 +12,11 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <random>
+#include <set>
 #include <utility>
 
 namespace pxterm {
@@ -146,6 +148,57 @@ bool RealPath(const std::string& path, std::string* real) {
   return true;
 }
 
+std::string KindText(mode_t mode) {
+  if (S_ISREG(mode)) return "a file";
+  if (S_ISDIR(mode)) return "a folder";
+  if (S_ISFIFO(mode)) return "a FIFO";
+  if (S_ISCHR(mode)) return "a character device";
+  if (S_ISBLK(mode)) return "a block device";
+  if (S_ISSOCK(mode)) return "a socket";
+  if (S_ISLNK(mode)) return "a symbolic link";
+  return "not a file";
+}
+
+// Something other than a regular file where one is read: said once, and it does
+// not open, as if the file were missing.
+void RefuseNotAFile(const std::string& path, mode_t mode) {
+  SayOnce(path, path + " is " + KindText(mode) + ", not a file: it is read as if it were missing");
+  errno = S_ISDIR(mode) ? EISDIR : EINVAL;
+}
+
+// ".NAME.tmp" and six letters or digits: the name CreateTemporary gives.
+bool IsTemporaryName(const char* name) {
+  const std::size_t length = std::strlen(name);
+  constexpr std::size_t kSuffix = 4 + 6;  // ".tmp" and the letters
+  if (name[0] != '.' || length < 2 + kSuffix) return false;
+  if (std::strncmp(name + length - kSuffix, ".tmp", 4) != 0) return false;
+  for (std::size_t i = length - 6; i < length; ++i) {
+    const char c = name[i];
+    if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))) return false;
+  }
+  return true;
+}
+
+constexpr int kDeepestTemporarySearch = 16;
+
+void RemoveTemporariesIn(const std::string& dir, int depth, int* count, std::uint64_t* bytes) {
+  DIR* folder = ::opendir(dir.c_str());
+  if (folder == nullptr) return;
+  while (dirent* entry = ::readdir(folder)) {
+    if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0) continue;
+    const std::string path = dir + "/" + entry->d_name;
+    struct stat st;
+    if (::lstat(path.c_str(), &st) != 0) continue;
+    if (S_ISDIR(st.st_mode)) {
+      if (depth < kDeepestTemporarySearch) RemoveTemporariesIn(path, depth + 1, count, bytes);
+    } else if (S_ISREG(st.st_mode) && IsTemporaryName(entry->d_name) && ::unlink(path.c_str()) == 0) {
+      ++*count;
+      *bytes += static_cast<std::uint64_t>(st.st_size);
+    }
+  }
+  ::closedir(folder);
+}
+
 }  // namespace
 
 RootFolder::RootFolder(std::string rootDir) : rootDir_(std::move(rootDir)) {
@@ -237,15 +290,63 @@ File File::Create(const RootFolder& root, std::string_view panelPath, unsigned m
   return CreatePath(root.Resolve(panelPath), mode);
 }
 
-File File::OpenReadPath(const std::string& path) {
-  if (path.empty()) return File();
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return File();
-  struct stat st;
-  if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
-    ::close(fd);
+File File::OpenReadWithoutLinks(const RootFolder& root, std::string_view panelPath) {
+  std::string_view rest;
+  const std::string& base = root.BaseFor(panelPath, &rest);
+  const std::string path = root.Resolve(panelPath);
+  if (path.empty() || path.compare(0, base.size(), base) != 0) return File();
+  // Each folder below the base is opened from the one above it, refusing a link.
+  int dir = ::open(base.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  std::size_t pos = base.size();
+  while (dir >= 0) {
+    while (pos < path.size() && path[pos] == '/') ++pos;
+    std::size_t end = path.find('/', pos);
+    if (end == std::string::npos) break;
+    const int next = ::openat(dir, path.substr(pos, end - pos).c_str(),
+                              O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    ::close(dir);
+    dir = next;
+    pos = end;
+  }
+  if (dir < 0) return File();
+  const int fd = ::openat(dir, path.substr(pos).c_str(),
+                          O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  const int error = errno;
+  ::close(dir);
+  if (fd < 0) {
+    if (error == ELOOP) SayOnce(path, path + " is a symbolic link: not followed, not read");
+    errno = error;
     return File();
   }
+  return FromDescriptor(fd, path);
+}
+
+// The regular file is looked at before it is opened, so that a FIFO or a device is
+// never opened at all, and again once open, in case something took its place.
+File File::OpenReadPath(const std::string& path) {
+  struct stat st;
+  if (path.empty()) {
+    errno = ENOENT;
+    return File();
+  }
+  if (::stat(path.c_str(), &st) != 0) return File();
+  if (!S_ISREG(st.st_mode)) {
+    RefuseNotAFile(path, st.st_mode);
+    return File();
+  }
+  return FromDescriptor(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC), path);
+}
+
+File File::FromDescriptor(int fd, const std::string& path) {
+  if (fd < 0) return File();
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    const mode_t mode = st.st_mode;
+    ::close(fd);
+    RefuseNotAFile(path, mode);
+    return File();
+  }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   std::FILE* file = ::fdopen(fd, "rb");
   if (file == nullptr) {
     ::close(fd);
@@ -336,6 +437,10 @@ bool File::Flush() {
 
 bool File::WriteOut() { return file_ != nullptr && std::fflush(file_) == 0; }
 
+void File::Unbuffered() {
+  if (file_ != nullptr) std::setvbuf(file_, nullptr, _IONBF, 0);
+}
+
 bool File::HasError() const { return file_ != nullptr && std::ferror(file_) != 0; }
 
 bool File::CloseChecked() {
@@ -359,19 +464,30 @@ void File::Close() {
   }
 }
 
-ReplacingFile::ReplacingFile(const RootFolder& root, std::string_view panelPath, unsigned mode)
-    : ReplacingFile(root.Resolve(panelPath), mode) {}
+ReplacingFile::ReplacingFile(const RootFolder& root, std::string_view panelPath, unsigned mode,
+                             ModeOfCopy modeOfCopy)
+    : ReplacingFile(root.Resolve(panelPath), mode, modeOfCopy) {}
 
-ReplacingFile::ReplacingFile(const std::string& path, unsigned mode) : targetPath_(path) {
-  if (path.empty() || path.back() == '/') return;
-  // The new file takes over the permissions of the one it replaces, as a file
-  // truncated in place would keep them.
+ReplacingFile::ReplacingFile(const std::string& path, unsigned mode, ModeOfCopy modeOfCopy)
+    : targetPath_(path) {
+  if (path.empty() || path.back() == '/') {
+    failed_ = true;
+    error_ = ENOENT;
+    return;
+  }
   struct stat existing;
-  if (::stat(path.c_str(), &existing) == 0 && S_ISREG(existing.st_mode)) mode = existing.st_mode & 07777;
+  if (modeOfCopy == ModeOfCopy::KeepOld && ::stat(path.c_str(), &existing) == 0 &&
+      S_ISREG(existing.st_mode)) {
+    mode = existing.st_mode & 07777;
+  }
   int fd = CreateTemporary(FolderOf(path) + "/." + BaseName(path) + ".tmp", mode, &tempPath_);
-  if (fd < 0) return;
+  if (fd < 0) {
+    Fail();
+    return;
+  }
   std::FILE* file = ::fdopen(fd, "wb");
   if (file == nullptr) {
+    Fail();
     ::close(fd);
     ::unlink(tempPath_.c_str());
     tempPath_.clear();
@@ -385,18 +501,27 @@ ReplacingFile::~ReplacingFile() {
   if (!committed_ && !tempPath_.empty()) ::unlink(tempPath_.c_str());
 }
 
+void ReplacingFile::Fail() {
+  if (error_ == 0) error_ = errno != 0 ? errno : EIO;
+  failed_ = true;
+}
+
 void ReplacingFile::Write(const void* buffer, std::size_t count) {
   if (failed_ || count == 0) return;
-  if (file_.Write(buffer, count) != count) failed_ = true;
+  errno = 0;
+  if (file_.Write(buffer, count) != count) Fail();
 }
 
 bool ReplacingFile::Commit() {
   if (committed_) return true;
+  errno = 0;
   bool written = file_.IsOpen() && !failed_ && file_.Flush();
+  if (!written) Fail();
   written = file_.CloseChecked() && written;
-  if (!written || ::rename(tempPath_.c_str(), targetPath_.c_str()) != 0) {
+  if (written && ::rename(tempPath_.c_str(), targetPath_.c_str()) != 0) written = false;
+  if (!written) {
     // The old file stays; the temporary goes at once rather than at destruction.
-    failed_ = true;
+    Fail();
     if (!tempPath_.empty()) ::unlink(tempPath_.c_str());
     tempPath_.clear();
     return false;
@@ -421,15 +546,39 @@ bool DeleteFile(const RootFolder& root, std::string_view panelPath) {
   return ::unlink(path.c_str()) == 0;
 }
 
-bool CopyFile(const RootFolder& root, std::string_view sourcePath, std::string_view targetPath) {
-  File source = File::OpenRead(root, sourcePath);
-  if (!source.IsOpen()) return false;
-  ReplacingFile target(root, targetPath);
-  if (!target.IsOpen()) return false;
+namespace {
+
+bool CopyInto(File& source, ReplacingFile& target, int* error) {
+  if (!source.IsOpen()) {
+    *error = errno != 0 ? errno : ENOENT;
+    return false;
+  }
   char buffer[8192];
   while (std::size_t count = source.Read(buffer, sizeof buffer)) target.Write(buffer, count);
-  if (source.HasError()) return false;
-  return target.Commit();
+  if (source.HasError()) {
+    *error = EIO;
+    return false;
+  }
+  if (target.Commit()) return true;
+  *error = target.Error();
+  return false;
+}
+
+}  // namespace
+
+bool CopyFile(const RootFolder& root, std::string_view sourcePath, std::string_view targetPath,
+              unsigned mode) {
+  File source = File::OpenRead(root, sourcePath);
+  ReplacingFile target(root, targetPath, mode, ReplacingFile::ModeOfCopy::Given);
+  int error = 0;
+  return CopyInto(source, target, &error);
+}
+
+bool CopyFilePath(const std::string& sourcePath, const std::string& targetPath, int* error) {
+  errno = 0;
+  File source = File::OpenReadPath(sourcePath);
+  ReplacingFile target(targetPath);
+  return CopyInto(source, target, error);
 }
 
 bool PathAttributes(const RootFolder& root, std::string_view panelPath, bool* isDirectory) {
@@ -482,12 +631,35 @@ std::vector<DirectoryEntry> ListDirectory(const RootFolder& root, std::string_vi
     if ((st.st_mode & S_IWUSR) == 0) item.attributes |= kAttributeReadOnly;
     if (item.attributes == 0) item.attributes = kAttributeNormal;
     item.lastWriteTime = FileTimeOf(st);
+    if (S_ISREG(st.st_mode)) item.size = static_cast<std::uint64_t>(st.st_size);
     entries.push_back(std::move(item));
   }
   ::closedir(dir);
   std::sort(entries.begin(), entries.end(),
             [](const DirectoryEntry& a, const DirectoryEntry& b) { return a.name < b.name; });
   return entries;
+}
+
+std::string WhatIsAt(const std::string& path) {
+  struct stat st;
+  if (::stat(path.c_str(), &st) == 0) return KindText(st.st_mode);
+  if (::lstat(path.c_str(), &st) == 0) return "a symbolic link to nothing";
+  return "missing";
+}
+
+void SayOnce(const std::string& key, const std::string& text) {
+  static std::set<std::string> said;
+  if (!said.insert(key).second) return;
+  std::fprintf(stderr, "pxterm: %s\n", text.c_str());
+}
+
+bool IsTemporaryFileName(const std::string& name) { return IsTemporaryName(name.c_str()); }
+
+int RemoveStaleTemporaries(const std::string& dir, std::uint64_t* bytes) {
+  int count = 0;
+  *bytes = 0;
+  RemoveTemporariesIn(dir, 0, &count, bytes);
+  return count;
 }
 
 std::string ErrorText(int error) {

@@ -41,6 +41,7 @@ class RootFolder {
   // root. *rest is what follows that component.
   const std::string& BaseFor(std::string_view panelPath, std::string_view* rest) const;
   friend bool MakeDirectory(const RootFolder& root, std::string_view panelPath);
+  friend class File;
 
   std::string rootDir_;
   std::vector<MappedFolder> mapped_;
@@ -61,14 +62,21 @@ class File {
   File& operator=(const File&) = delete;
   ~File();
 
-  // Opens an existing file for reading.
+  // Opens an existing regular file for reading, without ever blocking: anything
+  // else in its place (a folder, a FIFO, a device, a socket) is said once on
+  // standard error, with the path and what it is, and does not open, as if the
+  // file were missing.
   static File OpenRead(const RootFolder& root, std::string_view panelPath);
+  // The same, but no component of the path below the root (or the mapped folder it
+  // lies in) may be a symbolic link: for files on a USB stick, where a link could
+  // point anywhere.
+  static File OpenReadWithoutLinks(const RootFolder& root, std::string_view panelPath);
   // Creates or truncates a file for writing, binary ("wb"). A new file gets the
   // permission bits mode (less the process umask); an existing file keeps its own.
   static File Create(const RootFolder& root, std::string_view panelPath,
                      unsigned mode = kDefaultFileMode);
-  // Opens a file by its Linux path (already resolved). Folders never open. A file
-  // that does not open leaves errno saying why.
+  // Opens a regular file by its Linux path (already resolved), as OpenRead does. A
+  // file that does not open leaves errno saying why.
   static File OpenReadPath(const std::string& path);
   static File CreatePath(const std::string& path, unsigned mode = kDefaultFileMode);
   // Opens size bytes at data for reading as if they were a file's contents. The
@@ -88,6 +96,9 @@ class File {
   long WritePosition() const;                      // bytes from the start, -1 on error
   bool Flush();                                    // flushes and syncs to the disk
   bool WriteOut();                                 // hands buffered bytes to the system, no sync
+  // Every Write goes to the system at once, so that its count says what reached
+  // the file (a full disk shows at the write that met it). Call before any I/O.
+  void Unbuffered();
   bool HasError() const;                           // a read or write has failed
   void Close();
   bool CloseChecked();                             // Close(); false when buffered data was lost
@@ -95,6 +106,7 @@ class File {
  private:
   friend class ReplacingFile;
   explicit File(std::FILE* file) : file_(file) {}
+  static File FromDescriptor(int fd, const std::string& path);
   std::FILE* file_ = nullptr;
   // The byte buffer of a File over memory (nullptr otherwise) and the read position.
   const unsigned char* memory_ = nullptr;
@@ -108,10 +120,15 @@ class File {
 // file is removed and the old file stays as it was.
 class ReplacingFile {
  public:
+  // The new file takes over the permissions of the one it replaces, as a file
+  // truncated in place would keep them; a new one gets mode (less the umask).
+  // With ModeOfCopy::Given it gets mode whatever was there before.
+  enum class ModeOfCopy { KeepOld, Given };
   ReplacingFile(const RootFolder& root, std::string_view panelPath,
-                unsigned mode = kDefaultFileMode);
+                unsigned mode = kDefaultFileMode, ModeOfCopy modeOfCopy = ModeOfCopy::KeepOld);
   // The same for a Linux path that is already resolved.
-  ReplacingFile(const std::string& path, unsigned mode = kDefaultFileMode);
+  ReplacingFile(const std::string& path, unsigned mode = kDefaultFileMode,
+                ModeOfCopy modeOfCopy = ModeOfCopy::KeepOld);
   ~ReplacingFile();
   ReplacingFile(const ReplacingFile&) = delete;
   ReplacingFile& operator=(const ReplacingFile&) = delete;
@@ -121,13 +138,18 @@ class ReplacingFile {
   void Write(const void* buffer, std::size_t count);
   void WriteText(std::string_view text) { Write(text.data(), text.size()); }
   bool Commit();  // true when the target now holds exactly what was written
+  // The system's error number of the first failure (0 when none): why a full disk
+  // or a missing folder made Commit() fail.
+  int Error() const { return error_; }
 
  private:
+  void Fail();
   File file_;
   std::string targetPath_;
   std::string tempPath_;
   bool failed_ = false;
   bool committed_ = false;
+  int error_ = 0;
 };
 
 // Attribute word bits of a directory entry (the panel's values).
@@ -139,6 +161,7 @@ struct DirectoryEntry {
   std::string name;               // file name without folder
   std::uint32_t attributes = 0;   // kAttribute… bits
   std::uint64_t lastWriteTime = 0;  // 100 ns units since 1601-01-01 (the panel's file time)
+  std::uint64_t size = 0;           // bytes
 };
 
 // What a path names, the path itself: a symbolic link is Other, never followed.
@@ -146,8 +169,14 @@ enum class PathKind { Missing, RegularFile, Directory, Other };
 PathKind KindOfPath(const RootFolder& root, std::string_view panelPath);
 
 bool DeleteFile(const RootFolder& root, std::string_view panelPath);
-// Copies source over target, replacing it; false when anything failed.
-bool CopyFile(const RootFolder& root, std::string_view sourcePath, std::string_view targetPath);
+// Copies source over target, replacing it once the whole copy is on disk; the copy
+// gets the permission bits mode. False when anything failed.
+bool CopyFile(const RootFolder& root, std::string_view sourcePath, std::string_view targetPath,
+              unsigned mode = kDefaultFileMode);
+// The same for Linux paths: the regular file source over target, the copy keeping
+// the permissions of a file it replaces. False, with the system's error number in
+// *error, when anything failed.
+bool CopyFilePath(const std::string& sourcePath, const std::string& targetPath, int* error);
 // True when the path exists; *isDirectory tells whether it is a folder.
 bool PathAttributes(const RootFolder& root, std::string_view panelPath, bool* isDirectory);
 // Creates a folder (and its parents) if missing.
@@ -155,6 +184,23 @@ bool MakeDirectory(const RootFolder& root, std::string_view panelPath);
 // Entries of a folder whose names match a pattern with '*' and '?' (case-insensitive),
 // such as "\Hard Disk\PXTERM\logs\*.txt". Empty when the folder does not exist.
 std::vector<DirectoryEntry> ListDirectory(const RootFolder& root, std::string_view panelPattern);
+
+// What stands at a Linux path when it is not a regular file, in a few words ("a
+// FIFO", "a folder", "a character device"); "missing" when nothing is there.
+std::string WhatIsAt(const std::string& path);
+
+// Says "pxterm: text" on standard error, once for each key in the program's life:
+// a file that cannot be read is said at the first attempt, not at every reload.
+void SayOnce(const std::string& key, const std::string& text);
+
+// True for the name ReplacingFile gives its temporary file: ".NAME.tmp" and six
+// letters or digits.
+bool IsTemporaryFileName(const std::string& name);
+
+// Removes the temporary files that an interrupted save or copy left under dir
+// (".NAME.tmp" and six letters, the names ReplacingFile gives them), never
+// following a link. Returns how many went; *bytes gets what they held.
+int RemoveStaleTemporaries(const std::string& dir, std::uint64_t* bytes);
 
 // The system's reason for an error number (errno), starting in lower case, to be
 // said after a colon: "permission denied".

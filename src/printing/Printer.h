@@ -29,7 +29,9 @@ class Printer {
 
   // Prints storage lines first..last (page x 52 + row, 260 = status line) of
   // session index 0 or 1, without trailing spaces, each ended by CR LF; a form feed
-  // follows the whole job when the session's print form feed setting is 1.
+  // follows the whole job when the session's print form feed setting is 1. A job
+  // the printer does not take whole is said on standard error when it is the first
+  // to fail, and the bytes lost when a job is taken whole again.
   void PrintRows(int sessionIndex, int first, int last);
 
   // Polls readiness; returns true when printerReady changed, so that the caller
@@ -41,8 +43,9 @@ class Printer {
   Tick dsrLostDue = 0;
 
  private:
-  bool PrintLineParallel(const std::uint8_t* text, int length);
-  void PrintLineSerial(const std::uint8_t* text, int length);
+  int PrintLineParallel(const std::uint8_t* text, int length);
+  int PrintLineSerial(const std::uint8_t* text, int length);
+  void NoteJob(int lost, int error);
   bool PollParallel();
   bool PollSerial();
 
@@ -52,6 +55,8 @@ class Printer {
   Clock& clock_;
   Device* printerPort_ = nullptr;
   bool parallel_ = false;
+  bool failing_ = false;         // a job was not taken whole; said, until one is
+  std::uint64_t bytesLost_ = 0;  // bytes not taken since printing started failing
 };
 
 }  // namespace pxterm

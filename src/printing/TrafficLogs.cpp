@@ -55,6 +55,7 @@ File TrafficLogs::CreateLog(const char* prefix, const LocalTime& time, std::stri
     if (PathAttributes(root_, path, nullptr)) continue;
     File file = File::Create(root_, path, kLogFileMode);
     if (file.IsOpen()) {
+      file.Unbuffered();
       *name = candidate;
       failureSaid_ = false;
     } else if (!failureSaid_) {
@@ -92,9 +93,45 @@ void TrafficLogs::SetLogsOpen(int open, int sessionIndex) {
   flushDue = DeadlineAfter(clock_.Now(), kLogFlushPeriodMs);
 }
 
+// A write that does not reach the file whole counts its bytes as lost and is said
+// when it is the first to fail; the log stays open, and later writes are tried.
+void TrafficLogs::WriteToLog(File& log, const std::string& name, const void* bytes,
+                             std::size_t count) {
+  if (!log.IsOpen() || count == 0) return;
+  errno = 0;
+  const std::size_t written = log.Write(bytes, count);
+  if (written == count) {
+    wroteSinceFlush_ = true;
+    return;
+  }
+  const int error = errno;
+  bytesLost_ += count - written;
+  failedSinceFlush_ = true;
+  if (writesFailing_) return;
+  writesFailing_ = true;
+  std::fprintf(stderr,
+               "pxterm: writing the traffic log %s fails (%s): what is received and sent is "
+               "not logged until writing works again\n",
+               root_.Resolve(std::string(kLogFolder) + name).c_str(),
+               error != 0 ? ErrorText(error).c_str() : "a write failed");
+}
+
+void TrafficLogs::SayWritingWorksAgain() {
+  if (writesFailing_ && wroteSinceFlush_ && !failedSinceFlush_) {
+    std::fprintf(stderr, "pxterm: the traffic logs are written again; %llu bytes were lost\n",
+                 static_cast<unsigned long long>(bytesLost_));
+    writesFailing_ = false;
+    bytesLost_ = 0;
+  }
+  failedSinceFlush_ = wroteSinceFlush_ = false;
+}
+
 void TrafficLogs::WritePending(int sessionIndex) {
   SessionLogs& logs = logs_[sessionIndex];
-  if (logs.pendingCount > 0) logs.transmitLog.Write(logs.pendingTx, static_cast<std::size_t>(logs.pendingCount));
+  if (logs.pendingCount > 0) {
+    WriteToLog(logs.transmitLog, logs.transmitName, logs.pendingTx,
+               static_cast<std::size_t>(logs.pendingCount));
+  }
   logs.pendingCount = 0;
 }
 
@@ -105,7 +142,7 @@ void TrafficLogs::LogTransmitted(int sessionIndex, const void* bytes, int count)
     // The buffer is full: write it out now rather than drop what was sent.
     WritePending(sessionIndex);
     if (count >= kPendingTxSize) {
-      logs.transmitLog.Write(bytes, static_cast<std::size_t>(count));
+      WriteToLog(logs.transmitLog, logs.transmitName, bytes, static_cast<std::size_t>(count));
       return;
     }
   }
@@ -115,7 +152,8 @@ void TrafficLogs::LogTransmitted(int sessionIndex, const void* bytes, int count)
 
 void TrafficLogs::AppendReceived(int sessionIndex, const void* bytes, int count) {
   if (!ValidIndex(sessionIndex) || !logEnabled[sessionIndex] || bytes == nullptr || count <= 0) return;
-  logs_[sessionIndex].receiveLog.Write(bytes, static_cast<std::size_t>(count));
+  SessionLogs& logs = logs_[sessionIndex];
+  WriteToLog(logs.receiveLog, logs.receiveName, bytes, static_cast<std::size_t>(count));
 }
 
 // A size that cannot be read counts as within the limit.
@@ -137,6 +175,7 @@ void TrafficLogs::FlushLogs() {
       Reopen(index);
     }
   }
+  SayWritingWorksAgain();
 }
 
 void TrafficLogs::RotateLogsDaily() {
@@ -186,23 +225,40 @@ bool TrafficLogs::IsOpenLogName(const std::string& name) const {
   return false;
 }
 
-// Each pass counts the files (folders and the open logs aside) and deletes the
-// oldest by last-write time while more than 50 remain. An entry whose time is zero
-// is replaced by any later one; on equal times the first listed stays the oldest.
+namespace {
+
+// The older of two entries for the purge: a later entry replaces the one held when
+// its time is strictly older or when the held entry's time is zero; on equal times
+// the entry listed first stays.
+const DirectoryEntry* Older(const DirectoryEntry* held, const DirectoryEntry& entry) {
+  if (held == nullptr || entry.lastWriteTime < held->lastWriteTime || held->lastWriteTime == 0) {
+    return &entry;
+  }
+  return held;
+}
+
+}  // namespace
+
+// Each pass counts the files (folders and the open logs aside) and deletes one while
+// more than 50 remain: the oldest empty file if there is one, else the oldest of
+// all. Each start opens four logs, so a terminal killed and started again and again
+// fills the folder with empty logs; deleting those first keeps the logs that hold
+// traffic.
 void TrafficLogs::PurgeOldLogs() {
   for (int pass = 0; pass < kPurgePasses; ++pass) {
     std::vector<DirectoryEntry> entries = ListDirectory(root_, kPurgePattern);
     int counted = 0;
     const DirectoryEntry* oldest = nullptr;
+    const DirectoryEntry* oldestEmpty = nullptr;
     for (const DirectoryEntry& entry : entries) {
       if (entry.attributes == kAttributeDirectory || IsOpenLogName(entry.name)) continue;
       ++counted;
-      if (oldest == nullptr || entry.lastWriteTime < oldest->lastWriteTime || oldest->lastWriteTime == 0) {
-        oldest = &entry;
-      }
+      oldest = Older(oldest, entry);
+      if (entry.size == 0) oldestEmpty = Older(oldestEmpty, entry);
     }
     if (counted <= kLogFolderLimit || oldest == nullptr) return;
-    DeleteFile(root_, std::string(kPurgeFolder) + oldest->name);
+    const DirectoryEntry* victim = oldestEmpty != nullptr ? oldestEmpty : oldest;
+    DeleteFile(root_, std::string(kPurgeFolder) + victim->name);
   }
 }
 

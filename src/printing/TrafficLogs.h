@@ -2,7 +2,8 @@
 // per session under "\Hard Disk\PXTERM\logs\". Received bytes are written at once,
 // transmitted bytes are buffered and written every 2 s; logs are replaced when they
 // grow past 250000 bytes and once a day, and the oldest files beyond 50 are deleted.
-// A log that cannot be created is said once on standard error.
+// A log that cannot be created is said once on standard error, and so are writes
+// that start failing (a full disk) and, once they work again, the bytes lost.
 #pragma once
 
 #include <cstdint>
@@ -46,7 +47,8 @@ class TrafficLogs {
   void FlushWhenDue(Tick now);
   void RotateWhenDue(Tick now);
   // Deletes the oldest files of the log folder while more than 50 are there, at most
-  // four per call; the logs currently open are never counted nor deleted.
+  // four per call, empty files before those that hold bytes; the logs currently
+  // open are never counted nor deleted.
   void PurgeOldLogs();
   // Leaving the terminal: writes the pending bytes, then closes both sessions' logs.
   void WritePendingAndClose();
@@ -75,6 +77,8 @@ class TrafficLogs {
   };
 
   void WritePending(int sessionIndex);
+  void WriteToLog(File& log, const std::string& name, const void* bytes, std::size_t count);
+  void SayWritingWorksAgain();
   bool OverSizeLimit(const File& file) const;
   void Reopen(int sessionIndex);
   File CreateLog(const char* prefix, const LocalTime& time, std::string* name);
@@ -84,6 +88,12 @@ class TrafficLogs {
   Clock& clock_;
   SessionLogs logs_[2];
   bool failureSaid_ = false;  // a log that could not be created was said; reset by one that is
+  // Writes that fail: said when the first fails, and once a flush period has passed
+  // with writes and no failure, with the bytes lost in between.
+  bool writesFailing_ = false;
+  bool failedSinceFlush_ = false;
+  bool wroteSinceFlush_ = false;
+  std::uint64_t bytesLost_ = 0;
 };
 
 }  // namespace pxterm

@@ -141,16 +141,20 @@ bool SetupDialog::LoadDefaults(bool bothSessions) {
 
 // The update replaces files; when they are the working settings, tab stops or
 // function keys, those are read again at once, or leaving setup with "Y" would
-// save the old values over the new files. The page is then drawn again, so that
-// reloaded values show and an earlier text goes, and the update's text drawn.
+// save the old values over the new files. One the update deleted is first put
+// back from the delivered data, as a start would, or it would read as zeros. The
+// page is then drawn again, so that reloaded values show and an earlier text goes,
+// and the update's text drawn.
 void SetupDialog::RunFieldUpdateAction() {
   const FieldUpdateResult result = RunFieldUpdate(links_.root);
+  const char* const reloaded[] = {kWorkingSettingsFiles[0], kWorkingSettingsFiles[1], kTabFileName,
+                                  kFunctionKeyFileName};
   bool reload = false;
-  for (const char* name : {kWorkingSettingsFiles[0], kWorkingSettingsFiles[1], kTabFileName,
-                           kFunctionKeyFileName}) {
-    reload = reload || UpdateChangedDataFile(links_.root, result, name);
-  }
+  for (const char* name : reloaded) reload = reload || UpdateChangedDataFile(links_.root, result, name);
   if (reload) {
+    for (const char* name : reloaded) {
+      RestoreDeletedDataFile(links_.root, links_.deliveredDir, result, name);
+    }
     LoadWorkingSettings(links_.root, links_.parameters);
     LoadTabFile(links_.root, links_.tabStops);
     LoadFunctionKeys(links_.root, links_.functionKeys);

@@ -90,6 +90,8 @@ struct SetupLinks {
   Session* sessions[2];  // reset by the Exec page's reset action
   ActiveSession& activeSession;  // the dialog's session toggle changes it; the opener restores it
   const char* versionText;
+  // The delivered data: a working file the field update deleted comes back from it.
+  const std::string& deliveredDir;
 };
 
 class SetupDialog : public WindowHandler {

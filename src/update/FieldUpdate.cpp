@@ -1,12 +1,16 @@
 // The field update (see FieldUpdate.h): the script read and checked as a whole,
 // then carried out. P, D and G take plain file names and act only inside the
-// folder of the last C, which must be a folder of the panel; copies replace their
-// target only once the whole new file is on disk, and D removes regular files only.
+// folder of the last C, which must be a folder of the panel; nothing on the stick
+// is read through a link; each payload is read once, while it is checked, into the
+// file that replaces its target only once it is whole on disk; D removes regular
+// files only.
 #include "update/FieldUpdate.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <memory>
+#include <vector>
 
 #include "platform/Files.h"
 #include "setup/FieldReader.h"
@@ -18,6 +22,9 @@ namespace {
 
 // The folder whose file names the G command copies.
 constexpr char kLogPattern[] = "\\hard disk\\PXTERM\\logs\\*.*";
+// The traffic logs hold what operators typed: their copies on the stick are
+// owner-only, as the logs are on the panel.
+constexpr unsigned kCopiedLogMode = 0600;
 
 // A name without a folder: no separator, no drive, not "." or "..".
 bool IsPlainFileName(const char* name) {
@@ -37,37 +44,73 @@ std::string InFolder(const std::string& folder, const std::string& name) {
 
 std::string Payload(const std::string& name) { return kUpdateFolder + name; }
 
-const char* CheckPayload(const RootFolder& root, const UpdateCommand& command) {
+// A P or D acts on a file of the target folder, or on nothing there: a folder, a
+// link or a device in its place is refused before anything changes.
+bool TargetIsFileOrMissing(const RootFolder& root, const std::string& path) {
+  const PathKind kind = KindOfPath(root, path);
+  return kind == PathKind::Missing || kind == PathKind::RegularFile;
+}
+
+// The copies of the payloads, made while the script is checked, by command: each
+// payload is read once, into a temporary file beside its target, and carrying the
+// command out renames that file over the target. What is installed is then exactly
+// what was summed, whatever happens on the stick in between.
+struct StagedCopies {
+  std::unique_ptr<ReplacingFile> copy[kMaxUpdateCommands];
+};
+
+// A payload is a regular file on the stick, reached without a link (a link could
+// make the copy read any file of the panel). It is copied as it is summed; a copy
+// that cannot be written fails when the command is carried out.
+const char* CheckPayload(const RootFolder& root, const std::string& target,
+                         const UpdateCommand& command, std::unique_ptr<ReplacingFile>* staged) {
   if (!IsPlainFileName(command.argument)) return UpdateMessage::BadFile;
-  // A link on the stick could make a copy read any file of the panel.
-  if (KindOfPath(root, Payload(command.argument)) != PathKind::RegularFile) {
+  const std::string path = InFolder(target, command.argument);
+  if (!TargetIsFileOrMissing(root, path)) return UpdateMessage::BadFile;
+  File source = File::OpenReadWithoutLinks(root, Payload(command.argument));
+  if (!source.IsOpen()) return UpdateMessage::BadFile;
+  auto copy = std::make_unique<ReplacingFile>(root, path);
+  std::uint8_t sum = 0;
+  std::uint8_t block[8192];
+  while (std::size_t count = source.Read(block, sizeof block)) {
+    for (std::size_t i = 0; i < count; ++i) sum = static_cast<std::uint8_t>(sum + block[i]);
+    copy->Write(block, count);
+  }
+  if (source.HasError()) return UpdateMessage::BadFile;
+  if (sum != command.check) return UpdateMessage::BadFileSum;  // the copy goes with it
+  *staged = std::move(copy);
+  return nullptr;
+}
+
+const char* CheckDelete(const RootFolder& root, const std::string& target, const char* name) {
+  if (!IsPlainFileName(name) || !TargetIsFileOrMissing(root, InFolder(target, name))) {
     return UpdateMessage::BadFile;
   }
-  File file = File::OpenRead(root, Payload(command.argument));
-  std::uint8_t sum = 0;
-  if (!file.IsOpen() || !SumOfBytes(file, &sum)) return UpdateMessage::BadFile;
-  return sum == command.check ? nullptr : UpdateMessage::BadFileSum;
+  return nullptr;
 }
 
 // The first reason to refuse the script, in the order of its commands; nullptr
-// when every command may be carried out.
-const char* CheckCommands(const RootFolder& root, const UpdateScript& script) {
+// when every command may be carried out (its payloads then staged).
+const char* CheckCommands(const RootFolder& root, const UpdateScript& script, StagedCopies* staged) {
   bool haveTarget = false;
+  std::string target;
   for (int i = 0; i < script.count; ++i) {
     const UpdateCommand& command = script.commands[i];
     const char* argument = command.argument;
     const char* failure = nullptr;
+    if (command.holdsNul) return UpdateMessage::BadCommand;
     switch (command.letter) {
       case 'C':
         if (!IsPanelFolder(root, argument)) failure = UpdateMessage::BadDirectory;
         haveTarget = true;
+        target = argument;
         break;
       case 'P':
-        failure = haveTarget ? CheckPayload(root, command) : UpdateMessage::BadDirectory;
+        failure = haveTarget ? CheckPayload(root, target, command, &staged->copy[i])
+                             : UpdateMessage::BadDirectory;
         break;
       case 'D':
-        if (!haveTarget) failure = UpdateMessage::BadDirectory;
-        else if (!IsPlainFileName(argument)) failure = UpdateMessage::BadFile;
+        failure = haveTarget ? CheckDelete(root, target, argument) : UpdateMessage::BadDirectory;
         break;
       case 'G':  // its argument is not used, but must not look like a path either
         if (!haveTarget) failure = UpdateMessage::BadDirectory;
@@ -82,23 +125,32 @@ const char* CheckCommands(const RootFolder& root, const UpdateScript& script) {
   return script.cutShort ? UpdateMessage::BadCommand : nullptr;
 }
 
-// The script opened, summed and read; nullptr, or why it is refused.
+// The script opened without following a link and without blocking, read whole
+// (at most kLargestScript bytes), summed and parsed; nullptr, or why it is refused.
 const char* ReadScript(const RootFolder& root, UpdateScript* script) {
-  File file = File::OpenRead(root, kUpdateScriptPath);
-  std::uint8_t sum = 0;
-  if (!file.IsOpen() || !SumOfBytes(file, &sum)) return UpdateMessage::NoScript;
-  if (sum != LoadUpdateCheckByte(root)) return UpdateMessage::BadScriptSum;
-  ReadUpdateCommands(file, script);
+  File file = File::OpenReadWithoutLinks(root, kUpdateScriptPath);
+  if (!file.IsOpen()) return UpdateMessage::NoScript;
+  std::vector<std::uint8_t> bytes;
+  std::uint8_t block[4096];
+  while (bytes.size() <= kLargestScript) {
+    const std::size_t got = file.Read(block, sizeof block);
+    if (got == 0) break;
+    bytes.insert(bytes.end(), block, block + got);
+  }
   // A stick pulled out now must not pass for a script that simply ends early.
-  if (file.HasError()) return UpdateMessage::NoScript;
+  if (file.HasError() || bytes.size() > kLargestScript) return UpdateMessage::NoScript;
+  File content = File::OverMemory(bytes.data(), bytes.size());
+  std::uint8_t sum = 0;
+  SumOfBytes(content, &sum);
+  if (sum != LoadUpdateCheckByte(root)) return UpdateMessage::BadScriptSum;
+  ReadUpdateCommands(content, script);
   return nullptr;
 }
 
-bool CopyPayload(const RootFolder& root, const std::string& target, const std::string& name,
-                 FieldUpdateResult* result) {
-  const std::string path = InFolder(target, name);
-  if (!CopyFile(root, Payload(name), path)) return false;
-  result->changedFiles.push_back(root.Resolve(path));
+bool InstallPayload(const RootFolder& root, const std::string& target, const UpdateCommand& command,
+                    std::unique_ptr<ReplacingFile>& staged, FieldUpdateResult* result) {
+  if (staged == nullptr || !staged->Commit()) return false;
+  result->changedFiles.push_back(root.Resolve(InFolder(target, command.argument)));
   return true;
 }
 
@@ -117,23 +169,27 @@ bool DeleteInTarget(const RootFolder& root, const std::string& target, const std
 bool CopyLogs(const RootFolder& root, const std::string& target) {
   bool allCopied = true;
   for (const DirectoryEntry& entry : ListDirectory(root, kLogPattern)) {
-    if ((entry.attributes & kAttributeDirectory) != 0) continue;
-    allCopied = CopyFile(root, InFolder(target, entry.name), Payload(entry.name)) && allCopied;
+    // A payload staged for a later P is no log.
+    if ((entry.attributes & kAttributeDirectory) != 0 || IsTemporaryFileName(entry.name)) continue;
+    allCopied = CopyFile(root, InFolder(target, entry.name), Payload(entry.name), kCopiedLogMode) &&
+                allCopied;
   }
   return allCopied;
 }
 
 // Carries out the commands up to the first E (*reachedEnd then set); a failed copy
 // or delete does not stop the others. False when any failed.
-bool CarryOut(const RootFolder& root, const UpdateScript& script, FieldUpdateResult* result,
-              bool* reachedEnd) {
+bool CarryOut(const RootFolder& root, const UpdateScript& script, StagedCopies& staged,
+              FieldUpdateResult* result, bool* reachedEnd) {
   std::string target;
   bool allDone = true;
   for (int i = 0; i < script.count; ++i) {
     const UpdateCommand& command = script.commands[i];
     switch (command.letter) {
       case 'C': target = command.argument; break;
-      case 'P': allDone = CopyPayload(root, target, command.argument, result) && allDone; break;
+      case 'P':
+        allDone = InstallPayload(root, target, command, staged.copy[i], result) && allDone;
+        break;
       case 'D': allDone = DeleteInTarget(root, target, command.argument, result) && allDone; break;
       case 'G': allDone = CopyLogs(root, target) && allDone; break;
       case 'E': *reachedEnd = true; return allDone;
@@ -156,14 +212,15 @@ bool SamePath(const std::string& a, const std::string& b) {
 FieldUpdateResult RunFieldUpdate(const RootFolder& root) {
   FieldUpdateResult result;
   UpdateScript script;
+  auto staged = std::make_unique<StagedCopies>();
   const char* failure = ReadScript(root, &script);
-  if (failure == nullptr) failure = CheckCommands(root, script);
+  if (failure == nullptr) failure = CheckCommands(root, script, staged.get());
   if (failure != nullptr) {
-    result.message = failure;
+    result.message = failure;  // the staged copies go: nothing has changed
     return result;
   }
   bool reachedEnd = false;
-  result.succeeded = CarryOut(root, script, &result, &reachedEnd);
+  result.succeeded = CarryOut(root, script, *staged, &result, &reachedEnd);
   if (!result.succeeded) result.message = UpdateMessage::Incomplete;
   else if (reachedEnd) result.message = UpdateMessage::Done;
   return result;
@@ -174,6 +231,18 @@ bool UpdateChangedDataFile(const RootFolder& root, const FieldUpdateResult& resu
   const std::string path = root.Resolve(DataFile(fileName));
   return std::any_of(result.changedFiles.begin(), result.changedFiles.end(),
                      [&path](const std::string& changed) { return SamePath(changed, path); });
+}
+
+bool RestoreDeletedDataFile(const RootFolder& root, const std::string& deliveredDir,
+                            const FieldUpdateResult& result, const char* fileName) {
+  if (deliveredDir.empty() || !UpdateChangedDataFile(root, result, fileName) ||
+      KindOfPath(root, DataFile(fileName)) != PathKind::Missing) {
+    return false;
+  }
+  const std::string delivered = RootFolder(deliveredDir).Resolve(DataFile(fileName));
+  int error = 0;
+  return KindOfPath(RootFolder(deliveredDir), DataFile(fileName)) == PathKind::RegularFile &&
+         CopyFilePath(delivered, root.Resolve(DataFile(fileName)), &error);
 }
 
 }  // namespace pxterm

@@ -16,7 +16,8 @@ namespace UpdateMessage {
 constexpr char NoScript[] = "Upd Fail:NO UPD File";        // the script does not open or read
 constexpr char BadScriptSum[] = "Upd Fail:Inv Filename";   // its byte sum is not the check byte
 constexpr char BadDirectory[] = "Upd Fail:Inv Dir Cmd";    // C names no folder of the panel; P, D or G before any C
-constexpr char BadFile[] = "Upd Fail:Inv File Cmd";        // not a plain file name, or the payload does not open
+// not a plain file name, a folder or link in the way, or the payload does not open
+constexpr char BadFile[] = "Upd Fail:Inv File Cmd";
 constexpr char BadFileSum[] = "Upd Fail:Inv File Chk";     // a payload's byte sum is not its check
 constexpr char BadCommand[] = "Upd Fail:Inv Script Cmd";   // an unknown letter, an over-long field, over 50 commands
 constexpr char Incomplete[] = "Upd Fail:Incomplete";       // a copy or delete failed; the others were carried out
@@ -44,5 +45,12 @@ FieldUpdateResult RunFieldUpdate(const RootFolder& root);
 // compared without regard to case, as the panel's file system does).
 bool UpdateChangedDataFile(const RootFolder& root, const FieldUpdateResult& result,
                            const char* fileName);
+
+// When the update deleted the data-folder file fileName, puts the delivered copy
+// from deliveredDir in its place, as a start does for a missing delivered file, so
+// that reading it again gives the delivered values, not a cleared table. True when
+// it was restored.
+bool RestoreDeletedDataFile(const RootFolder& root, const std::string& deliveredDir,
+                            const FieldUpdateResult& result, const char* fileName);
 
 }  // namespace pxterm

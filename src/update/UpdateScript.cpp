@@ -26,12 +26,13 @@ int HexDigit(char c) {
 
 }  // namespace
 
-ScriptFieldEnd ReadScriptField(File& file, int maxLength, char* buffer) {
+ScriptFieldEnd ReadScriptField(File& file, int maxLength, char* buffer, bool* holdsNul) {
   int length = 0;
   buffer[0] = '\0';
   for (;;) {
     const int c = file.ReadByte();
     if (c < 0) return ScriptFieldEnd::EndOfFile;
+    if (c == 0 && holdsNul != nullptr) *holdsNul = true;
     if (c == kComma) return ScriptFieldEnd::Delimiter;
     if (IsLineEnd(c)) {
       const int next = file.PeekByte();
@@ -52,9 +53,12 @@ void ReadUpdateCommands(File& file, UpdateScript* script) {
     UpdateCommand command;
     char letter[kCommandFieldMax + 1];
     char check[kCheckFieldMax + 1];
-    ScriptFieldEnd end = ReadScriptField(file, kCommandFieldMax, letter);
-    if (end == ScriptFieldEnd::Delimiter) end = ReadScriptField(file, kArgumentFieldMax, command.argument);
-    if (end == ScriptFieldEnd::Delimiter) end = ReadScriptField(file, kCheckFieldMax, check);
+    bool* nul = &command.holdsNul;
+    ScriptFieldEnd end = ReadScriptField(file, kCommandFieldMax, letter, nul);
+    if (end == ScriptFieldEnd::Delimiter) {
+      end = ReadScriptField(file, kArgumentFieldMax, command.argument, nul);
+    }
+    if (end == ScriptFieldEnd::Delimiter) end = ReadScriptField(file, kCheckFieldMax, check, nul);
     if (end == ScriptFieldEnd::EndOfFile) return;
     if (end == ScriptFieldEnd::TooLong || script->count == kMaxUpdateCommands) {
       script->cutShort = true;
@@ -89,7 +93,8 @@ int LoadUpdateCheckByte(const RootFolder& root) {
   File file = File::OpenRead(root, DataFile(kUpdateCheckFileName));
   if (!file.IsOpen()) return -1;
   char field[3];
-  if (ReadScriptField(file, 2, field) == ScriptFieldEnd::TooLong) return -1;
+  bool holdsNul = false;
+  if (ReadScriptField(file, 2, field, &holdsNul) == ScriptFieldEnd::TooLong || holdsNul) return -1;
   const std::size_t length = std::strlen(field);
   if (length == 0) return -1;
   int value = 0;

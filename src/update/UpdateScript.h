@@ -4,6 +4,7 @@
 // data folder.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 namespace pxterm {
@@ -18,6 +19,9 @@ constexpr char kUsbStorageFolder[] = "\\USB Storage";
 constexpr char kUpdateCheckFileName[] = "updcheck.txt";
 
 constexpr int kMaxUpdateCommands = 50;
+// A script of 50 commands is under 6 KB; one larger than this is refused unread, so
+// that a file without end (a link to a device) cannot hold the panel.
+constexpr std::size_t kLargestScript = 64 * 1024;
 constexpr int kCommandFieldMax = 4;    // only its first character counts
 constexpr int kArgumentFieldMax = 98;  // a directory path for C, a file name for P and D
 constexpr int kCheckFieldMax = 9;      // for P, the file's byte sum in hexadecimal
@@ -32,13 +36,16 @@ enum class ScriptFieldEnd {
 // A field ends at a comma or at a line end: a pair of line-end bytes (CR or LF,
 // then CR or LF), a CR or LF followed by a comma (taken with it), or a lone CR or
 // LF, which ends the field without taking the byte after it, so that a file with
-// LF-only or CR-only lines reads as one with CR LF.
-ScriptFieldEnd ReadScriptField(File& file, int maxLength, char* buffer);
+// LF-only or CR-only lines reads as one with CR LF. A NUL byte is kept in the field
+// like any other (the text then ends there); *holdsNul, when given, tells.
+ScriptFieldEnd ReadScriptField(File& file, int maxLength, char* buffer, bool* holdsNul = nullptr);
 
 struct UpdateCommand {
   char letter = 0;  // first character of the command field; 0 when it was empty
   char argument[kArgumentFieldMax + 1] = {};
   std::int64_t check = 0;  // the check field's value; 9 digits cannot overflow it
+  // A field held a NUL byte: its text would be cut there, so the command is refused.
+  bool holdsNul = false;
 };
 
 struct UpdateScript {

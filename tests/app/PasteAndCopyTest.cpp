@@ -1,7 +1,8 @@
 // Paste and copy in the running terminal (headless window, virtual clock, loop-back
 // hosts): pasted text reaches the host through the typed keys' path, paced to the
-// line; a mouse selection is shown inverted on the presented picture only and
-// copied as the text the screen shows. Without a pointer nothing changes.
+// line, controls as spaces, and ended when its line goes away; a mouse selection
+// is shown inverted on the presented picture only, copied as the text the screen
+// shows, and taken away when that text changes. Without a pointer nothing changes.
 
 #include <string>
 #include <vector>
@@ -187,6 +188,78 @@ TEST_F(PasteAndCopyTest, ASelectionIsShownInvertedAndCopiedAsTheScreenShowsIt) {
   window_->RunFor(10);
   EXPECT_EQ(window_->ClipboardText(Clipboard::Clipboard), "kept");
   EXPECT_EQ(window_->InvertedCount(), 0);
+}
+
+// Controls in pasted text reach the host as spaces, as xterm pastes them: no
+// escape sequence, bell, ^C, XOFF (which would stop a host obeying it) or DEL is
+// typed by a paste. A NUL is a space too, and the text after it goes as well.
+TEST_F(PasteAndCopyTest, PastedControlsReachTheHostAsSpaces) {
+  AttachPointer();
+  window_->SetClipboardText(Clipboard::Clipboard,
+                            std::string("rm\x1b[2J\a\x03\x13\x7f\0after\x11\tend\xc2\x9b" "1m", 25));
+  ShiftInsert();
+  window_->RunFor(300);
+  EXPECT_EQ(Com(1).Written(), "rm [2J     after \tend 1m");
+}
+
+// A paste more than a paste may hold is refused whole, and said.
+TEST_F(PasteAndCopyTest, APasteTooLongIsRefusedAndSaid) {
+  AttachPointer();
+  window_->SetClipboardText(Clipboard::Clipboard, std::string(kLongestPaste + 1, 'x'));
+  ::testing::internal::CaptureStderr();
+  ShiftInsert();
+  window_->RunFor(200);
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+            "pxterm: nothing pasted: 1048577 bytes are more than a paste may hold (1048576)\n");
+  EXPECT_EQ(Com(1).Written(), "");
+}
+
+// A paste ends when its line goes away (an adapter pulled out), as it does on a
+// session switch: when the line comes back, nothing more of it is sent, so the
+// host never gets a paste with a hole in the middle.
+TEST_F(PasteAndCopyTest, APasteEndsWhenItsLineGoesAway) {
+  AttachPointer();
+  window_->SetClipboardText(Clipboard::Clipboard, std::string(4000, 'p'));
+  ShiftInsert();
+  window_->RunFor(1000);
+  ASSERT_GT(Com(1).Written().size(), 100u);
+  Com(1).lost = true;
+  window_->RunFor(1500);  // the watch closes the line
+  EXPECT_FALSE(Com(1).open);
+  EXPECT_FALSE(app_->paste.Pending());
+  Com(1).ClearWritten();
+  Com(1).lost = false;
+  Com(1).open = true;  // plugged in again
+  window_->RunFor(3000);
+  EXPECT_EQ(Com(1).Written().find('p'), std::string::npos);
+}
+
+// A selection goes when the host writes over the text under it (a scroll here),
+// as in xterm: the highlight is taken off and releasing the button copies
+// nothing, rather than text that was never shown selected.
+TEST_F(PasteAndCopyTest, ASelectionGoesWhenTheTextUnderItChanges) {
+  Com(1).Receive("\x1b[2;1Hfirst\r\nsecond");
+  window_->RunFor(200);
+  AttachPointer();
+  window_->SetClipboardText(Clipboard::Clipboard, "kept");
+  window_->PostMouse(MouseButton::Left, true, X(0), Y(2));
+  window_->PostMouse(MouseButton::None, false, X(5), Y(3));
+  window_->RunFor(10);
+  EXPECT_GT(window_->InvertedCount(), 0);
+  Com(1).Receive("\x1b[24;1H\r\n");  // the page scrolls up one line
+  window_->RunFor(100);
+  EXPECT_EQ(window_->InvertedCount(), 0);
+  window_->PostMouse(MouseButton::Left, false, X(5), Y(3));
+  window_->RunFor(10);
+  EXPECT_EQ(window_->ClipboardText(Clipboard::Clipboard), "kept");
+  // Text written elsewhere leaves a selection alone.
+  window_->PostMouse(MouseButton::Left, true, X(0), Y(1));
+  window_->PostMouse(MouseButton::None, false, X(5), Y(2));
+  Com(1).Receive("\x1b[10;1Hfar away");
+  window_->RunFor(100);
+  window_->PostMouse(MouseButton::Left, false, X(5), Y(2));
+  window_->RunFor(10);
+  EXPECT_EQ(window_->ClipboardText(Clipboard::Clipboard), "first\nsecond");
 }
 
 }  // namespace

@@ -1,10 +1,14 @@
 // What the real program tells its user: --check's line per device and its status,
-// a root folder that cannot be written (said once; the terminal goes on), and a
-// deleted glyph atlas file made again by --prepare and by a plain start.
+// a root folder that cannot be written (said once; the terminal goes on), a
+// deleted glyph atlas file made again by --prepare and by a plain start, a FIFO
+// where a file is read, a script that is no file, the temporary files of an
+// interrupted save removed at start, a printer that fails, and a settings file
+// that cannot be read.
 
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -13,7 +17,9 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
+#include "support/PreparedRoot.h"
 #include "support/TempRoot.h"
 
 namespace pxterm {
@@ -161,6 +167,159 @@ TEST_F(ProgramMessagesTest, ADeletedGlyphAtlasIsMadeAgain) {
   fs::remove(atlas);
   EXPECT_EQ(Pxterm("--headless" + Root() + " --com1 none --com2 none --exit-after 300").status, 0);
   EXPECT_TRUE(fs::exists(atlas));
+}
+
+// A FIFO in place of any file a start reads (which once blocked the start for
+// ever, with no message): the start goes on, saying the path and what stands there.
+// A delivered file is copied in the FIFO's place as a missing one would be; the
+// atlas size record, which is not delivered, is read as missing (the atlases are
+// drawn again). The runs go side by side, each under a time-out.
+TEST_F(ProgramMessagesTest, AFifoInPlaceOfAFileTheStartReadsIsSaidAndPassedOver) {
+  const fs::path prepared = testing::PreparedRootTemplate();
+  const char* const files[] = {
+      "HARD DISK/PXTERM/eiavals.txt",   "HARD DISK/PXTERM/auxvals.txt",
+      "HARD DISK/PXTERM/DISPPRMS.txt",  "HARD DISK/PXTERM/pagedefs.txt",
+      "HARD DISK/PXTERM/dispopts.txt",  "HARD DISK/PXTERM/termtabs.txt",
+      "HARD DISK/PXTERM/keycodes.txt",  "HARD DISK/PXTERM/fkeys.txt",
+      "HARD DISK/PXTERM/exitcode.txt",  "HARD DISK/PXTERM/lucon.ttf",
+      "HARD DISK/TTFONTS/atlas-size.txt",
+  };
+  std::string runs;
+  for (std::size_t i = 0; i < std::size(files); ++i) {
+    const fs::path root = dir_ / ("root" + std::to_string(i));
+    fs::create_directories(root / "HARD DISK");
+    fs::copy(prepared / "HARD DISK" / "PXTERM", root / "HARD DISK" / "PXTERM",
+             fs::copy_options::recursive);
+    if (std::string(files[i]).find("TTFONTS") != std::string::npos) {
+      fs::copy(prepared / "HARD DISK" / "TTFONTS", root / "HARD DISK" / "TTFONTS");
+    } else {
+      fs::create_directory_symlink(prepared / "HARD DISK" / "TTFONTS", root / "HARD DISK" / "TTFONTS");
+    }
+    fs::remove(root / files[i]);
+    ASSERT_EQ(::mkfifo((root / files[i]).c_str(), 0644), 0);
+    const std::string n = std::to_string(i);
+    runs += "(timeout 30 '" PXTERM_PROGRAM "' --headless --root '" + root.string() +
+            "' --size 640x480 --com1 none --com2 none --lpt1 none --exit-after 1500 >/dev/null 2>'" +
+            (dir_ / ("err" + n)).string() + "'; echo $? >'" + (dir_ / ("status" + n)).string() +
+            "') & ";
+  }
+  ASSERT_EQ(std::system((runs + "wait").c_str()), 0);
+  for (std::size_t i = 0; i < std::size(files); ++i) {
+    SCOPED_TRACE(files[i]);
+    const std::string n = std::to_string(i);
+    const fs::path root = dir_ / ("root" + std::to_string(i));
+    EXPECT_EQ(ReadFile(dir_ / ("status" + n)), "0\n");
+    const std::string err = ReadFile(dir_ / ("err" + n));
+    EXPECT_NE(err.find("pxterm: " + (root / files[i]).string() + " is a FIFO"), std::string::npos) << err;
+    EXPECT_TRUE(fs::is_regular_file(root / files[i]));
+  }
+}
+
+// --script takes a file: a FIFO or a folder given instead is refused at once with
+// the path and what it is, exit status 2, where the start blocked or ran nothing.
+TEST_F(ProgramMessagesTest, AScriptThatIsNotAFileIsRefused) {
+  ASSERT_EQ(::mkfifo((dir_ / "fifo").c_str(), 0644), 0);
+  fs::create_directory(dir_ / "folder");
+  for (const char* name : {"fifo", "folder"}) {
+    const std::string path = (dir_ / name).string();
+    const Outcome run = Pxterm("--headless" + Root() + " --com1 none --com2 none --script '" + path +
+                               "' --exit-after 3000");
+    EXPECT_EQ(run.status, 2) << name;
+    EXPECT_NE(run.err.find("cannot read the script " + path + ": it is a"), std::string::npos) << run.err;
+  }
+}
+
+// A script line that starts with a vertical tab or a form feed is read as one
+// starting with a blank (it once ended the program by an uncaught exception).
+TEST_F(ProgramMessagesTest, AScriptLineStartingWithOtherBlanksIsRead) {
+  for (const char* blank : {"\v", "\f"}) {
+    testing::WriteFile(dir_ / "script.txt", std::string("wait 10\n") + blank + "wait 10\n" + blank + "quit\n");
+    const Outcome run = Pxterm("--headless" + Root() + " --com1 none --com2 none --script '" +
+                               (dir_ / "script.txt").string() + "' --exit-after 20000");
+    EXPECT_EQ(run.status, 0) << int(blank[0]) << run.err;
+  }
+}
+
+// The temporary files that a killed save or copy leaves (".NAME.tmp" and six
+// letters, in the data folder, the logs folder or the atlases' folder) go at the
+// next start, said once with what they held; files of other names stay.
+TEST_F(ProgramMessagesTest, TemporaryFilesLeftByAnInterruptedSaveGoAtStart) {
+  Prepare();
+  const fs::path data = root_ / "HARD DISK" / "PXTERM";
+  const fs::path left[] = {data / ".eiavals.txt.tmpAb12Cd", data / "logs" / ".R01021530.txt.tmpzzzzzz",
+                           root_ / "HARD DISK" / "TTFONTS" / ".bitA0.bmp.tmp0a1B2c"};
+  for (const fs::path& path : left) testing::WriteFile(path, std::string(1000, 'x'));
+  const fs::path kept[] = {data / ".eiavals.txt.tmp", data / "notes.tmpAb12Cd", data / ".hidden"};
+  for (const fs::path& path : kept) testing::WriteFile(path, "kept");
+  const Outcome run = Pxterm("--headless" + Root() + " --com1 none --com2 none --exit-after 300");
+  EXPECT_EQ(run.status, 0);
+  for (const fs::path& path : left) EXPECT_FALSE(fs::exists(path)) << path;
+  for (const fs::path& path : kept) EXPECT_TRUE(fs::exists(path)) << path;
+  EXPECT_NE(run.err.find("pxterm: removed 3 temporary files (3000 bytes) that an interrupted save "
+                         "or copy left under " + root_.string()),
+            std::string::npos)
+      << run.err;
+}
+
+// A print job to a device that fails every write (/dev/full, as a full disk or a
+// broken printer port does) is said once, with the bytes lost, and the terminal
+// goes on.
+TEST_F(ProgramMessagesTest, APrinterThatFailsIsSaidOnce) {
+  Prepare();
+  testing::WriteFile(dir_ / "print.txt",
+                     "wait 800\nkey KPDot shift ctrl\nwait 200\nkey KPDot shift ctrl\nwait 200\nquit\n");
+  const Outcome run = Pxterm("--headless" + Root() + " --com1 none --com2 none --lpt1 file:/dev/full "
+                             "--script '" + (dir_ / "print.txt").string() + "'");
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.err,
+            "pxterm: the printer does not take what is printed (it takes no more bytes): 48 bytes "
+            "of a print job are lost, and so are those of later jobs until it prints again\n");
+}
+
+// A working settings file that exists but cannot be read (binary junk, a folder;
+// no permission too, where the test is not run by root) is said at start with the
+// reason, and leaving setup with Y does not save the cleared set over it: that is
+// said instead, and the file stays as it was.
+TEST_F(ProgramMessagesTest, AnUnreadableSettingsFileIsSaidAndNeverSavedOver) {
+  Prepare();
+  const fs::path settings = root_ / "HARD DISK" / "PXTERM" / "eiavals.txt";
+  std::string junk;
+  for (int i = 0; i < 4096; ++i) junk.push_back(static_cast<char>((i * 131 + 7) % 256));
+  struct Case {
+    const char* name;
+    std::string reason;
+  };
+  std::vector<Case> cases = {
+      {"junk", "it holds no settings: its first line is not a name, a value and a text"},
+      {"folder", "it is a folder"},
+  };
+  if (::geteuid() != 0) cases.push_back({"no permission", "permission denied"});
+  testing::WriteFile(dir_ / "save.txt", "wait 700\nkey ScrollLock ctrl\nwait 200\nkey Pause\nkey y\n"
+                                        "wait 300\nquit\n");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(settings);
+    if (std::string(c.name) == "folder") fs::create_directory(settings);
+    else testing::WriteFile(settings, junk);
+    if (std::string(c.name) == "no permission") fs::permissions(settings, fs::perms::none);
+    const Outcome run = Pxterm("--headless" + Root() + " --com1 none --com2 none --script '" +
+                               (dir_ / "save.txt").string() + "'");
+    fs::permissions(settings, fs::perms::owner_all, fs::perm_options::add);
+    EXPECT_EQ(run.status, 0);
+    const std::string path = settings.string();
+    if (std::string(c.name) != "folder") {  // the file layer says a folder
+      EXPECT_NE(run.err.find("pxterm: " + path + " cannot be read (" + c.reason +
+                             "): the settings of session 1 start cleared"),
+                std::string::npos)
+          << run.err;
+    }
+    EXPECT_NE(run.err.find("pxterm: " + path + " is not replaced by the settings being saved: it "
+                           "exists but cannot be read (" + c.reason + ")"),
+              std::string::npos)
+        << run.err;
+    if (std::string(c.name) == "folder") EXPECT_TRUE(fs::is_directory(settings));
+    else EXPECT_EQ(ReadFile(settings), junk);
+  }
 }
 
 }  // namespace

@@ -34,6 +34,7 @@ class TestKeyboardServices : public KeyboardServices {
   std::uint32_t LineSpeed() override { return 9600; }
   int TransmitQueued() override { return 0; }
   bool EightBitLine() override { return eightBitLine; }
+  bool LineUp() override { return lineUp; }
   void SendHoldXoff(int s) override { ports_.SendHoldXoff(s); }
   void SendXon(int s) override { ports_.SendXon(s); }
   void SetSessionDtr(int s, bool on) override { ports_.SetSessionDtr(s, on); }
@@ -48,6 +49,7 @@ class TestKeyboardServices : public KeyboardServices {
   void RunSetup() override { calls.push_back("setup"); }
 
   bool shift = false, ctrl = false, capsLock = false, numLock = false, eightBitLine = true;
+  bool lineUp = true;
   int areaRows[2] = {24, 24};
   std::vector<std::string> calls;
   int backlights = 0;

@@ -1,5 +1,5 @@
-// The bytes a paste sends for the clipboard's UTF-8 text, malformed text included,
-// and a paste that would be too long refused whole.
+// The bytes a paste sends for the clipboard's UTF-8 text, malformed text and
+// controls included, and a paste that would be too long refused whole.
 #include <gtest/gtest.h>
 
 #include "KeyboardFixture.h"
@@ -21,7 +21,11 @@ TEST(PasteTest, ClipboardTextBecomesTheBytesTheTerminalSends) {
       {"a byte that starts nothing", "\xff", "?"},
       {"cut short at the end", "a\xe2\x94", "a??"},
       {"an overlong form", "\xc0\xaf", "??"},
-      {"a tab and escape", "\t\x1b", "\t\x1b"},
+      {"a tab stays", "a\tb", "a\tb"},
+      // Controls become spaces, as xterm pastes them: an escape sequence, BEL, ^C,
+      // XOFF, DEL, a NUL (which no longer ends the paste), C1 controls.
+      {"controls", std::string("\x1b[2J\a\x03\x13\x7f\0z", 10), " [2J     z"},
+      {"C1 controls", "\xc2\x9b" "1m\xc2\x80\xc2\x9f\xc2\xa0", " 1m  \xa0"},
   };
   for (const auto& c : cases) EXPECT_EQ(PastedBytes(c.text), c.bytes) << c.name;
 }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "support/TempRoot.h"
 
@@ -270,6 +271,53 @@ TEST_F(FilesTest, ContainsOnlyWhatLiesInsideTheRootOrAMappedFolder) {
   std::filesystem::create_directory_symlink(sibling, Under("sib"));
   EXPECT_FALSE(root_.Contains("\\sib"));
   std::filesystem::remove_all(sibling);
+}
+
+// Whatever stands where a file is read, the read never blocks (a hang would end the
+// test by its alarm): a FIFO, a folder or a device opens nothing, as a missing file,
+// and is said once on standard error with its path and what it is. A link to a
+// regular file is read; OpenReadWithoutLinks refuses a link anywhere below the root.
+TEST_F(FilesTest, OnlyRegularFilesOpenAndAnythingElseIsSaidOnce) {
+  ::alarm(10);
+  const std::string fifo = Under("HARD DISK/PXTERM/fkeys.txt");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+  std::filesystem::create_directory(Under("HARD DISK/PXTERM/keycodes.txt"));
+  std::filesystem::create_symlink("/dev/zero", Under("HARD DISK/PXTERM/termtabs.txt"));
+  std::filesystem::create_symlink(Under("HARD DISK/PXTERM/eiavals.txt"), Under("HARD DISK/PXTERM/link.txt"));
+  const struct {
+    const char* name;
+    const char* what;  // nullptr: opens
+  } cases[] = {
+      {"fkeys.txt", "a FIFO"},
+      {"keycodes.txt", "a folder"},
+      {"termtabs.txt", "a character device"},
+      {"link.txt", nullptr},
+      {"eiavals.txt", nullptr},
+  };
+  for (const auto& c : cases) {
+    const std::string panel = std::string("\\hard disk\\pxterm\\") + c.name;
+    const std::string path = root_.Resolve(panel);
+    ::testing::internal::CaptureStderr();
+    const bool opened = File::OpenRead(root_, panel).IsOpen();
+    const bool openedAgain = File::OpenRead(root_, panel).IsOpen();
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(opened, c.what == nullptr) << c.name;
+    EXPECT_EQ(openedAgain, opened) << c.name;
+    if (c.what != nullptr) {
+      EXPECT_EQ(said, "pxterm: " + path + " is " + c.what +
+                          ", not a file: it is read as if it were missing\n");
+    } else {
+      EXPECT_EQ(said, "");
+    }
+  }
+  EXPECT_TRUE(File::OpenReadWithoutLinks(root_, "\\hard disk\\pxterm\\eiavals.txt").IsOpen());
+  ::testing::internal::CaptureStderr();
+  EXPECT_FALSE(File::OpenReadWithoutLinks(root_, "\\hard disk\\pxterm\\link.txt").IsOpen());
+  std::filesystem::create_directory_symlink(Under("HARD DISK/PXTERM"), Under("linked"));
+  EXPECT_FALSE(File::OpenReadWithoutLinks(root_, "\\linked\\eiavals.txt").IsOpen());
+  EXPECT_NE(::testing::internal::GetCapturedStderr().find("link.txt is a symbolic link"), std::string::npos);
+  EXPECT_TRUE(File::OpenRead(root_, "\\linked\\eiavals.txt").IsOpen());
+  ::alarm(0);
 }
 
 TEST_F(FilesTest, KindOfPathNeverFollowsALink) {

@@ -1,6 +1,7 @@
 // Tests of print jobs and printer readiness against loop-back devices: what each
 // kind of printer receives and in how many writes, where a stalled parallel printer
-// ends the job, and the paper-out and DSR rules of readiness.
+// ends the job, what a failing printer says, and the paper-out and DSR rules of
+// readiness.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -119,6 +120,44 @@ TEST_F(PrinterTest, StalledParallelPrinterEndsTheJobAtTheRefusedByte) {
     printer.PrintRows(0, 0, 1);
     EXPECT_EQ(stalling.Written(), std::string("ABCDEF\r\n").substr(0, taken));
   }
+}
+
+// A printer that stops taking bytes is said once, with what the job lost, and once
+// it takes a whole job again, with all that was lost meanwhile; jobs in between
+// are lost without another word. The same for a serial printer's short writes.
+TEST_F(PrinterTest, APrinterThatFailsIsSaidOnceAndTheBytesLostWhenItPrintsAgain) {
+  Put(0, 0, 0, "ABCDEF");
+  Put(0, 1, 0, "GHI");
+  parameters->Value(0, Param::PrintFormFeed) = 1;  // a job is 8 + 5 + 1 bytes
+  const std::string failing =
+      "pxterm: the printer does not take what is printed (it takes no more bytes): ";
+  StallingDevice stalling;
+  stalling.bytesBeforeStall = 3;
+  UseParallel(stalling);
+  ::testing::internal::CaptureStderr();
+  printer.PrintRows(0, 0, 1);
+  printer.PrintRows(0, 0, 1);
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+            failing + "11 bytes of a print job are lost, and so are those of later jobs until it "
+                      "prints again\n");
+  stalling.bytesBeforeStall = 1000;
+  ::testing::internal::CaptureStderr();
+  printer.PrintRows(0, 0, 1);
+  printer.PrintRows(0, 0, 1);
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+            "pxterm: the printer prints again; 25 bytes were lost\n");
+
+  LoopbackDevice serial;
+  serial.writeLimit = 4;  // each line cut to its first four bytes
+  printer.SetPrinterPort(&serial, false);
+  ::testing::internal::CaptureStderr();
+  printer.PrintRows(0, 0, 1);
+  serial.writeLimit = -1;
+  printer.PrintRows(0, 0, 1);
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+            failing + "5 bytes of a print job are lost, and so are those of later jobs until it "
+                      "prints again\npxterm: the printer prints again; 5 bytes were lost\n");
+  EXPECT_EQ(serial.Written(), "ABCDGHI\r\f" "ABCDEF\r\nGHI\r\n\f");
 }
 
 TEST_F(PrinterTest, OutOfPaperParallelPrinterPrintsNothingButSerialPrinterWithoutDsrDoes) {

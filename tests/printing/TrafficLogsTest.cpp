@@ -1,6 +1,7 @@
 // Tests of the traffic logs in a temporary root folder with a virtual clock: names,
 // content and permissions, the transmit buffer, rotation by size and by day, the
-// purge of old files, and logs that cannot be created.
+// purge of old files (empty ones first), logs that cannot be created, and writes
+// that fail on a full disk.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -227,6 +228,52 @@ TEST_F(TrafficLogsTest, PurgeNeverTouchesTheOpenLogsEvenWhenTheyAreOldest) {
   logs->AppendReceived(1, "kept", 4);
   logs->WritePendingAndClose();
   EXPECT_EQ(Log("R203140905.txt"), "kept");
+}
+
+// A terminal killed and started again and again: each start opens four new logs
+// (empty when it is killed at once) and purges four files. The empty logs go
+// before the logs that hold traffic, so fourteen such starts keep every traffic
+// log but the four the first start had to delete to get under fifty.
+TEST_F(TrafficLogsTest, RestartsInALoopDeleteEmptyLogsBeforeLogsHoldingTraffic) {
+  MakeOldFiles(55);  // each holds a byte of traffic
+  for (int start = 0; start < 14; ++start) {
+    clock.SetLocal({2026, 3, 14, 10, start, 0});
+    TrafficLogs killed(root, clock);
+    killed.OpenAtStartup();
+  }
+  int holdingTraffic = 0;
+  for (int i = 0; i < 55; ++i) holdingTraffic += LogExists("old" + std::to_string(100 + i) + ".txt");
+  EXPECT_EQ(holdingTraffic, 51);
+  for (int i = 0; i < 4; ++i) EXPECT_FALSE(LogExists("old" + std::to_string(100 + i) + ".txt")) << i;
+  EXPECT_EQ(FilesInFolder(), 55);  // the 51, and the four logs of the last start
+}
+
+// A full disk (here the file size limit) makes log writes fail: said once when
+// writing starts failing, naming the log and the reason, and once when it works
+// again, with the bytes lost meanwhile. The terminal goes on logging what it can.
+TEST_F(TrafficLogsTest, WritesThatFailAreSaidOnceAndTheBytesLostWhenTheyWorkAgain) {
+  logs->OpenAtStartup();
+  ::testing::internal::CaptureStderr();
+  {
+    testing::FileSizeLimit limit(300);  // the captured message must fit too
+    logs->AppendReceived(0, std::string(250, 'a').data(), 250);
+    logs->AppendReceived(0, std::string(100, 'b').data(), 100);  // 50 reach the file
+    logs->AppendReceived(0, "c", 1);
+    logs->LogTransmitted(0, std::string(400, 't').data(), 400);  // 300 reach the file
+    logs->FlushLogs();
+  }
+  const std::string failing = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(failing, "pxterm: writing the traffic log " + temp.Path("Hard Disk/PXTERM/logs/").string() +
+                         "R03140905.txt fails (file too large): what is received and sent is not "
+                         "logged until writing works again\n");
+  ::testing::internal::CaptureStderr();
+  logs->AppendReceived(0, "back", 4);
+  logs->FlushLogs();
+  logs->AppendReceived(0, "more", 4);
+  logs->FlushLogs();
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+            "pxterm: the traffic logs are written again; 151 bytes were lost\n");
+  EXPECT_EQ(Log("R03140905.txt"), std::string(250, 'a') + std::string(50, 'b') + "backmore");
 }
 
 TEST_F(TrafficLogsTest, MissingFolderSkipsLoggingUntilTheNextOpening) {

@@ -73,7 +73,7 @@ class SetupDialogTest : public ::testing::Test {
     dialog = std::make_unique<SetupDialog>(
         SetupLinks{window, fonts, board, *root, t->parameters, t->menus, t->tabStops,
                    t->functionKeys, t->defaultKeys, {&t->sessions[0], &t->sessions[1]}, active,
-                   "PXTERM.03.23"},
+                   "PXTERM.03.23", deliveredDir},
         memory);
     source = std::make_unique<StepSource>(window, std::move(steps));
     window.SetLoopSource(source.get());
@@ -124,6 +124,7 @@ class SetupDialogTest : public ::testing::Test {
   std::int32_t& Value(int set, int number) { return t->parameters.Value(set, number); }
 
   testing::DeliveredRoot data;
+  const std::string deliveredDir = PXTERM_DELIVERED_DATA;  // the field update restores from it
   std::unique_ptr<SetupTables> t = std::make_unique<SetupTables>();
   VirtualClock clock{1000};
   HeadlessWindow window{clock, kWidth, kHeight};

@@ -30,19 +30,10 @@ std::string Row(const std::string& screen, int row) {
   return line;
 }
 
-TEST(UpdateRun, TechnicianUpdatesThePanelFromTheExecPageAndYKeepsIt) {
-  const testing::TempRoot temp;
-  const fs::path dir = temp.Dir();
-  const fs::path root = dir / "root", stick = dir / "stick";
-  // The payload: the delivered working settings of session 1 with auto wrap off.
-  std::string settings = ReadFile(fs::path(PXTERM_DELIVERED_DATA) / "HARD DISK" / "PXTERM" / "eiavals.txt");
-  const std::size_t at = settings.find("\r\nAutoWrap,1,");
-  ASSERT_NE(at, std::string::npos);
-  settings.replace(at, 13, "\r\nAutoWrap,0,");
-  WriteFile(stick / "PXTRMupd" / "eiavals.txt", settings);
-  WriteFile(stick / "PXTRMupd" / "PXTERM.upd",
-           Balanced("C,\\HARD DISK\\PXTERM,0\r\nP,eiavals.txt," + HexSum(settings) +
-                    "\r\nC,\\Hard Disk\\PXTERM\\logs,0\r\nG,,0\r\nE,,0\r\n"));
+// Runs the real program on root with the stick mounted at stick: setup opened,
+// the Exec page's update run, the page dumped to exec.txt, setup left with Y.
+// Returns the program's exit status.
+int RunTheUpdateAndSave(const fs::path& dir, const fs::path& root, const fs::path& stick) {
   WriteFile(dir / "script.txt", "wait 700\n"
                                "key ScrollLock ctrl\n"
                                "wait 200\n"
@@ -59,7 +50,23 @@ TEST(UpdateRun, TechnicianUpdatesThePanelFromTheExecPageAndYKeepsIt) {
                               "' --size 640x480 --usb '" + stick.string() +
                               "' --com1 none --com2 none --script '" + (dir / "script.txt").string() +
                               "' > /dev/null";
-  ASSERT_EQ(std::system(command.c_str()), 0);
+  return std::system(command.c_str());
+}
+
+TEST(UpdateRun, TechnicianUpdatesThePanelFromTheExecPageAndYKeepsIt) {
+  const testing::TempRoot temp;
+  const fs::path dir = temp.Dir();
+  const fs::path root = dir / "root", stick = dir / "stick";
+  // The payload: the delivered working settings of session 1 with auto wrap off.
+  std::string settings = ReadFile(fs::path(PXTERM_DELIVERED_DATA) / "HARD DISK" / "PXTERM" / "eiavals.txt");
+  const std::size_t at = settings.find("\r\nAutoWrap,1,");
+  ASSERT_NE(at, std::string::npos);
+  settings.replace(at, 13, "\r\nAutoWrap,0,");
+  WriteFile(stick / "PXTRMupd" / "eiavals.txt", settings);
+  WriteFile(stick / "PXTRMupd" / "PXTERM.upd",
+           Balanced("C,\\HARD DISK\\PXTERM,0\r\nP,eiavals.txt," + HexSum(settings) +
+                    "\r\nC,\\Hard Disk\\PXTERM\\logs,0\r\nG,,0\r\nE,,0\r\n"));
+  ASSERT_EQ(RunTheUpdateAndSave(dir, root, stick), 0);
   EXPECT_EQ(Row(ReadFile(dir / "exec.txt"), 3).substr(58), "Update Done") << ReadFile(dir / "exec.txt");
   EXPECT_EQ(ReadFile(root / "HARD DISK" / "PXTERM" / "eiavals.txt"), settings);
   int logs = 0;
@@ -69,6 +76,20 @@ TEST(UpdateRun, TechnicianUpdatesThePanelFromTheExecPageAndYKeepsIt) {
     ++logs;
   }
   EXPECT_GE(logs, 1);
+}
+
+// The working settings deleted by an update (D) come back from the delivered data,
+// as at a start, before they are read again: leaving setup with Y then saves the
+// delivered values, not a cleared set (which put the line at 300 bit/s).
+TEST(UpdateRun, AWorkingFileTheUpdateDeletedComesBackAsDelivered) {
+  const testing::TempRoot temp;
+  const fs::path dir = temp.Dir();
+  const fs::path root = dir / "root", stick = dir / "stick";
+  WriteFile(stick / "PXTRMupd" / "PXTERM.upd",
+            Balanced("C,\\HARD DISK\\PXTERM,0\r\nD,eiavals.txt,0\r\nE,,0\r\n"));
+  ASSERT_EQ(RunTheUpdateAndSave(dir, root, stick), 0);
+  EXPECT_EQ(ReadFile(root / "HARD DISK" / "PXTERM" / "eiavals.txt"),
+            ReadFile(fs::path(PXTERM_DELIVERED_DATA) / "HARD DISK" / "PXTERM" / "eiavals.txt"));
 }
 
 }  // namespace

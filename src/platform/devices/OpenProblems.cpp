@@ -1,5 +1,5 @@
 // Describing why a device did not open: the error, the device's group and the
-// process that holds it.
+// processes that hold it (the holder of its lock first).
 #include "platform/devices/OpenProblems.h"
 
 #include <cerrno>
@@ -9,6 +9,7 @@
 #include <grp.h>
 #include <pwd.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 #include <vector>
 
@@ -79,14 +80,43 @@ std::string DescribeNotALine(const std::string& path) {
 }
 
 std::string DescribeInUse(const std::string& path) {
-  DeviceHolder holder;
-  if (!FindDeviceHolder(path, &holder)) {
-    return "in use by another program (its process is not visible to you)";
-  }
-  if (holder.pid == ::getpid()) {
+  const std::vector<DeviceHolder> holders = FindDeviceHolders(path);
+  if (holders.empty()) return "in use by another program (its process is not visible to you)";
+  if (holders[0].pid == ::getpid()) {
     return "in use by this terminal itself: another of its devices names the same line";
   }
-  return "in use by process " + std::to_string(holder.pid) + " (" + holder.program + ")";
+  std::string text =
+      "in use by process " + std::to_string(holders[0].pid) + " (" + holders[0].program + ")";
+  for (std::size_t i = 1; i < holders.size(); ++i) {
+    text += (i == 1 ? ", also open in process " : ", process ") + std::to_string(holders[i].pid) +
+            " (" + holders[i].program + ")";
+  }
+  return text;
+}
+
+// The processes that hold an advisory lock (flock, or a lock on a range) on the
+// file of inode on the file system fsDevice, as /proc/locks lists them:
+// "1: FLOCK  ADVISORY  WRITE 1234 00:05:567 0 EOF" (a waiting lock has "->" first).
+std::vector<int> LockHolders(dev_t fsDevice, ino_t inode) {
+  std::vector<int> pids;
+  std::FILE* locks = std::fopen("/proc/locks", "r");
+  if (locks == nullptr) return pids;
+  char line[256];
+  while (std::fgets(line, sizeof line, locks) != nullptr) {
+    char kind[16], mode[16], access[16];
+    int pid = 0;
+    unsigned major = 0, minor = 0;
+    unsigned long long number = 0;
+    if (std::sscanf(line, "%*d: %15s %15s %15s %d %x:%x:%llu", kind, mode, access, &pid, &major,
+                    &minor, &number) != 7) {
+      continue;  // a waiting lock ("->") or a line of another shape
+    }
+    if (major == ::major(fsDevice) && minor == ::minor(fsDevice) && number == inode && pid > 0) {
+      pids.push_back(pid);
+    }
+  }
+  std::fclose(locks);
+  return pids;
 }
 
 }  // namespace
@@ -116,25 +146,39 @@ std::string DescribePermission(const std::string& path) {
          ", mode " + mode + ")";
 }
 
-bool FindDeviceHolder(const std::string& path, DeviceHolder* holder) {
+// The holder of the lock comes first (the terminal, picocom and other serial tools
+// lock the line they open), then the other processes that have the device open,
+// in the order of /proc. This process comes only when no other holds the device.
+std::vector<DeviceHolder> FindDeviceHolders(const std::string& path) {
+  std::vector<DeviceHolder> holders;
   struct stat device {};
-  if (::stat(path.c_str(), &device) != 0 || !S_ISCHR(device.st_mode)) return false;
-  const std::string self = "/proc/" + std::to_string(::getpid());
+  if (::stat(path.c_str(), &device) != 0 || !S_ISCHR(device.st_mode)) return holders;
+  const int self = ::getpid();
+  auto add = [&holders](int pid) {
+    for (const DeviceHolder& known : holders) {
+      if (known.pid == pid) return;
+    }
+    const std::string procDir = "/proc/" + std::to_string(pid);
+    holders.push_back(DeviceHolder{pid, KernelName(procDir)});
+  };
+  for (int pid : LockHolders(device.st_dev, device.st_ino)) {
+    if (pid != self) add(pid);
+  }
   bool heldBySelf = false;
   for (const std::string& procDir : ProcessFolders()) {
     if (!HoldsDevice(procDir, device.st_rdev)) continue;
-    // Another process is the better answer: this one may hold it under another name.
-    if (procDir == self) {
-      heldBySelf = true;
-      continue;
-    }
-    holder->pid = std::atoi(procDir.c_str() + 6);
-    holder->program = KernelName(procDir);
-    return true;
+    const int pid = std::atoi(procDir.c_str() + 6);
+    if (pid == self) heldBySelf = true;
+    else add(pid);
   }
-  if (!heldBySelf) return false;
-  holder->pid = ::getpid();
-  holder->program = KernelName(self);
+  if (holders.empty() && heldBySelf) add(self);
+  return holders;
+}
+
+bool FindDeviceHolder(const std::string& path, DeviceHolder* holder) {
+  const std::vector<DeviceHolder> holders = FindDeviceHolders(path);
+  if (holders.empty()) return false;
+  *holder = holders[0];
   return true;
 }
 

@@ -1,9 +1,10 @@
 // Why a device did not open, said in its user's terms: no such device, not a serial
 // line, permission denied (with the group that grants it and how to join it), or in
-// use (with the process that holds it, found through /proc).
+// use (with the process that holds its lock, and the others that have it open).
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace pxterm {
 
@@ -28,12 +29,15 @@ std::string DescribeLineFailure(const std::string& path, const OpenFailure& fail
 // yet, or the owner, group and mode when no group grants it.
 std::string DescribePermission(const std::string& path);
 
-// Whoever holds the device at path open: this process or another one, found among
-// the open descriptors under /proc. False when none can be seen.
+// Whoever holds the device at path: the process holding its lock (/proc/locks)
+// first, then the others that have it open (their descriptors under /proc); this
+// process only when no other holds it. Empty when none can be seen.
 struct DeviceHolder {
   int pid = 0;
   std::string program;  // the process's name, as /proc/PID/comm gives it
 };
+std::vector<DeviceHolder> FindDeviceHolders(const std::string& path);
+// The first of them; false when there is none.
 bool FindDeviceHolder(const std::string& path, DeviceHolder* holder);
 
 }  // namespace pxterm

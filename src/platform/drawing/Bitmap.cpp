@@ -79,18 +79,14 @@ bool DecodeBmp(const std::uint8_t* data, std::size_t size, Surface& dest) {
 }
 
 bool ReadBmpFile(const std::string& path, Surface& dest) {
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (file == nullptr) return false;
+  File file = File::OpenReadPath(path);
   std::vector<std::uint8_t> bytes;
-  long length = -1;
-  if (std::fseek(file, 0, SEEK_END) == 0) length = std::ftell(file);
-  bool ok = length > 0 && length <= kMaxFileSize && std::fseek(file, 0, SEEK_SET) == 0;
-  if (ok) {
-    bytes.resize(static_cast<std::size_t>(length));
-    ok = std::fread(bytes.data(), 1, bytes.size(), file) == bytes.size();
+  std::uint8_t block[65536];
+  while (std::size_t count = file.Read(block, sizeof block)) {
+    if (bytes.size() + count > static_cast<std::size_t>(kMaxFileSize)) return false;
+    bytes.insert(bytes.end(), block, block + count);
   }
-  std::fclose(file);
-  return ok && DecodeBmp(bytes.data(), bytes.size(), dest);
+  return !file.HasError() && !bytes.empty() && DecodeBmp(bytes.data(), bytes.size(), dest);
 }
 
 std::vector<std::uint8_t> EncodeBmp(const Surface& source) {

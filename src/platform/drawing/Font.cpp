@@ -16,6 +16,8 @@
 #include <cmath>
 #include <vector>
 
+#include "platform/Files.h"
+
 namespace pxterm {
 
 namespace {
@@ -73,7 +75,32 @@ class FontFaces {
   FT_Library library = nullptr;
   FT_Face regular = nullptr;
   FT_Face bold = nullptr;
+  // The font files' bytes, which FreeType reads from memory as long as its faces live.
+  std::vector<FT_Byte> regularBytes;
+  std::vector<FT_Byte> boldBytes;
 };
+
+namespace {
+
+// A font file is read through the file layer, so that a FIFO or a device in its
+// place is refused at once rather than blocking FreeType's own open.
+constexpr std::size_t kLargestFontFile = 64u << 20;
+
+bool OpenFace(FT_Library library, const std::string& path, std::vector<FT_Byte>* bytes,
+              FT_Face* face) {
+  File file = File::OpenReadPath(path);
+  if (!file.IsOpen()) return false;
+  FT_Byte block[65536];
+  while (std::size_t count = file.Read(block, sizeof block)) {
+    if (bytes->size() + count > kLargestFontFile) return false;
+    bytes->insert(bytes->end(), block, block + count);
+  }
+  if (file.HasError() || bytes->empty()) return false;
+  const auto size = static_cast<FT_Long>(bytes->size());
+  return FT_New_Memory_Face(library, bytes->data(), size, 0, face) == 0 && FT_IS_SCALABLE(*face);
+}
+
+}  // namespace
 
 struct Font::Impl {
   FontRequest request;
@@ -196,12 +223,8 @@ FontLibrary::~FontLibrary() = default;
 bool FontLibrary::Open(const std::string& regularPath, const std::string& boldPath) {
   auto faces = std::make_unique<FontFaces>();
   if (FT_Init_FreeType(&faces->library) != 0) return false;
-  if (FT_New_Face(faces->library, regularPath.c_str(), 0, &faces->regular) != 0 ||
-      !FT_IS_SCALABLE(faces->regular)) {
-    return false;
-  }
-  if (!boldPath.empty() && (FT_New_Face(faces->library, boldPath.c_str(), 0, &faces->bold) != 0 ||
-                            !FT_IS_SCALABLE(faces->bold))) {
+  if (!OpenFace(faces->library, regularPath, &faces->regularBytes, &faces->regular)) return false;
+  if (!boldPath.empty() && !OpenFace(faces->library, boldPath, &faces->boldBytes, &faces->bold)) {
     if (faces->bold != nullptr) FT_Done_Face(faces->bold);
     faces->bold = nullptr;
   }

@@ -32,39 +32,54 @@ struct Line {
     if (master >= 0 && ::grantpt(master) == 0 && ::unlockpt(master) == 0) path = ::ptsname(master);
   }
   ~Line() {
-    if (holder > 0) {
-      ::kill(holder, SIGKILL);
-      ::waitpid(holder, nullptr, 0);
+    for (pid_t child : {holder, opener}) {
+      if (child <= 0) continue;
+      ::kill(child, SIGKILL);
+      ::waitpid(child, nullptr, 0);
     }
     if (master >= 0) ::close(master);
   }
-  // Another program holds the line, as picocom or another terminal would: "sleep",
-  // with the line open, locked and exclusive. Waits until it is.
-  void HoldInAnotherProgram() {
-    holder = ::fork();
-    if (holder == 0) {
+  // Another program has the line open without locking it, as socat or a script
+  // reading it would.
+  void OpenInAnotherProgram() { opener = Sleeper(false); }
+  // Another program holds the line, as picocom or another terminal would: with the
+  // line open, locked and exclusive.
+  void HoldInAnotherProgram() { holder = Sleeper(true); }
+  // "sleep" with the line open (and locked); returns once it is seen first among
+  // the line's holders.
+  pid_t Sleeper(bool locked) {
+    const pid_t child = ::fork();
+    if (child == 0) {
       const int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY);
-      ::flock(fd, LOCK_EX);
-      ::ioctl(fd, TIOCEXCL);
+      if (locked) {
+        ::flock(fd, LOCK_EX);
+        ::ioctl(fd, TIOCEXCL);
+      }
       ::execl("/bin/sleep", "sleep", "30", static_cast<char*>(nullptr));
       ::_exit(127);
     }
     for (int waited = 0; waited < 2000; ++waited) {
       DeviceHolder found;
-      if (FindDeviceHolder(path, &found) && found.program == "sleep") return;
+      if (FindDeviceHolder(path, &found) && found.pid == child && found.program == "sleep") break;
       ::usleep(1000);
     }
+    return child;
   }
   int master = -1;
   std::string path;
   pid_t holder = -1;
+  pid_t opener = -1;
 };
 
 TEST(OpenProblems, EachCauseIsSaidOnceInTheUsersTerms) {
   testing::TempRoot temp;
   temp.Write("passwd", "root:x:0:0\n");
-  Line held, ours;
+  Line held, ours, shared;
   held.HoldInAnotherProgram();
+  // Open first in one program, then locked in another: the lock's holder is named
+  // first, though /proc lists the other before it.
+  shared.OpenInAnotherProgram();
+  shared.HoldInAnotherProgram();
   auto ourOwn = SerialDevice::Open(ours.path);  // another device of this terminal
   ASSERT_NE(ourOwn, nullptr);
   const struct {
@@ -81,6 +96,9 @@ TEST(OpenProblems, EachCauseIsSaidOnceInTheUsersTerms) {
       {{DeviceSpec::Kind::Serial, temp.Dir(), ""}, "not a serial line (a folder)"},
       {{DeviceSpec::Kind::Serial, held.path, ""},
        "in use by process " + std::to_string(held.holder) + " (sleep)"},
+      {{DeviceSpec::Kind::Serial, shared.path, ""},
+       "in use by process " + std::to_string(shared.holder) + " (sleep), also open in process " +
+           std::to_string(shared.opener) + " (sleep)"},
       {{DeviceSpec::Kind::Serial, ours.path, ""},
        "in use by this terminal itself: another of its devices names the same line"},
       {{DeviceSpec::Kind::File, temp.Path("no folder/printer.txt").string(), ""},
