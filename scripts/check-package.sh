@@ -26,7 +26,7 @@ installed=$(find "$stage/root" -path '*/bin/pxterm' -type f | head -n 1)
 bindir=$(dirname "$installed")
 prefix=$(dirname "$bindir")
 "$installed" --version | grep -q "^pxterm $version " || fail "the installed pxterm --version"
-for program in pxterm-replay pxterm-mkatlas; do
+for program in pxterm-replay pxterm-mkatlas pxterm-log; do
   "$bindir/$program" --version >/dev/null || fail "the installed $program --version"
 done
 
@@ -53,7 +53,7 @@ else
 fi
 
 cmake --install "$build" --prefix "$stage/prefix" >/dev/null
-for file in bin/pxterm bin/pxterm-replay bin/pxterm-mkatlas share/doc/pxterm/README.md \
+for file in bin/pxterm bin/pxterm-replay bin/pxterm-mkatlas bin/pxterm-log share/doc/pxterm/README.md \
     "share/pxterm/data/HARD DISK/PXTERM/eiavals.txt" lib/systemd/system/pxterm.service; do
   [ -e "$stage/prefix/$file" ] || fail "cmake --install did not install $file"
 done

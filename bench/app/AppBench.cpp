@@ -19,6 +19,9 @@
 //                          opens within 100 ms; Ctrl+C ends `cat /dev/zero | tr` and the
 //                          picture settles within 100 ms of the program's end. Exits 3
 //                          when a figure misses its target.
+//   logs ROOT              what the traffic logs cost the byte path: the time of one
+//                          receive-log append (a step of 100 bytes, of 4 KB) and of
+//                          the timing record's entry alone, which each append writes
 //   present                the time one present of the whole window takes, headless
 //                          and on an SDL window (when there is a display), at 640x480,
 //                          800x600 and 1024x768: the cost of showing a scroll step or
@@ -47,6 +50,8 @@
 #include "platform/Clock.h"
 #include "platform/headless/HeadlessWindow.h"
 #include "platform/sdl/SdlWindow.h"
+#include "printing/TimingRecord.h"
+#include "printing/TrafficLogs.h"
 #include "setupdialog/SetupDialog.h"
 #include "support/CountingOpener.h"
 
@@ -370,6 +375,34 @@ int FloodInterrupt(const char* root, const char* host, bool sdl) {
   return ok ? 0 : 3;
 }
 
+// Microseconds per receive-log append and per timing entry, on the real disk.
+int LogCost(const char* root) {
+  constexpr int kAppends = 20000;
+  SystemClock clock;
+  RootFolder folder(root);
+  std::string bytes(4096, 'x');
+  for (int size : {100, 4096}) {
+    TrafficLogs logs(folder, clock);
+    logs.OpenAtStartup();
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < kAppends; ++i) logs.AppendReceived(0, bytes.data(), size);
+    const double us = 1e6 * Elapsed(start) / kAppends;
+    logs.WritePendingAndClose();
+    std::printf("logs: a receive-log append of %d bytes with its timing entry: %.2f us\n", size, us);
+  }
+  TimingRecord record;
+  if (!record.Open(folder, "\\Hard Disk\\PXTERM\\logs\\Tbench.txt", clock.Local(), clock.Now(), "R", "W")) {
+    std::fprintf(stderr, "logs: cannot write in %s\n", root);
+    return 1;
+  }
+  const auto start = std::chrono::steady_clock::now();
+  for (int i = 0; i < kAppends; ++i) record.Received(clock.Now(), 4096);
+  std::printf("logs: the timing entry alone: %.3f us\n", 1e6 * Elapsed(start) / kAppends);
+  record.Close(clock.Now());
+  DeleteFile(folder, "\\Hard Disk\\PXTERM\\logs\\Tbench.txt");
+  return 0;
+}
+
 // Microseconds per present of a window of that size, headless and through SDL.
 int PresentCost() {
   constexpr int kPresents = 500;
@@ -422,6 +455,7 @@ int main(int argc, char** argv) {
     return scrolling != 0 ? scrolling : inPlace;
   }
   if (argc >= 2 && std::strcmp(argv[1], "present") == 0) return pxterm::PresentCost();
+  if (argc >= 3 && std::strcmp(argv[1], "logs") == 0) return pxterm::LogCost(argv[2]);
   if (argc >= 4 && std::strcmp(argv[1], "flood") == 0) {
     const bool sdl = argc >= 5 && std::strcmp(argv[4], "sdl") == 0;
     const int keys = pxterm::FloodKeysAndSetup(argv[2], argv[3], sdl);
@@ -429,6 +463,6 @@ int main(int argc, char** argv) {
     return keys != 0 ? keys : interrupt;
   }
   std::fprintf(stderr, "usage: pxterm-bench-app idle PROGRAM ROOT WxH [sdl] | throughput ROOT [SECONDS] [sdl] | "
-                       "present | flood ROOT HOST [sdl]\n");
+                       "present | flood ROOT HOST [sdl] | logs ROOT\n");
   return 2;
 }

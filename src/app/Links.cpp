@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "app/OperatorScript.h"
 #include "app/TerminalApp.h"
 
 namespace pxterm {
@@ -44,6 +45,7 @@ bool SessionLinks::PrinterReady(int) { return app_.printer.printerReady == 1; }
 void PortsLinks::AppendReceived(int sessionIndex, const std::uint8_t* bytes, int count) {
   app_.logs.AppendReceived(sessionIndex, bytes, count);
   app_.pasteAndCopy.HostWrote();
+  if (app_.operatorScript != nullptr) app_.operatorScript->Received(sessionIndex, bytes, count);
 }
 
 void PortsLinks::LogTransmitted(int sessionIndex, const std::uint8_t* bytes, int count) {

@@ -35,6 +35,8 @@ struct AppSettings {
   std::string deliveredDir;
 };
 
+class OperatorScript;
+
 class TerminalApp {
  public:
   TerminalApp(const AppSettings& settings, Window& window, DeviceOpener& devices,
@@ -80,6 +82,7 @@ class TerminalApp {
   TerminalFrame frame;
   SetupMemory setupMemory;           // the setup editors' cursors, kept between openings
   SetupDialog* openSetup = nullptr;  // the setup dialog while it is open
+  OperatorScript* operatorScript = nullptr;  // told of host bytes, for its expect
 };
 
 }  // namespace pxterm

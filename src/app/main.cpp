@@ -195,6 +195,7 @@ int main(int argc, char** argv) {
   settings.deliveredDir = DeliveredData(options);
   auto app = std::make_unique<TerminalApp>(settings, *window, devices, speaker.get());
   OperatorScript script(*app, commands, !options.script.empty());
+  app->operatorScript = &script;
   if (options.exitAfter > 0) script.EndAt(clock.Now() + options.exitAfter);
   window->SetLoopSource(&script);
 
@@ -203,6 +204,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "pxterm: cannot write the screenshot %s\n", options.screenshot.c_str());
     status = 1;
   }
+  if (script.ExitStatus() >= 0) status = script.ExitStatus();
   if (!script.Problem().empty()) {
     std::fprintf(stderr, "pxterm: %s\n", script.Problem().c_str());
     status = 1;

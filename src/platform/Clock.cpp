@@ -45,10 +45,14 @@ bool SystemClock::SleepUntilInput(std::uint32_t milliseconds, InputWatch& watch)
 }
 
 LocalTime SystemClock::Local() {
-  time_t now = ::time(nullptr);
+  timespec precise{};
+  ::clock_gettime(CLOCK_REALTIME, &precise);
+  const time_t now = precise.tv_sec;
   struct tm parts{};
   LocalTime result;
   if (::localtime_r(&now, &parts) == nullptr) return result;
+  result.millisecond = static_cast<int>(precise.tv_nsec / 1000000);
+  result.utcOffsetMinutes = static_cast<int>(parts.tm_gmtoff / 60);
   result.year = parts.tm_year + 1900;
   result.month = parts.tm_mon + 1;
   result.day = parts.tm_mday;

@@ -171,6 +171,8 @@ class Window {
 
   // Key input, through the same path as the keyboard's own events.
   void PostKey(const KeyDef& key, bool down, bool keyboardRepeat = false);
+  // Keys and characters queued that their handlers have not had yet.
+  bool InputQueued() const { return !input_.empty() || !posted_.empty(); }
   // Mouse input, the same way: a button pressed or released (None: a move) at the
   // client pixel (x, y). The pointer is then present.
   void PostMouse(MouseButton button, bool down, int x, int y);

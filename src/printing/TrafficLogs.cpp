@@ -78,19 +78,38 @@ void TrafficLogs::SetLogsOpen(int open, int sessionIndex) {
     LocalTime time = clock_.Local();
     if (logEnabled[index] && open) {
       // The old files are closed first so that their names count as taken.
-      logs.receiveLog.Close();
-      logs.transmitLog.Close();
+      CloseLogs(logs);
       logs.receiveLog = CreateLog(kReceivePrefix[index], time, &logs.receiveName);
       logs.transmitLog = CreateLog(kTransmitPrefix[index], time, &logs.transmitName);
+      OpenTiming(logs, time);
       logs.pendingCount = 0;
     } else if (logEnabled[index]) {
-      logs.receiveLog.Close();
-      logs.transmitLog.Close();
+      CloseLogs(logs);
       logs.receiveName.clear();
       logs.transmitName.clear();
+      logs.timingName.clear();
     }
   }
   flushDue = DeadlineAfter(clock_.Now(), kLogFlushPeriodMs);
+}
+
+void TrafficLogs::CloseLogs(SessionLogs& logs) {
+  logs.receiveLog.Close();
+  logs.transmitLog.Close();
+  logs.timing.Close(clock_.Now());
+}
+
+// Named after the receive log (the transmit log's when that one did not open), so
+// that the three files of one opening sort together.
+void TrafficLogs::OpenTiming(SessionLogs& logs, const LocalTime& time) {
+  const std::string& log = !logs.receiveName.empty() ? logs.receiveName : logs.transmitName;
+  logs.timingName = TimingRecordName(log);
+  if (logs.timingName.empty()) return;
+  const std::string path = std::string(kLogFolder) + logs.timingName;
+  if (PathAttributes(root_, path, nullptr) ||
+      !logs.timing.Open(root_, path, time, clock_.Now(), logs.receiveName, logs.transmitName)) {
+    logs.timingName.clear();
+  }
 }
 
 // A write that does not reach the file whole counts its bytes as lost and is said
@@ -138,6 +157,8 @@ void TrafficLogs::WritePending(int sessionIndex) {
 void TrafficLogs::LogTransmitted(int sessionIndex, const void* bytes, int count) {
   if (!ValidIndex(sessionIndex) || !logEnabled[sessionIndex] || bytes == nullptr || count <= 0) return;
   SessionLogs& logs = logs_[sessionIndex];
+  // Timed as sent, though the bytes reach the log at the next flush.
+  if (logs.transmitLog.IsOpen()) logs.timing.Sent(clock_.Now(), count);
   if (logs.pendingCount + count >= kPendingTxSize) {
     // The buffer is full: write it out now rather than drop what was sent.
     WritePending(sessionIndex);
@@ -154,6 +175,7 @@ void TrafficLogs::AppendReceived(int sessionIndex, const void* bytes, int count)
   if (!ValidIndex(sessionIndex) || !logEnabled[sessionIndex] || bytes == nullptr || count <= 0) return;
   SessionLogs& logs = logs_[sessionIndex];
   WriteToLog(logs.receiveLog, logs.receiveName, bytes, static_cast<std::size_t>(count));
+  if (logs.receiveLog.IsOpen()) logs.timing.Received(clock_.Now(), count);
 }
 
 // A size that cannot be read counts as within the limit.
@@ -171,6 +193,7 @@ void TrafficLogs::FlushLogs() {
     WritePending(index);
     logs_[index].transmitLog.WriteOut();
     logs_[index].receiveLog.WriteOut();
+    logs_[index].timing.WriteOut();
     if (OverSizeLimit(logs_[index].transmitLog) || OverSizeLimit(logs_[index].receiveLog)) {
       Reopen(index);
     }
@@ -218,7 +241,7 @@ void TrafficLogs::OpenAtStartup() {
 
 bool TrafficLogs::IsOpenLogName(const std::string& name) const {
   for (const SessionLogs& logs : logs_) {
-    for (const std::string* open : {&logs.receiveName, &logs.transmitName}) {
+    for (const std::string* open : {&logs.receiveName, &logs.transmitName, &logs.timingName}) {
       if (!open->empty() && SameNameIgnoringCase(*open, name)) return true;
     }
   }
@@ -239,11 +262,11 @@ const DirectoryEntry* Older(const DirectoryEntry* held, const DirectoryEntry& en
 
 }  // namespace
 
-// Each pass counts the files (folders and the open logs aside) and deletes one while
-// more than 50 remain: the oldest empty file if there is one, else the oldest of
-// all. Each start opens four logs, so a terminal killed and started again and again
-// fills the folder with empty logs; deleting those first keeps the logs that hold
-// traffic.
+// Each pass counts the files (folders, timing records and the open logs aside) and
+// deletes one while more than 50 remain: the oldest empty file if there is one,
+// else the oldest of all. Each start opens four logs, so a terminal killed and
+// started again and again fills the folder with empty logs; deleting those first
+// keeps the logs that hold traffic.
 void TrafficLogs::PurgeOldLogs() {
   for (int pass = 0; pass < kPurgePasses; ++pass) {
     std::vector<DirectoryEntry> entries = ListDirectory(root_, kPurgePattern);
@@ -251,14 +274,33 @@ void TrafficLogs::PurgeOldLogs() {
     const DirectoryEntry* oldest = nullptr;
     const DirectoryEntry* oldestEmpty = nullptr;
     for (const DirectoryEntry& entry : entries) {
-      if (entry.attributes == kAttributeDirectory || IsOpenLogName(entry.name)) continue;
+      if (entry.attributes == kAttributeDirectory || IsOpenLogName(entry.name) ||
+          IsTimingRecordName(entry.name)) {
+        continue;
+      }
       ++counted;
       oldest = Older(oldest, entry);
       if (entry.size == 0) oldestEmpty = Older(oldestEmpty, entry);
     }
     if (counted <= kLogFolderLimit || oldest == nullptr) return;
-    const DirectoryEntry* victim = oldestEmpty != nullptr ? oldestEmpty : oldest;
-    DeleteFile(root_, std::string(kPurgeFolder) + victim->name);
+    const std::string victim = (oldestEmpty != nullptr ? oldestEmpty : oldest)->name;
+    DeleteFile(root_, std::string(kPurgeFolder) + victim);
+    DeleteTimingOfLastLog(victim, entries);
+  }
+}
+
+// A timing record goes when the last log it times does: the receive and the
+// transmit log of its opening share its name but for the first letter.
+void TrafficLogs::DeleteTimingOfLastLog(const std::string& logName,
+                                        const std::vector<DirectoryEntry>& entries) {
+  const std::string timing = TimingRecordName(logName);
+  if (timing.empty()) return;
+  for (const DirectoryEntry& entry : entries) {
+    if (SameNameIgnoringCase(entry.name, logName) || IsTimingRecordName(entry.name)) continue;
+    if (SameNameIgnoringCase(TimingRecordName(entry.name), timing)) return;  // a log of it is left
+  }
+  for (const DirectoryEntry& entry : entries) {
+    if (SameNameIgnoringCase(entry.name, timing)) DeleteFile(root_, std::string(kPurgeFolder) + entry.name);
   }
 }
 

@@ -1,7 +1,9 @@
 // The traffic logs: every byte each session receives and sends, in two plain files
-// per session under "\Hard Disk\PXTERM\logs\". Received bytes are written at once,
-// transmitted bytes are buffered and written every 2 s; logs are replaced when they
-// grow past 250000 bytes and once a day, and the oldest files beyond 50 are deleted.
+// per session under "\Hard Disk\PXTERM\logs\", with a timing record beside them
+// (TimingRecord.h). Received bytes are written at once, transmitted bytes are
+// buffered and written every 2 s; logs are replaced when they grow past 250000
+// bytes and once a day, and the oldest logs beyond 50 are deleted, each with its
+// timing record once no log of it is left.
 // A log that cannot be created is said once on standard error, and so are writes
 // that start failing (a full disk) and, once they work again, the bytes lost.
 #pragma once
@@ -11,6 +13,7 @@
 
 #include "platform/Clock.h"
 #include "platform/Files.h"
+#include "printing/TimingRecord.h"
 
 namespace pxterm {
 
@@ -27,9 +30,9 @@ class TrafficLogs {
  public:
   TrafficLogs(const RootFolder& root, Clock& clock);
 
-  // open 1: opens both logs of session index 0 or 1 under new names (any pending
-  // transmitted bytes are discarded); open 0: closes both. Either way flushDue is
-  // re-armed to now + 2000.
+  // open 1: opens both logs of session index 0 or 1 under new names, and their
+  // timing record (any pending transmitted bytes are discarded); open 0: closes
+  // them. Either way flushDue is re-armed to now + 2000.
   void SetLogsOpen(int open, int sessionIndex);
   // Buffers bytes sent to the host by session index 0 or 1. When the buffer would
   // overflow, its contents are written out first so nothing is lost.
@@ -48,7 +51,8 @@ class TrafficLogs {
   void RotateWhenDue(Tick now);
   // Deletes the oldest files of the log folder while more than 50 are there, at most
   // four per call, empty files before those that hold bytes; the logs currently
-  // open are never counted nor deleted.
+  // open are never counted nor deleted, and timing records are not counted: one
+  // goes with the last of its logs.
   void PurgeOldLogs();
   // Leaving the terminal: writes the pending bytes, then closes both sessions' logs.
   void WritePendingAndClose();
@@ -60,6 +64,7 @@ class TrafficLogs {
   // The file names (without folder) of the open logs; empty when not open.
   const std::string& ReceiveLogName(int sessionIndex) const { return logs_[sessionIndex].receiveName; }
   const std::string& TransmitLogName(int sessionIndex) const { return logs_[sessionIndex].transmitName; }
+  const std::string& TimingName(int sessionIndex) const { return logs_[sessionIndex].timingName; }
   int PendingCount(int sessionIndex) const { return logs_[sessionIndex].pendingCount; }
 
   std::uint8_t logEnabled[2] = {1, 1};
@@ -70,8 +75,10 @@ class TrafficLogs {
   struct SessionLogs {
     File receiveLog;
     File transmitLog;
+    TimingRecord timing;
     std::string receiveName;
     std::string transmitName;
+    std::string timingName;
     std::uint8_t pendingTx[kPendingTxSize];
     int pendingCount = 0;
   };
@@ -82,6 +89,9 @@ class TrafficLogs {
   bool OverSizeLimit(const File& file) const;
   void Reopen(int sessionIndex);
   File CreateLog(const char* prefix, const LocalTime& time, std::string* name);
+  void OpenTiming(SessionLogs& logs, const LocalTime& time);
+  void CloseLogs(SessionLogs& logs);
+  void DeleteTimingOfLastLog(const std::string& logName, const std::vector<DirectoryEntry>& entries);
   bool IsOpenLogName(const std::string& name) const;
 
   const RootFolder& root_;

@@ -1,7 +1,7 @@
 // Tests of the traffic logs in a temporary root folder with a virtual clock: names,
 // content and permissions, the transmit buffer, rotation by size and by day, the
-// purge of old files (empty ones first), logs that cannot be created, and writes
-// that fail on a full disk.
+// purge of old files (empty ones first, timing records with their last log), logs
+// that cannot be created, writes that fail on a full disk, and the timing records.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -40,10 +40,11 @@ class TrafficLogsTest : public ::testing::Test {
       fs::last_write_time(temp.Path("Hard Disk/PXTERM/logs/" + name), now - std::chrono::hours(1000 - i));
     }
   }
+  // The files of the folder but the timing records (which the purge does not count).
   int FilesInFolder() const {
     int count = 0;
     for (const auto& entry : fs::directory_iterator(temp.Path("Hard Disk/PXTERM/logs"))) {
-      if (entry.is_regular_file()) ++count;
+      if (entry.is_regular_file() && entry.path().filename().string()[0] != 'T') ++count;
     }
     return count;
   }
@@ -79,11 +80,15 @@ TEST_F(TrafficLogsTest, ALogThatCannotBeCreatedIsSaidOnce) {
 
 TEST_F(TrafficLogsTest, LogsAreNamedByDateAndTimeAndReadableByTheOwnerOnly) {
   logs->OpenAtStartup();
-  EXPECT_EQ(temp.Names("Hard Disk/PXTERM/logs"), "R03140905.txt|R203140905.txt|W03140905.txt|W203140905.txt");
+  EXPECT_EQ(temp.Names("Hard Disk/PXTERM/logs"),
+            "R03140905.txt|R203140905.txt|T03140905.txt|T203140905.txt|W03140905.txt|W203140905.txt");
   EXPECT_EQ(logs->TransmitLogName(1), "W203140905.txt");
-  struct stat st{};
-  ASSERT_EQ(::stat(temp.Path("Hard Disk/PXTERM/logs/W203140905.txt").c_str(), &st), 0);
-  EXPECT_EQ(st.st_mode & 0777, 0600u);
+  EXPECT_EQ(logs->TimingName(1), "T203140905.txt");
+  for (const char* name : {"W203140905.txt", "T03140905.txt"}) {
+    struct stat st{};
+    ASSERT_EQ(::stat(temp.Path(std::string("Hard Disk/PXTERM/logs/") + name).c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u) << name;
+  }
   EXPECT_EQ(logs->flushDue, 3000u);
 }
 
@@ -289,6 +294,75 @@ TEST_F(TrafficLogsTest, MissingFolderSkipsLoggingUntilTheNextOpening) {
   logs->AppendReceived(0, "seen", 4);
   logs->WritePendingAndClose();
   EXPECT_EQ(Log("R03140905.txt"), "seen");
+}
+
+// The timing record of a session: the header script writes, then one entry per
+// run of bytes, received (O) or sent (I), each with the seconds since the one
+// before; the first counts from the whole second of START_TIME. It ends with the
+// session's duration, and the logs themselves stay the bytes alone.
+TEST_F(TrafficLogsTest, TimingRecordsTimeEveryRunOfBytesReceivedAndSent) {
+  LocalTime start{2026, 3, 14, 9, 5, 0};
+  start.millisecond = 250;
+  start.utcOffsetMinutes = -90;
+  clock.SetLocal(start);
+  logs->OpenAtStartup();
+  clock.Advance(10);
+  logs->AppendReceived(0, "login: ", 7);
+  clock.Advance(490);
+  logs->LogTransmitted(0, "root\r", 5);
+  clock.Advance(1000);
+  logs->AppendReceived(0, "# ", 2);
+  logs->AppendReceived(1, "other", 5);
+  clock.Advance(1);
+  logs->WritePendingAndClose();
+  EXPECT_EQ(Log("T03140905.txt"),
+            "H 0.000000 START_TIME 2026-03-14 09:05:00-01:30\n"
+            "H 0.000000 TIMING_LOG T03140905.txt\n"
+            "H 0.000000 OUTPUT_LOG R03140905.txt\n"
+            "H 0.000000 INPUT_LOG W03140905.txt\n"
+            "O 0.260000 7\n"
+            "I 0.490000 5\n"
+            "O 1.000000 2\n"
+            "H 0.000000 DURATION 1.751000\n");
+  EXPECT_EQ(Log("R03140905.txt"), "login: # ");
+  EXPECT_EQ(Log("W03140905.txt"), "root\r");
+  EXPECT_NE(Log("T203140905.txt").find("\nO 1.750000 5\n"), std::string::npos);
+}
+
+// A record goes with the last of its logs: the purge counts logs only, and a
+// receive log deleted while its transmit log stays leaves the record for it.
+TEST_F(TrafficLogsTest, ATimingRecordGoesWithTheLastOfItsLogs) {
+  MakeOldFiles(50);
+  auto past = fs::file_time_type::clock::now() - std::chrono::hours(2000);
+  for (const char* name : {"R01010000.txt", "T01010000.txt", "W01010000.txt"}) {
+    temp.Write(std::string("Hard Disk/PXTERM/logs/") + name, "x");
+    fs::last_write_time(temp.Path(std::string("Hard Disk/PXTERM/logs/") + name), past);
+    past += std::chrono::hours(1);
+  }
+  logs->OpenAtStartup();  // 52 closed logs: the two oldest go, and with them their record
+  EXPECT_FALSE(LogExists("R01010000.txt"));
+  EXPECT_FALSE(LogExists("W01010000.txt"));
+  EXPECT_FALSE(LogExists("T01010000.txt"));
+  EXPECT_TRUE(LogExists("old100.txt"));
+  EXPECT_EQ(FilesInFolder(), 54);
+  logs->WritePendingAndClose();
+
+  fs::remove_all(temp.Path("Hard Disk/PXTERM/logs"));
+  fs::create_directories(temp.Path("Hard Disk/PXTERM/logs"));
+  MakeOldFiles(50);
+  past = fs::file_time_type::clock::now() - std::chrono::hours(2000);
+  for (const char* name : {"R01010000.txt", "T01010000.txt"}) {
+    temp.Write(std::string("Hard Disk/PXTERM/logs/") + name, "x");
+    fs::last_write_time(temp.Path(std::string("Hard Disk/PXTERM/logs/") + name), past);
+  }
+  temp.Write("Hard Disk/PXTERM/logs/W01010000.txt", "x");  // newer than every old file
+  TrafficLogs again(root, clock);
+  again.OpenAtStartup();  // 52 closed logs: the receive log and the oldest other go
+  EXPECT_FALSE(LogExists("R01010000.txt"));
+  EXPECT_FALSE(LogExists("old100.txt"));
+  EXPECT_TRUE(LogExists("W01010000.txt"));
+  EXPECT_TRUE(LogExists("T01010000.txt"));
+  again.WritePendingAndClose();
 }
 
 }  // namespace

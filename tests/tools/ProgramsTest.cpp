@@ -15,7 +15,8 @@ TEST(Programs, AnswerVersionAndHelp) {
     const char* path;
   } programs[] = {{"pxterm", PXTERM_PROGRAM},
                   {"pxterm-replay", PXTERM_REPLAY},
-                  {"pxterm-mkatlas", PXTERM_MKATLAS}};
+                  {"pxterm-mkatlas", PXTERM_MKATLAS},
+                  {"pxterm-log", PXTERM_LOG}};
   for (const auto& program : programs) {
     SCOPED_TRACE(program.name);
     const testing::ToolResult version = testing::RunTool(program.path, {"--version"});
