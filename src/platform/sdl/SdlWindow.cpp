@@ -97,6 +97,13 @@ void CentreInRoom(SDL_Window* window, int width, int height, const SDL_Rect& roo
 // Starts SDL's video. An X server may refuse a connection opened right after the
 // same program closed one (Xvfb does so now and then); the next attempt is taken.
 bool InitVideo() {
+  // A Wayland compositor that asks its windows to draw their own frames (cage
+  // does) makes SDL hand the window to libdecor. Without a decoration plugin
+  // installed, libdecor never maps the window again once SDL's window surface has
+  // made its renderer: the window stays black for good. The terminal needs no
+  // frame of its own; SDL_VIDEO_WAYLAND_ALLOW_LIBDECOR=1 in the environment still
+  // asks for one.
+  SDL_SetHint(SDL_HINT_VIDEO_WAYLAND_ALLOW_LIBDECOR, "0");
   constexpr int kAttempts = 3;
   for (int attempt = 1; attempt <= kAttempts; ++attempt) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
