@@ -44,7 +44,7 @@ TEST_F(DataFolderTest, CopiesMissingFilesAndKeepsTheOperatorsOwn) {
   EXPECT_EQ(result.copied.front(), "HARD DISK/PXTERM/termtabs.txt");
   if (result.ok) {  // the font package is installed by the build scripts
     EXPECT_TRUE(fs::exists(root_ / "hard disk" / "pxterm" / "lucon.ttf"));
-    EXPECT_TRUE(DataFolderComplete(delivered_.string(), root_.string(), 0, 0));
+    EXPECT_TRUE(DataFolderComplete(delivered_.string(), root_.string()));
   }
 }
 
@@ -56,29 +56,35 @@ TEST_F(DataFolderTest, SecondRunCopiesNothing) {
   EXPECT_EQ(ReadFile(root_ / "HARD DISK" / "PXTERM" / "termtabs.txt"), "changed\r\n");
 }
 
-TEST_F(DataFolderTest, AtlasesAreRemadeForAnotherSizeOrAnOlderDrawingRule) {
-  if (!PrepareDataFolder(delivered_.string(), root_.string(), 160, 120).ok) {
-    GTEST_SKIP() << "no font to draw the atlases with";
+// The terminal draws its glyphs as it runs: preparing writes no atlases, and
+// takes away those an earlier version wrote (named by their size record), leaving
+// atlas files made by hand, which have none.
+TEST_F(DataFolderTest, AtlasesOfAnEarlierVersionAreRemovedAndNoneWritten) {
+  const fs::path fonts = root_ / "hard disk" / "TTFONTS";
+  ASSERT_TRUE(PrepareDataFolder(delivered_.string(), root_.string()).ok);
+  EXPECT_FALSE(fs::exists(fonts / "bitA0.bmp"));
+  EXPECT_TRUE(DataFolderComplete(delivered_.string(), root_.string()));
+
+  fs::create_directories(fonts);
+  WriteFile(fonts / "atlas-size.txt", "800x600\r\nglyphs fitted to the cell, centred by their ink, 2\r\n");
+  WriteFile(fonts / "bitA0.bmp", "old");
+  WriteFile(fonts / "bitC11.bmp", "old");
+  EXPECT_FALSE(DataFolderComplete(delivered_.string(), root_.string()));
+  const PrepareResult result = PrepareDataFolder(delivered_.string(), root_.string());
+  EXPECT_TRUE(result.ok);
+  EXPECT_EQ(result.removed.size(), 1u);
+  for (const char* gone : {"bitA0.bmp", "bitC11.bmp", "atlas-size.txt"}) {
+    EXPECT_FALSE(fs::exists(fonts / gone)) << gone;
   }
-  const fs::path record = root_ / "hard disk" / "TTFONTS" / "atlas-size.txt";
-  const fs::path atlas = root_ / "hard disk" / "TTFONTS" / "bitA0.bmp";
-  EXPECT_TRUE(DataFolderComplete(delivered_.string(), root_.string(), 160, 120));
-  EXPECT_FALSE(DataFolderComplete(delivered_.string(), root_.string(), 240, 120));
-  // A root prepared before the glyphs were fitted to their cells records the size
-  // alone: its atlases are drawn again, and only then.
-  WriteFile(record, "160x120\r\n");
-  WriteFile(atlas, "stale");
-  EXPECT_FALSE(DataFolderComplete(delivered_.string(), root_.string(), 160, 120));
-  EXPECT_TRUE(PrepareDataFolder(delivered_.string(), root_.string(), 160, 120).ok);
-  EXPECT_NE(ReadFile(atlas), "stale");
-  EXPECT_TRUE(DataFolderComplete(delivered_.string(), root_.string(), 160, 120));
-  WriteFile(atlas, "kept");
-  PrepareDataFolder(delivered_.string(), root_.string(), 160, 120);
-  EXPECT_EQ(ReadFile(atlas), "kept");
+  EXPECT_TRUE(DataFolderComplete(delivered_.string(), root_.string()));
+
+  WriteFile(fonts / "bitB3.bmp", "made with pxterm-mkatlas");
+  EXPECT_TRUE(PrepareDataFolder(delivered_.string(), root_.string()).ok);
+  EXPECT_EQ(ReadFile(fonts / "bitB3.bmp"), "made with pxterm-mkatlas");
 }
 
 TEST_F(DataFolderTest, IncompleteUntilPrepared) {
-  EXPECT_FALSE(DataFolderComplete(delivered_.string(), root_.string(), 0, 0));
+  EXPECT_FALSE(DataFolderComplete(delivered_.string(), root_.string()));
 }
 
 }  // namespace

@@ -20,6 +20,7 @@ namespace pxterm {
 namespace {
 namespace fs = std::filesystem;
 using testing::ReadFile;
+using testing::WriteFile;
 
 struct Outcome {
   int status = -1;
@@ -151,16 +152,22 @@ TEST_F(ProgramMessagesTest, ARootFolderThatIsNotWritableIsSaidOnce) {
   EXPECT_EQ(run.err.find("the traffic log", log + 30), std::string::npos) << run.err;
 }
 
-TEST_F(ProgramMessagesTest, ADeletedGlyphAtlasIsMadeAgain) {
+// A root that an earlier version prepared holds its 36 glyph atlases and their
+// record: the next start takes them away and says so; the terminal draws its
+// glyphs itself and writes no atlas files.
+TEST_F(ProgramMessagesTest, AStartRemovesTheAtlasesOfAnEarlierVersion) {
   Prepare();
-  const fs::path atlas = root_ / "HARD DISK" / "TTFONTS" / "bitB4.bmp";
-  ASSERT_TRUE(fs::exists(atlas));
-  fs::remove(atlas);
-  EXPECT_EQ(Pxterm("--prepare" + Root()).status, 0);
-  EXPECT_TRUE(fs::exists(atlas));
-  fs::remove(atlas);
-  EXPECT_EQ(Pxterm("--headless" + Root() + " --com1 none --com2 none --exit-after 300").status, 0);
-  EXPECT_TRUE(fs::exists(atlas));
+  const fs::path fonts = root_ / "HARD DISK" / "TTFONTS";
+  EXPECT_FALSE(fs::exists(fonts / "bitA0.bmp"));
+  fs::create_directories(fonts);
+  WriteFile(fonts / "atlas-size.txt", "640x480\r\n");
+  WriteFile(fonts / "bitB4.bmp", "old");
+  const Outcome start = Pxterm("--headless" + Root() + " --com1 none --com2 none --exit-after 300");
+  EXPECT_EQ(start.status, 0);
+  EXPECT_NE(start.out.find("removed hard disk/TTFONTS/bitA0.bmp"), std::string::npos) << start.out;
+  EXPECT_FALSE(fs::exists(fonts / "bitB4.bmp"));
+  EXPECT_FALSE(fs::exists(fonts / "atlas-size.txt"));
+  EXPECT_FALSE(fs::exists(fonts / "bitA0.bmp"));
 }
 
 }  // namespace

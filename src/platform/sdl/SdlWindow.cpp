@@ -271,8 +271,13 @@ void SdlWindow::ShowSurface(const Rect* rects, int count) {
       SDL_BlitScaled(source_, &from, screen, &to);
     }
     for (int k = 0; k < InvertedCount(); ++k) InvertShown(screen, IntersectionOf(r, InvertedRects()[k]));
-    shown[shownCount++] = SDL_Rect{offsetX_ + r.x0 * shownScale_, offsetY_ + r.y0 * shownScale_,
-                                   from.w * shownScale_, from.h * shownScale_};
+    // A picture larger than the window (a --size the screen cannot hold) reaches
+    // past its edges; X11 ends the program on a rectangle outside the window.
+    const Rect onScreen = IntersectionOf(Rect{to.x, to.y, to.x + to.w, to.y + to.h},
+                                         Rect{0, 0, screen->w, screen->h});
+    if (onScreen.Empty()) continue;
+    shown[shownCount++] = SDL_Rect{onScreen.x0, onScreen.y0, onScreen.x1 - onScreen.x0,
+                                   onScreen.y1 - onScreen.y0};
   }
   // After a resize the black around the picture too: nothing stale stays.
   if (resized || shownCount > 0) UpdateScreen(shown, shownCount, resized);

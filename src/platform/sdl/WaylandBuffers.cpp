@@ -213,10 +213,21 @@ void WaylandBuffers::Show(const SDL_Rect* rects, int count, bool whole) {
       wl_surface_damage(s.surface, x, y, w, h);
     }
   };
+  // Rectangles of a picture larger than the window reach past its edges.
+  const Rect all{0, 0, s.width, s.height};
+  Rect drawn[Damage::kMaxRects];
+  int drawnCount = 0;
+  for (int i = 0; i < count && drawnCount < Damage::kMaxRects; ++i) {
+    const Rect r = IntersectionOf(
+        Rect{rects[i].x, rects[i].y, rects[i].x + rects[i].w, rects[i].y + rects[i].h}, all);
+    if (!r.Empty()) drawn[drawnCount++] = r;
+  }
   if (whole) {
     damage(0, 0, s.width, s.height);
   } else {
-    for (int i = 0; i < count; ++i) damage(rects[i].x, rects[i].y, rects[i].w, rects[i].h);
+    for (int i = 0; i < drawnCount; ++i) {
+      damage(drawn[i].x0, drawn[i].y0, drawn[i].x1 - drawn[i].x0, drawn[i].y1 - drawn[i].y0);
+    }
   }
   wl_surface_commit(s.surface);
   wl_display_flush(s.display);
@@ -229,9 +240,7 @@ void WaylandBuffers::Show(const SDL_Rect* rects, int count, bool whole) {
     if (whole) {
       other.behindAll = true;
     } else {
-      for (int k = 0; k < count; ++k) {
-        other.behind.Add(Rect{rects[k].x, rects[k].y, rects[k].x + rects[k].w, rects[k].y + rects[k].h});
-      }
+      for (int k = 0; k < drawnCount; ++k) other.behind.Add(drawn[k]);
     }
   }
   s.shown = s.drawing;
