@@ -7,6 +7,7 @@ PXTERM_PACKAGES=(
   libgtest-dev
   libsdl2-dev libfreetype-dev fonts-dejavu-core libpng-dev
   xvfb xdotool xclip
+  cage grim xwayland libwayland-dev
   dpkg-dev file
   clang libclang-rt-14-dev
   libvterm-dev

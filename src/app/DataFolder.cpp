@@ -10,10 +10,8 @@
 #include <system_error>
 #include <vector>
 
-#include "display/AtlasWriter.h"
 #include "display/GlyphAtlas.h"
 #include "platform/Files.h"
-#include "platform/drawing/Font.h"
 
 namespace pxterm {
 namespace fs = std::filesystem;
@@ -24,8 +22,9 @@ namespace {
 constexpr char kFontPanelPath[] = "\\hard disk\\PXTERM\\lucon.ttf";
 constexpr char kFontName[] = "HARD DISK/PXTERM/lucon.ttf";  // as the delivered files are named
 constexpr char kLogsPanelPath[] = "\\Hard Disk\\PXTERM\\logs\\";
-// Records the client size the glyph atlases in the same folder were made for, and
-// the rule their contents were drawn by.
+// Where earlier versions recorded the client size and drawing rule of the glyph
+// atlases they wrote in the same folder (36 client-sized bitmaps: 50 MB at
+// 800 x 600, 850 MB at 3840 x 2160).
 constexpr char kAtlasSizePanelPath[] = "\\hard disk\\TTFONTS\\atlas-size.txt";
 const char* const kFontCandidates[] = {
     "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf",
@@ -39,19 +38,6 @@ std::string PanelPath(const fs::path& relative) {
     panel += part.string();
   }
   return panel;
-}
-
-// Each of the atlas files, A0 to C11: one deleted is made again.
-bool AtlasFilesPresent(const RootFolder& root) {
-  std::error_code error;
-  for (char letter : {'A', 'B', 'C'}) {
-    for (int k = 0; k < kAtlasCount; ++k) {
-      char name[40];
-      AtlasFileName(letter, k, name, sizeof name);
-      if (!fs::is_regular_file(root.Resolve(name), error)) return false;
-    }
-  }
-  return true;
 }
 
 // Files of the delivered data, relative to its folder; placeholders that only keep
@@ -117,44 +103,32 @@ bool CopyDelivered(const std::string& source, const std::string& target, const s
   return true;
 }
 
-std::string AtlasRecord(int width, int height) {
-  return std::to_string(width) + "x" + std::to_string(height) + "\r\n" + kAtlasContentRule +
-         "\r\n";
+bool OldAtlasesPresent(const RootFolder& root) {
+  std::error_code error;
+  return fs::exists(root.Resolve(kAtlasSizePanelPath), error);
 }
 
-// Atlases made for another size, or drawn by an older rule, are made again, and
-// so are they all when one of their files is missing.
-bool AtlasesMadeFor(const RootFolder& root, int width, int height) {
-  File file = File::OpenRead(root, kAtlasSizePanelPath);
-  char text[128] = {};
-  std::size_t length = file.Read(text, sizeof text - 1);
-  return std::string(text, length) == AtlasRecord(width, height) && AtlasFilesPresent(root);
-}
-
-// Writes the 36 atlas files for the client size, then the record of that size.
-bool WriteAtlases(const RootFolder& root, int width, int height, std::string* problem) {
-  MakeDirectory(root, "\\hard disk\\TTFONTS\\");
-  const std::string font = root.Resolve(kFontPanelPath);
-  FontLibrary probe;
-  if (!probe.Open(font, std::string())) {
-    *problem = "cannot write the glyph atlases: the font file " + font + " (" + WhatIsAt(font) +
-               ") is not a TrueType font";
-    return false;
+// The atlas files of an earlier version and their record; the record goes last,
+// so a removal cut short is taken up again at the next start.
+void RemoveOldAtlases(const RootFolder& root, PrepareResult* result) {
+  std::error_code error;
+  for (char letter : {'A', 'B', 'C'}) {
+    for (int k = 0; k < kAtlasCount; ++k) {
+      char name[40];
+      AtlasFileName(letter, k, name, sizeof name);
+      const std::string path = root.Resolve(name);
+      if (!path.empty()) fs::remove(path, error);
+    }
   }
-  errno = 0;
-  if (!WriteGlyphAtlases(root, width, height, font, SystemBoldFacePath())) {
-    *problem = "cannot write the glyph atlases for " + std::to_string(width) + "x" +
-               std::to_string(height) + " in " + root.Resolve("\\hard disk\\TTFONTS") + ": " +
-               (errno != 0 ? ErrorText(errno) : std::string("a write failed"));
-    return false;
+  if (fs::remove(root.Resolve(kAtlasSizePanelPath), error)) {
+    result->removed.push_back(
+        "hard disk/TTFONTS/bitA0.bmp … bitC11.bmp, the glyph atlases of an earlier version (the "
+        "terminal now draws its glyphs as it needs them)");
+  } else {
+    result->ok = false;
+    result->problems.push_back("cannot remove the glyph atlases of an earlier version: " +
+                               error.message());
   }
-  ReplacingFile record(root, kAtlasSizePanelPath);
-  record.WriteText(AtlasRecord(width, height));
-  if (!record.Commit()) {
-    *problem = "cannot record the size of the glyph atlases";
-    return false;
-  }
-  return true;
 }
 
 }  // namespace
@@ -202,12 +176,9 @@ bool FolderWritable(const std::string& folder, std::string* reason) {
   return true;
 }
 
-bool DataFolderComplete(const std::string& deliveredData, const std::string& rootDir,
-                        int clientWidth, int clientHeight) {
+bool DataFolderComplete(const std::string& deliveredData, const std::string& rootDir) {
   RootFolder root(rootDir);
-  if (clientWidth > 0 && !AtlasesMadeFor(root, clientWidth, clientHeight)) {
-    return false;
-  }
+  if (OldAtlasesPresent(root)) return false;
   for (const fs::path& relative : DeliveredFiles(deliveredData)) {
     const std::string source = (fs::path(deliveredData) / relative).string();
     if (!DamageOf(root.Resolve(PanelPath(relative)), source).empty()) return false;
@@ -219,8 +190,7 @@ bool DataFolderComplete(const std::string& deliveredData, const std::string& roo
          fs::is_directory(root.Resolve(kLogsPanelPath), error);
 }
 
-PrepareResult PrepareDataFolder(const std::string& deliveredData, const std::string& rootDir,
-                                int clientWidth, int clientHeight) {
+PrepareResult PrepareDataFolder(const std::string& deliveredData, const std::string& rootDir) {
   PrepareResult result;
   std::error_code error;
   fs::create_directories(rootDir, error);
@@ -253,16 +223,7 @@ PrepareResult PrepareDataFolder(const std::string& deliveredData, const std::str
              CopyDelivered(font, root.Resolve(kFontPanelPath), kFontName, fontDamage, &result)) {
     result.copied.push_back(std::string(kFontName) + " (from " + font + ")");
   }
-  if (result.ok && clientWidth > 0 && !AtlasesMadeFor(root, clientWidth, clientHeight)) {
-    std::string problem;
-    if (WriteAtlases(root, clientWidth, clientHeight, &problem)) {
-      result.copied.push_back("hard disk/TTFONTS/bitA0.bmp … bitC11.bmp for " +
-                              std::to_string(clientWidth) + "x" + std::to_string(clientHeight));
-    } else {
-      result.ok = false;
-      result.problems.push_back(problem);
-    }
-  }
+  if (OldAtlasesPresent(root)) RemoveOldAtlases(root, &result);
   return result;
 }
 

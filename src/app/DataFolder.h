@@ -1,6 +1,8 @@
 // Preparing the terminal's root folder: the delivered data is copied in where a
 // file is missing (an operator's settings are never overwritten), the logs folder
-// is made and the system's monospaced TrueType font becomes the terminal's font file.
+// is made and the system's monospaced TrueType font becomes the terminal's font
+// file. The glyph atlases are drawn by the terminal as it runs; those that an
+// earlier version wrote here are removed.
 #pragma once
 
 #include <string>
@@ -11,6 +13,7 @@ namespace pxterm {
 struct PrepareResult {
   bool ok = true;
   std::vector<std::string> copied;    // root-relative names of files copied in
+  std::vector<std::string> removed;   // what was taken away, one line each
   std::vector<std::string> problems;  // one line each; empty when everything worked
   // Files found damaged and copied again (said, but no failure): one line each.
   std::vector<std::string> notes;
@@ -30,19 +33,16 @@ std::string DefaultRootFolder();
 // which is created first when missing; false with the reason in *reason.
 bool FolderWritable(const std::string& folder, std::string* reason);
 
-// True when every delivered file, the font file and the glyph atlases for the
-// client size, drawn by the current rule, are present under the root (a client
-// size of 0: atlases not asked). A delivered file that is empty, cut short (the
-// first bytes of the delivered one only) or not a file at all counts as missing.
-bool DataFolderComplete(const std::string& deliveredData, const std::string& rootDir,
-                        int clientWidth, int clientHeight);
+// True when every delivered file and the font file are present under the root
+// and no glyph atlases of an earlier version are left to remove. A delivered file
+// that is empty, cut short (the first bytes of the delivered one only) or not a
+// file at all counts as missing.
+bool DataFolderComplete(const std::string& deliveredData, const std::string& rootDir);
 
 // Copies what is missing (or damaged, as above), each through a temporary file and
-// a rename, so that a full disk never leaves an empty or cut copy; the glyph
-// atlases are written when the ones present were made for another client size or
-// drawn by an older rule (or none are). A client size of 0 leaves the atlases
-// alone.
-PrepareResult PrepareDataFolder(const std::string& deliveredData, const std::string& rootDir,
-                                int clientWidth = 0, int clientHeight = 0);
+// a rename, so that a full disk never leaves an empty or cut copy, and removes the
+// glyph atlas files that an earlier version's preparing wrote (the ones its size
+// record names; atlas files made with pxterm-mkatlas have no record and stay).
+PrepareResult PrepareDataFolder(const std::string& deliveredData, const std::string& rootDir);
 
 }  // namespace pxterm

@@ -5,7 +5,11 @@
 
 #include "app/TerminalFrame.h"
 
+#include <cstdio>
+#include <string>
+
 #include "app/TerminalApp.h"
+#include "platform/Files.h"
 #include "setup/ParameterSet.h"
 
 namespace pxterm {
@@ -27,7 +31,12 @@ bool TerminalFrame::WindowProc(const Message& message) {
 void TerminalFrame::OnCreate() {
   loadingLayoutPending = true;
   startupPending = true;
-  app_.fonts.Open(app_.root.Resolve(kFontPanelPath), SystemBoldFacePath());
+  const std::string font = app_.root.Resolve(kFontPanelPath);
+  if (!app_.fonts.Open(font, SystemBoldFacePath())) {
+    // Said once: every glyph is drawn from this font, so the screen would stay blank.
+    std::fprintf(stderr, "pxterm: the font file %s (%s) is not a TrueType font: no text can be drawn\n",
+                 font.c_str(), WhatIsAt(font).c_str());
+  }
   app_.display.SetClientArea(0, 0, app_.window.ClientWidth(), app_.window.ClientHeight());
   app_.display.CreateBaseFont(app_.fonts);
   app_.board.InitialiseBoard();

@@ -31,7 +31,7 @@ void SayRootNotWritable(const CommandLine& options, const std::string& rootDir,
   std::string cost = "settings cannot be saved and no traffic logs are kept";
   if (options.lpt1.empty()) cost += ", nor is the printer file (give --lpt1 file:PATH elsewhere)";
   if (!complete) {
-    cost += "; files a start needs are missing there (settings, font, glyph atlases), so the "
+    cost += "; files a start needs are missing there (settings, font), so the "
             "screen may stay empty: give --root a writable folder";
   }
   std::fprintf(stderr, "pxterm: the root folder %s is not writable (%s): %s\n", rootDir.c_str(),
@@ -68,7 +68,7 @@ int Prepare(const CommandLine& options, const std::string& rootDir, bool quiet) 
   }
   // Only a start asks whether anything is missing; --prepare looks at every file anyway.
   const bool complete =
-      quiet && DataFolderComplete(delivered, rootDir, options.clientWidth, options.clientHeight);
+      quiet && DataFolderComplete(delivered, rootDir);
   std::string reason;
   if (!FolderWritable(rootDir, &reason)) {
     if (!quiet) {
@@ -81,15 +81,15 @@ int Prepare(const CommandLine& options, const std::string& rootDir, bool quiet) 
   }
   RemoveLeftTemporaries(rootDir);
   if (quiet && complete) return 0;
-  PrepareResult result =
-      PrepareDataFolder(delivered, rootDir, options.clientWidth, options.clientHeight);
+  PrepareResult result = PrepareDataFolder(delivered, rootDir);
   std::printf("pxterm: root folder %s (delivered data from %s)\n", rootDir.c_str(),
               delivered.c_str());
-  if (result.copied.empty() && result.ok) {
+  if (result.copied.empty() && result.removed.empty() && result.ok) {
     std::printf("  everything was already there; nothing copied\n");
   }
   for (const std::string& name : result.copied) std::printf("  made %s\n", name.c_str());
   for (const std::string& note : result.notes) std::fprintf(stderr, "pxterm: %s\n", note.c_str());
+  for (const std::string& what : result.removed) std::printf("  removed %s\n", what.c_str());
   for (const std::string& problem : result.problems) {
     std::fprintf(stderr, "pxterm: %s\n", problem.c_str());
   }

@@ -1,10 +1,12 @@
-// Draws and writes the glyph atlases: for each font class, twelve surfaces of the
-// client size (three per style), each holding its colour pairs' 96 glyphs at the
-// positions the renderer looks them up, drawn with the font fitted to the cell.
+// Draws the glyph atlases: for each font class twelve surfaces of 80 × 24 cells
+// (three per style), each holding its colour pairs' 96 glyphs at the positions the
+// renderer looks them up, drawn with the font fitted to the cell; set by set on
+// first use for the display, whole for the atlas files.
 #include "display/AtlasWriter.h"
 
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 
 #include "display/Display.h"
 #include "display/GlyphAtlas.h"
@@ -127,13 +129,12 @@ void DrawGlyphCell(Surface& surface, const CellFonts& fonts, int style, int x0, 
   }
 }
 
-void DrawGlyphAtlas(const CellFonts& fonts, int k, int clientWidth, int clientHeight,
-                    Surface& surface) {
-  surface.Resize(clientWidth, clientHeight, kBlack);
+void DrawGlyphSet(const CellFonts& fonts, int k, int set, Surface& surface) {
   const int style = k / 3;
   for (int fg = 0; fg < kColourCount; ++fg) {
     for (int bg = 0; bg < kColourCount; ++bg) {
-      if (fg == bg || ColourPairTable(fg, bg).atlas + 3 * style != k) continue;
+      const ColourPairEntry entry = ColourPairTable(fg, bg);
+      if (entry.atlas < 0 || entry.atlas + 3 * style != k || entry.set != set) continue;
       for (int glyph = 0; glyph < kGlyphCount; ++glyph) {
         const GlyphLocation at =
             GlyphSource(style, fg, bg, glyph, fonts.cellWidth, fonts.cellHeight);
@@ -142,8 +143,35 @@ void DrawGlyphAtlas(const CellFonts& fonts, int k, int clientWidth, int clientHe
             glyph == kGlyphCount - 1 ? ' ' : static_cast<unsigned char>(0x20 + glyph);
         DrawGlyphCell(surface, fonts, style, at.x, at.y, ch, ColourOf(fg), ColourOf(bg));
       }
+      return;
     }
   }
+}
+
+void DrawGlyphAtlas(const CellFonts& fonts, int k, Surface& surface) {
+  surface.Resize(kAtlasColumns * fonts.cellWidth, kAtlasRows * fonts.cellHeight, kBlack);
+  for (int set = 0; set < kSetsPerAtlas; ++set) DrawGlyphSet(fonts, k, set, surface);
+}
+
+void GlyphSetCache::Start(Surface* atlases, CellFonts fonts) {
+  atlases_ = atlases;
+  fonts_ = std::move(fonts);
+  for (auto& sets : ready_) {
+    for (bool& ready : sets) ready = false;
+  }
+  drawn_ = 0;
+}
+
+void GlyphSetCache::MarkWhole(int k) {
+  if (k < 0 || k >= kAtlasCount) return;
+  for (bool& ready : ready_[k]) ready = true;
+}
+
+void GlyphSetCache::Draw(int k, int set) {
+  ready_[k][set] = true;
+  if (!fonts_.regular) return;
+  DrawGlyphSet(fonts_, k, set, atlases_[k]);
+  ++drawn_;
 }
 
 bool WriteGlyphAtlases(const RootFolder& root, int clientWidth, int clientHeight,
@@ -157,7 +185,7 @@ bool WriteGlyphAtlases(const RootFolder& root, int clientWidth, int clientHeight
     const CellFonts fonts = FitFontsToCell(library, clientWidth / kScreenColumns,
                                            AtlasCellHeight(fontClass, clientHeight));
     for (int k = 0; k < kAtlasCount; ++k) {
-      DrawGlyphAtlas(fonts, k, clientWidth, clientHeight, surface);
+      DrawGlyphAtlas(fonts, k, surface);
       char name[64];
       AtlasFileName(static_cast<char>('A' + fontClass), k, name, sizeof name);
       const std::string path = root.Resolve(name);

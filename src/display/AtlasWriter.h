@@ -1,12 +1,13 @@
-// Making the glyph atlas files: every printable character in each colour pair and
-// style, drawn with the font fitted to the cell size of a client area, written as
-// the bitmaps the display loads. Used by pxterm-mkatlas and by the data folder
-// preparation.
+// Drawing the glyph atlases: every printable character in each colour pair and
+// style, drawn with the font fitted to the cell, one colour set at a time the first
+// time the display needs it (GlyphSetCache), or whole as the bitmap files that
+// pxterm-mkatlas writes and the display loads where they are present.
 #pragma once
 
 #include <memory>
 #include <string>
 
+#include "display/GlyphAtlas.h"
 #include "platform/Files.h"
 #include "platform/drawing/Font.h"
 #include "platform/drawing/Surface.h"
@@ -48,14 +49,44 @@ int AtlasCellHeight(int fontClass, int clientHeight);
 void DrawGlyphCell(Surface& surface, const CellFonts& fonts, int style, int x0, int y0,
                    unsigned char ch, Colour foreground, Colour background);
 
-// Draws atlas k (0 … 11) of a client area of width × height with fonts fitted to
-// its cell, into surface.
-void DrawGlyphAtlas(const CellFonts& fonts, int k, int clientWidth, int clientHeight,
-                    Surface& surface);
+// Draws the 96 glyphs of colour set `set` of atlas k (0 … 11) where the display
+// looks them up, over what surface holds there.
+void DrawGlyphSet(const CellFonts& fonts, int k, int set, Surface& surface);
 
-// Writes "\hard disk\TTFONTS\bitA0.bmp" … "bitC11.bmp" under root: letter A for 26
-// lines, B for 44 and C for 49. boldFontFile may be empty (bold is then made by
-// emboldening). False when the font cannot be used or a file cannot be written.
+// Makes surface atlas k (0 … 11) for fonts' cell: 80 cells by kAtlasRows, every
+// set drawn.
+void DrawGlyphAtlas(const CellFonts& fonts, int k, Surface& surface);
+
+// The twelve atlases of the display, each colour set drawn the first time a cell
+// looks a glyph of it up: a screen uses a few of the 224 sets, and so the atlases
+// of a large screen take a few megabytes rather than hundreds.
+class GlyphSetCache {
+ public:
+  // From now on every set of atlases[0 … 11] is drawn with fonts when first
+  // needed; fonts without a face draw nothing.
+  void Start(Surface* atlases, CellFonts fonts);
+  // Atlas k holds all of its sets already (loaded from a file).
+  void MarkWhole(int k);
+  // The atlases are filled by their owner (tests): nothing is drawn.
+  void Stop() { atlases_ = nullptr; }
+  void Need(int k, int set) {
+    if (atlases_ != nullptr && !ready_[k][set]) Draw(k, set);
+  }
+  int SetsDrawn() const { return drawn_; }
+
+ private:
+  void Draw(int k, int set);
+
+  Surface* atlases_ = nullptr;
+  CellFonts fonts_;
+  bool ready_[kAtlasCount][kSetsPerAtlas] = {};
+  int drawn_ = 0;
+};
+
+// Writes "\hard disk\TTFONTS\bitA0.bmp" … "bitC11.bmp" under root for the cells of
+// a client area: letter A for 26 lines, B for 44 and C for 49, each 80 cells by
+// kAtlasRows. boldFontFile may be empty (bold is then made by emboldening).
+// False when the font cannot be used or a file cannot be written.
 bool WriteGlyphAtlases(const RootFolder& root, int clientWidth, int clientHeight,
                        const std::string& fontFile, const std::string& boldFontFile);
 

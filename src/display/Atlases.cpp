@@ -1,6 +1,7 @@
-// Fonts, off-screen surfaces and the loading of the glyph atlas files: each file is
-// a direct-colour bitmap with a 40-byte information header, copied whole into its
-// atlas. A missing, short or malformed file is skipped and the atlas keeps its pixels.
+// Fonts, off-screen surfaces and the glyph atlases of a letter: made for its cell,
+// each loaded from its file where one is present (a direct-colour bitmap with a
+// 40-byte information header, copied whole into its atlas; a short or malformed
+// one is skipped), the others drawn a colour set at a time as cells need them.
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -59,6 +60,7 @@ void Display::CreateSurfaces() {
   const int width = originX + clientWidth;
   const int height = clientBottom;
   for (Surface& surface : atlas) surface.Resize(width, height, kBlack);
+  glyphSets.Stop();
 }
 
 bool Display::LoadAtlasBitmap(int k, char letter) {
@@ -85,11 +87,20 @@ bool Display::LoadAtlasBitmap(int k, char letter) {
 
 void Display::LoadGlyphAtlases(char letter, const std::function<void()>& afterGeometry) {
   DrawLoadingLayout();
+  const int letterClass = letter == 'C' ? 2 : (letter == 'B' ? 1 : 0);
+  const int width = clientWidth / kScreenColumns;
+  const int height = AtlasCellHeight(letterClass, clientHeight);
+  for (Surface& surface : atlas) surface.Resize(kAtlasColumns * width, kAtlasRows * height, kBlack);
+  if (library_ != nullptr) {
+    glyphSets.Start(atlas, FitFontsToCell(*library_, width, height));
+  } else {
+    glyphSets.Stop();
+  }
   for (int k = 0; k < kAtlasCount; ++k) {
     char progress[16];
     std::snprintf(progress, sizeof progress, "%i%% ", 50 + (100 * k) / 24);
     ShowProgress(progress);
-    LoadAtlasBitmap(k, letter);
+    if (LoadAtlasBitmap(k, letter)) glyphSets.MarkWhole(k);
   }
   sessions_[0]->redrawAll = 1;
   statusRefresh[0] = statusRefresh[1] = 1;

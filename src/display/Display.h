@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 
+#include "display/AtlasWriter.h"
 #include "display/GlyphAtlas.h"
 #include "display/StatusText.h"
 #include "emulation/ActiveSession.h"
@@ -110,20 +111,26 @@ class Display {
   // made (start-up shows its progress there).
   void CreateFonts(const FontLibrary& library,
                    const std::function<void(int fontClass)>& beforeClass = {});
-  // The twelve atlas surfaces, each of the client size.
+  // The twelve atlas surfaces, each of the client size, black, their pixels
+  // given by whoever fills them (no set is drawn on first use).
   void CreateSurfaces();
   std::unique_ptr<Font> fonts[kFontClasses][kGlyphStyles];
   Surface atlas[kAtlasCount];
 
   // --- Glyph atlases ---
-  // Loads the twelve files of one letter, showing progress on the loading layout,
-  // then recomputes geometry and layout. afterGeometry runs between the two (the
-  // program re-assigns its ports there).
+  // Makes the twelve atlases of one letter for its cell (80 by kAtlasRows cells),
+  // loads those of its files that are present, showing progress on the loading
+  // layout, then recomputes geometry and layout. The sets of an atlas without a
+  // file are drawn with the fonts fitted to the cell the first time a cell needs
+  // them. afterGeometry runs between the two (the program re-assigns its ports).
   void LoadGlyphAtlases(char letter, const std::function<void()>& afterGeometry = {});
   // Loads "\hard disk\TTFONTS\bit<letter><k>.bmp" into atlas k; a missing, short or
   // malformed file leaves the atlas as it was. True when the atlas was loaded.
   bool LoadAtlasBitmap(int k, char letter);
   const RootFolder* root = nullptr;  // where the atlas files are read from
+  // The colour sets drawn on first use. Looking a glyph up draws its set when it
+  // is not there yet, so the atlases are a cache even to const painting code.
+  mutable GlyphSetCache glyphSets;
 
   // --- Renderer ---
   void RenderSession(int sessionIndex);

@@ -12,6 +12,8 @@ constexpr int kGlyphCount = 96;     // characters 0x20 … 0x7F
 constexpr int kSetsPerAtlas = 19;
 constexpr int kAtlasColumns = 80;   // glyph cells per atlas row
 constexpr int kSetStride = 100;     // linear positions between two sets
+// Glyph rows of an atlas: the 19th set ends in the 24th.
+constexpr int kAtlasRows = (kSetStride * (kSetsPerAtlas - 1) + kGlyphCount - 1) / kAtlasColumns + 1;
 
 // The atlas (0 … 2 within a style) and set number of one colour pair; atlas -1
 // for a pair whose foreground equals its background.
@@ -41,6 +43,7 @@ struct GlyphLocation {
   int atlas;  // 0 … 11
   int x;      // top-left pixel in that atlas
   int y;
+  int set;    // the colour set it belongs to in that atlas
 };
 
 // Style 0 … 3, colour pair (foreground, background) with foreground != background
@@ -57,7 +60,8 @@ inline GlyphLocation GlyphSource(int style, int foreground, int background, int 
       ColourPairTable(bounded(foreground, 0, kColourCount - 1), bounded(background, 0, kColourCount - 1));
   if (entry.atlas < 0) entry = {0, 0};
   const int q = kSetStride * entry.set + glyph;
-  return {entry.atlas + 3 * style, (q % kAtlasColumns) * cellWidth, (q / kAtlasColumns) * cellHeight};
+  return {entry.atlas + 3 * style, (q % kAtlasColumns) * cellWidth, (q / kAtlasColumns) * cellHeight,
+          entry.set};
 }
 
 // "\hard disk\TTFONTS\bit<letter><k>.bmp" into buffer (at least 40 bytes).

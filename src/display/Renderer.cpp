@@ -162,9 +162,8 @@ void Display::FillAroundPaintedCells(const Session& s, int sessionIndex, int sho
 // Every glyph tile of every atlas lies inside its surface, so each glyph copy
 // writes its whole cell.
 bool Display::AtlasesHoldWholeGrid() const {
-  const int gridRows = (kSetStride * (kSetsPerAtlas - 1) + kGlyphCount - 1) / kAtlasColumns + 1;
   for (const Surface& a : atlas) {
-    if (a.Width() < kAtlasColumns * cellWidth || a.Height() < gridRows * cellHeight) return false;
+    if (a.Width() < kAtlasColumns * cellWidth || a.Height() < kAtlasRows * cellHeight) return false;
   }
   return true;
 }
@@ -349,6 +348,7 @@ TileSource Display::GlyphTile(std::uint8_t ch, int style, int fgi, int bgi, bool
   }
   const GlyphLocation source =
       GlyphSource(style, foreground, background, glyph, cellWidth, cellHeight);
+  glyphSets.Need(source.atlas, source.set);
   return TileSource{&atlas[source.atlas], source.x, source.y};
 }
 

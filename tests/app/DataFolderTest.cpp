@@ -46,7 +46,7 @@ TEST_F(DataFolderTest, CopiesMissingFilesAndKeepsTheOperatorsOwn) {
   EXPECT_EQ(result.copied.front(), "HARD DISK/PXTERM/termtabs.txt");
   if (result.ok) {  // the font package is installed by the build scripts
     EXPECT_TRUE(fs::exists(root_ / "hard disk" / "pxterm" / "lucon.ttf"));
-    EXPECT_TRUE(DataFolderComplete(delivered_.string(), root_.string(), 0, 0));
+    EXPECT_TRUE(DataFolderComplete(delivered_.string(), root_.string()));
   }
 }
 
@@ -58,36 +58,42 @@ TEST_F(DataFolderTest, SecondRunCopiesNothing) {
   EXPECT_EQ(ReadFile(root_ / "HARD DISK" / "PXTERM" / "termtabs.txt"), "changed\r\n");
 }
 
-TEST_F(DataFolderTest, AtlasesAreRemadeForAnotherSizeOrAnOlderDrawingRule) {
-  if (!PrepareDataFolder(delivered_.string(), root_.string(), 160, 120).ok) {
-    GTEST_SKIP() << "no font to draw the atlases with";
+// The terminal draws its glyphs as it runs: preparing writes no atlases, and
+// takes away those an earlier version wrote (named by their size record), leaving
+// atlas files made by hand, which have none.
+TEST_F(DataFolderTest, AtlasesOfAnEarlierVersionAreRemovedAndNoneWritten) {
+  const fs::path fonts = root_ / "hard disk" / "TTFONTS";
+  ASSERT_TRUE(PrepareDataFolder(delivered_.string(), root_.string()).ok);
+  EXPECT_FALSE(fs::exists(fonts / "bitA0.bmp"));
+  EXPECT_TRUE(DataFolderComplete(delivered_.string(), root_.string()));
+
+  fs::create_directories(fonts);
+  WriteFile(fonts / "atlas-size.txt", "800x600\r\nglyphs fitted to the cell, centred by their ink, 2\r\n");
+  WriteFile(fonts / "bitA0.bmp", "old");
+  WriteFile(fonts / "bitC11.bmp", "old");
+  EXPECT_FALSE(DataFolderComplete(delivered_.string(), root_.string()));
+  const PrepareResult result = PrepareDataFolder(delivered_.string(), root_.string());
+  EXPECT_TRUE(result.ok);
+  EXPECT_EQ(result.removed.size(), 1u);
+  for (const char* gone : {"bitA0.bmp", "bitC11.bmp", "atlas-size.txt"}) {
+    EXPECT_FALSE(fs::exists(fonts / gone)) << gone;
   }
-  const fs::path record = root_ / "hard disk" / "TTFONTS" / "atlas-size.txt";
-  const fs::path atlas = root_ / "hard disk" / "TTFONTS" / "bitA0.bmp";
-  EXPECT_TRUE(DataFolderComplete(delivered_.string(), root_.string(), 160, 120));
-  EXPECT_FALSE(DataFolderComplete(delivered_.string(), root_.string(), 240, 120));
-  // A root prepared before the glyphs were fitted to their cells records the size
-  // alone: its atlases are drawn again, and only then.
-  WriteFile(record, "160x120\r\n");
-  WriteFile(atlas, "stale");
-  EXPECT_FALSE(DataFolderComplete(delivered_.string(), root_.string(), 160, 120));
-  EXPECT_TRUE(PrepareDataFolder(delivered_.string(), root_.string(), 160, 120).ok);
-  EXPECT_NE(ReadFile(atlas), "stale");
-  EXPECT_TRUE(DataFolderComplete(delivered_.string(), root_.string(), 160, 120));
-  WriteFile(atlas, "kept");
-  PrepareDataFolder(delivered_.string(), root_.string(), 160, 120);
-  EXPECT_EQ(ReadFile(atlas), "kept");
+  EXPECT_TRUE(DataFolderComplete(delivered_.string(), root_.string()));
+
+  WriteFile(fonts / "bitB3.bmp", "made with pxterm-mkatlas");
+  EXPECT_TRUE(PrepareDataFolder(delivered_.string(), root_.string()).ok);
+  EXPECT_EQ(ReadFile(fonts / "bitB3.bmp"), "made with pxterm-mkatlas");
 }
 
 TEST_F(DataFolderTest, IncompleteUntilPrepared) {
-  EXPECT_FALSE(DataFolderComplete(delivered_.string(), root_.string(), 0, 0));
+  EXPECT_FALSE(DataFolderComplete(delivered_.string(), root_.string()));
 }
 
 // Preparing on a full disk (here the file size limit) copies nothing in part: each
 // file goes through a temporary file, so what could not be written is missing, not
 // empty or cut, and the message names it and why. A file that an older copy left
 // empty or cut short (its first bytes only) is copied again; the operator's own
-// files, shorter or not, stay. The glyph atlases are not tried without the font.
+// files, shorter or not, stay.
 TEST_F(DataFolderTest, AFullDiskLeavesNoEmptyOrCutFileAndTheNextPrepareMendsIt) {
   const std::string keyCodes(5000, 'k');
   WriteFile(delivered_ / "HARD DISK" / "PXTERM" / "keycodes.txt", keyCodes);
@@ -95,7 +101,7 @@ TEST_F(DataFolderTest, AFullDiskLeavesNoEmptyOrCutFileAndTheNextPrepareMendsIt) 
   PrepareResult full;
   {
     testing::FileSizeLimit limit(1000);
-    full = PrepareDataFolder(delivered_.string(), root_.string(), 160, 120);
+    full = PrepareDataFolder(delivered_.string(), root_.string());
   }
   EXPECT_FALSE(full.ok);
   const fs::path data = root_ / "HARD DISK" / "PXTERM";
@@ -103,17 +109,14 @@ TEST_F(DataFolderTest, AFullDiskLeavesNoEmptyOrCutFileAndTheNextPrepareMendsIt) 
   EXPECT_FALSE(fs::exists(data / "lucon.ttf"));
   ASSERT_GE(full.problems.size(), 1u);
   EXPECT_EQ(full.problems[0], "cannot copy HARD DISK/PXTERM/keycodes.txt: file too large");
-  for (const std::string& problem : full.problems) {
-    EXPECT_EQ(problem.find("glyph atlases"), std::string::npos) << problem;
-  }
-  EXPECT_FALSE(DataFolderComplete(delivered_.string(), root_.string(), 0, 0));
+  EXPECT_FALSE(DataFolderComplete(delivered_.string(), root_.string()));
 
   // What an older prepare left: an empty file and a cut one; the operator's own
   // shorter settings.
   WriteFile(data / "keycodes.txt", "");
   WriteFile(data / "fkeys.txt", "function");
   WriteFile(data / "eiavals.txt", "mine");
-  EXPECT_FALSE(DataFolderComplete(delivered_.string(), root_.string(), 0, 0));
+  EXPECT_FALSE(DataFolderComplete(delivered_.string(), root_.string()));
   const PrepareResult mended = PrepareDataFolder(delivered_.string(), root_.string());
   EXPECT_EQ(ReadFile(data / "keycodes.txt"), keyCodes);
   EXPECT_EQ(ReadFile(data / "fkeys.txt"), "function keys\r\n");
@@ -123,19 +126,8 @@ TEST_F(DataFolderTest, AFullDiskLeavesNoEmptyOrCutFileAndTheNextPrepareMendsIt) 
                           " is empty: the delivered HARD DISK/PXTERM/keycodes.txt is copied in its place"),
             mended.notes.end());
   if (mended.ok) {
-    EXPECT_TRUE(DataFolderComplete(delivered_.string(), root_.string(), 0, 0));
+    EXPECT_TRUE(DataFolderComplete(delivered_.string(), root_.string()));
   }
-}
-
-// A font file that is not a font is named as the reason the atlases cannot be drawn.
-TEST_F(DataFolderTest, AnUnusableFontIsNamedAsWhyTheAtlasesCannotBeDrawn) {
-  WriteFile(root_ / "HARD DISK" / "PXTERM" / "lucon.ttf", "not a font");
-  const PrepareResult result = PrepareDataFolder(delivered_.string(), root_.string(), 160, 120);
-  EXPECT_FALSE(result.ok);
-  ASSERT_EQ(result.problems.size(), 1u);
-  EXPECT_EQ(result.problems[0], "cannot write the glyph atlases: the font file " +
-                                    (root_ / "HARD DISK" / "PXTERM" / "lucon.ttf").string() +
-                                    " (a file) is not a TrueType font");
 }
 
 }  // namespace

@@ -26,6 +26,7 @@ namespace pxterm {
 namespace {
 namespace fs = std::filesystem;
 using testing::ReadFile;
+using testing::WriteFile;
 
 struct Outcome {
   int status = -1;
@@ -157,23 +158,28 @@ TEST_F(ProgramMessagesTest, ARootFolderThatIsNotWritableIsSaidOnce) {
   EXPECT_EQ(run.err.find("the traffic log", log + 30), std::string::npos) << run.err;
 }
 
-TEST_F(ProgramMessagesTest, ADeletedGlyphAtlasIsMadeAgain) {
+// A root that an earlier version prepared holds its 36 glyph atlases and their
+// record: the next start takes them away and says so; the terminal draws its
+// glyphs itself and writes no atlas files.
+TEST_F(ProgramMessagesTest, AStartRemovesTheAtlasesOfAnEarlierVersion) {
   Prepare();
-  const fs::path atlas = root_ / "HARD DISK" / "TTFONTS" / "bitB4.bmp";
-  ASSERT_TRUE(fs::exists(atlas));
-  fs::remove(atlas);
-  EXPECT_EQ(Pxterm("--prepare" + Root()).status, 0);
-  EXPECT_TRUE(fs::exists(atlas));
-  fs::remove(atlas);
-  EXPECT_EQ(Pxterm("--headless" + Root() + " --com1 none --com2 none --exit-after 300").status, 0);
-  EXPECT_TRUE(fs::exists(atlas));
+  const fs::path fonts = root_ / "HARD DISK" / "TTFONTS";
+  EXPECT_FALSE(fs::exists(fonts / "bitA0.bmp"));
+  fs::create_directories(fonts);
+  WriteFile(fonts / "atlas-size.txt", "640x480\r\n");
+  WriteFile(fonts / "bitB4.bmp", "old");
+  const Outcome start = Pxterm("--headless" + Root() + " --com1 none --com2 none --exit-after 300");
+  EXPECT_EQ(start.status, 0);
+  EXPECT_NE(start.out.find("removed hard disk/TTFONTS/bitA0.bmp"), std::string::npos) << start.out;
+  EXPECT_FALSE(fs::exists(fonts / "bitB4.bmp"));
+  EXPECT_FALSE(fs::exists(fonts / "atlas-size.txt"));
+  EXPECT_FALSE(fs::exists(fonts / "bitA0.bmp"));
 }
 
 // A FIFO in place of any file a start reads (which once blocked the start for
 // ever, with no message): the start goes on, saying the path and what stands there.
-// A delivered file is copied in the FIFO's place as a missing one would be; the
-// atlas size record, which is not delivered, is read as missing (the atlases are
-// drawn again). The runs go side by side, each under a time-out.
+// A delivered file is copied in the FIFO's place as a missing one would be. The
+// runs go side by side, each under a time-out.
 TEST_F(ProgramMessagesTest, AFifoInPlaceOfAFileTheStartReadsIsSaidAndPassedOver) {
   const fs::path prepared = testing::PreparedRootTemplate();
   const char* const files[] = {
@@ -182,7 +188,6 @@ TEST_F(ProgramMessagesTest, AFifoInPlaceOfAFileTheStartReadsIsSaidAndPassedOver)
       "HARD DISK/PXTERM/dispopts.txt",  "HARD DISK/PXTERM/termtabs.txt",
       "HARD DISK/PXTERM/keycodes.txt",  "HARD DISK/PXTERM/fkeys.txt",
       "HARD DISK/PXTERM/exitcode.txt",  "HARD DISK/PXTERM/lucon.ttf",
-      "HARD DISK/TTFONTS/atlas-size.txt",
   };
   std::string runs;
   for (std::size_t i = 0; i < std::size(files); ++i) {
@@ -190,11 +195,6 @@ TEST_F(ProgramMessagesTest, AFifoInPlaceOfAFileTheStartReadsIsSaidAndPassedOver)
     fs::create_directories(root / "HARD DISK");
     fs::copy(prepared / "HARD DISK" / "PXTERM", root / "HARD DISK" / "PXTERM",
              fs::copy_options::recursive);
-    if (std::string(files[i]).find("TTFONTS") != std::string::npos) {
-      fs::copy(prepared / "HARD DISK" / "TTFONTS", root / "HARD DISK" / "TTFONTS");
-    } else {
-      fs::create_directory_symlink(prepared / "HARD DISK" / "TTFONTS", root / "HARD DISK" / "TTFONTS");
-    }
     fs::remove(root / files[i]);
     ASSERT_EQ(::mkfifo((root / files[i]).c_str(), 0644), 0);
     const std::string n = std::to_string(i);
@@ -217,6 +217,20 @@ TEST_F(ProgramMessagesTest, AFifoInPlaceOfAFileTheStartReadsIsSaidAndPassedOver)
 
 // --script takes a file: a FIFO or a folder given instead is refused at once with
 // the path and what it is, exit status 2, where the start blocked or ran nothing.
+// A font file that is no font (the operator's own, not a copy cut short) is
+// named at start as the reason no text shows.
+TEST_F(ProgramMessagesTest, AFontFileThatIsNoFontIsSaid) {
+  Prepare();
+  const fs::path font = root_ / "HARD DISK" / "PXTERM" / "lucon.ttf";
+  std::ofstream(font, std::ios::binary) << "not a font";
+  const Outcome run = Pxterm("--headless" + Root() + " --com1 none --com2 none --lpt1 none --exit-after 300");
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.err.find("pxterm: the font file " + font.string() +
+                         " (a file) is not a TrueType font: no text can be drawn\n"),
+            std::string::npos)
+      << run.err;
+}
+
 TEST_F(ProgramMessagesTest, AScriptThatIsNotAFileIsRefused) {
   ASSERT_EQ(::mkfifo((dir_ / "fifo").c_str(), 0644), 0);
   fs::create_directory(dir_ / "folder");

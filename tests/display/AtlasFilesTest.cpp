@@ -118,7 +118,7 @@ TEST(AtlasWriter, GlyphsAreDrawnInTheirColourPairs) {
   Surface surface;
   const CellFonts fonts = FitFontsToCell(library, 10, 23);
   // Atlas 1, plain: yellow on blue 'A' at grid column 53, row 6 (cells of 10 x 23).
-  DrawGlyphAtlas(fonts, 1, 800, 600, surface);
+  DrawGlyphAtlas(fonts, 1, surface);
   int yellow = 0;
   int blue = 0;
   for (int y = 6 * 23; y < 7 * 23; ++y) {
@@ -133,12 +133,12 @@ TEST(AtlasWriter, GlyphsAreDrawnInTheirColourPairs) {
   EXPECT_GT(yellow, 5);
   EXPECT_GT(blue, 100);
   // Atlas 5, bold: white on black space at column 0, row 15 is all black.
-  DrawGlyphAtlas(fonts, 5, 800, 600, surface);
+  DrawGlyphAtlas(fonts, 5, surface);
   for (int y = 15 * 23; y < 16 * 23; ++y) {
     for (int x = 0; x < 10; ++x) ASSERT_EQ(surface.Pixel(x, y), kBlack);
   }
   // Atlas 11, bold and underlined: the white-on-black space shows its underline.
-  DrawGlyphAtlas(fonts, 9 + 2, 800, 600, surface);
+  DrawGlyphAtlas(fonts, 9 + 2, surface);
   int lit = 0;
   for (int y = 15 * 23; y < 16 * 23; ++y) {
     for (int x = 0; x < 10; ++x) lit += surface.Pixel(x, y) != kBlack;

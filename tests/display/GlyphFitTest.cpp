@@ -109,7 +109,7 @@ TEST_F(GlyphFitTest, UnderlinesRunUnbrokenAcrossARowOfCells) {
         // Grid row 0 of the atlas holds glyphs 0 to 79 of black on red: spaces,
         // punctuation, digits and capitals side by side.
         Surface atlas;
-        DrawGlyphAtlas(fonts, 3 * style, size.width, size.height, atlas);
+        DrawGlyphAtlas(fonts, 3 * style, atlas);
         bool unbroken = false;
         for (int y = 0; y < fonts.cellHeight && !unbroken; ++y) {
           int x = 0;
@@ -156,7 +156,7 @@ TEST_F(GlyphFitTest, LineDrawingCellsJoin) {
 
 TEST_F(GlyphFitTest, TextInItsOwnBackgroundColourIsAPlainRectangle) {
   const CellFonts fonts = FitFontsToCell(library, display->cellWidth, display->cellHeight);
-  for (int k = 0; k < kAtlasCount; ++k) DrawGlyphAtlas(fonts, k, kWidth, kHeight, display->atlas[k]);
+  for (int k = 0; k < kAtlasCount; ++k) DrawGlyphAtlas(fonts, k, display->atlas[k]);
   Value(0, Param::CursorVisible) = 0;
   for (int colour = 0; colour < kColourCount; ++colour) {
     for (int style = 0; style < kGlyphStyles; ++style) {

@@ -85,7 +85,7 @@ int Run(int argc, char** argv) {
   display.ComputeDisplayGeometry();
   display.LayoutSessionAreas();
   const CellFonts cellFonts = FitFontsToCell(library, display.cellWidth, display.cellHeight);
-  for (int k = 0; k < kAtlasCount; ++k) DrawGlyphAtlas(cellFonts, k, width, height, display.atlas[k]);
+  for (int k = 0; k < kAtlasCount; ++k) DrawGlyphAtlas(cellFonts, k, display.atlas[k]);
   Session& s = m->sessions[0];
   auto repaint = [&] {
     display.fullRedraw = s.redrawAll != 0;

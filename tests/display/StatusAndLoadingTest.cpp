@@ -165,7 +165,13 @@ TEST_F(DisplayTest, LoadingLayoutAndProgress) {
   EXPECT_EQ(window.Pixel(640, bottomRow), kMarker);
 }
 
-TEST_F(DisplayTest, LoadingAtlasesWithoutFilesKeepsThePixelsAndResetsTheGeometry) {
+// Without atlas files the atlases are made for the letter's cell, and each colour
+// set is drawn the first time a cell shows a glyph of it: one set for a line of
+// plain text in the default colours, and the cell shows its character.
+TEST_F(DisplayTest, LoadingAtlasesWithoutFilesDrawsSetsOnFirstUseAndResetsTheGeometry) {
+  FontLibrary library;
+  if (!library.Open(SystemRegularFacePath(), SystemBoldFacePath())) GTEST_SKIP() << "no font";
+  display->CreateBaseFont(library);
   testing::TempRoot folder;
   RootFolder root(folder.Dir());
   display->root = &root;
@@ -174,17 +180,29 @@ TEST_F(DisplayTest, LoadingAtlasesWithoutFilesKeepsThePixelsAndResetsTheGeometry
   display->presentHook = [&] { ++presented; };
   S().redrawAll = 0;
   display->statusRefresh[0] = display->statusRefresh[1] = 0;
-  const Colour glyph = display->atlas[4].Pixel(530, 138);
   bool afterGeometryRan = false;
   display->LoadGlyphAtlases('B', [&] { afterGeometryRan = display->cellHeight == 600 / 44; });
   EXPECT_EQ(presented, 12);
   EXPECT_TRUE(afterGeometryRan);
-  EXPECT_EQ(display->atlas[4].Pixel(530, 138), glyph);
+  for (const Surface& atlas : display->atlas) {
+    EXPECT_EQ(atlas.Width(), 800);
+    EXPECT_EQ(atlas.Height(), kAtlasRows * (600 / 44));
+  }
   EXPECT_EQ(S().redrawAll, 1);
   EXPECT_EQ(display->statusRefresh[0], 1);
   EXPECT_EQ(display->statusRefresh[1], 1);
   EXPECT_EQ(display->fontClass, 1);
   EXPECT_EQ(display->AtlasLetter(), 'B');
+  EXPECT_EQ(display->glyphSets.SetsDrawn(), 0);
+
+  Feed("\x1b[?25lHHHH");
+  Repaint();
+  EXPECT_EQ(display->glyphSets.SetsDrawn(), 1);
+  int lit = 0;
+  for (int dy = 0; dy < display->cellHeight; ++dy) {
+    for (int dx = 0; dx < display->cellWidth; ++dx) lit += CellPixel(1, 0, dx, dy) != CellPixel(1, 10, 0, 0);
+  }
+  EXPECT_GT(lit, 5) << "the H shows";
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 // A root prepared as `pxterm --prepare` prepares one, for the tests of the running
-// terminal: the delivered data, the font and the glyph atlases for 640 x 480. Under
+// terminal: the delivered data and the font, for a client of 640 x 480. Under
 // ctest the template is made once per test run (the prepare_test_root fixture,
 // named by PXTERM_PREPARED_ROOT); a test program run alone makes its own once.
 // Each test works on its own copy.
@@ -27,7 +27,7 @@ inline const std::filesystem::path& PreparedRootTemplate() {
       }
       own = std::make_unique<TempRoot>();
       dir = own->Path("prepared");
-      PrepareDataFolder(PXTERM_DELIVERED_DATA, dir.string(), kTestClientWidth, kTestClientHeight);
+      PrepareDataFolder(PXTERM_DELIVERED_DATA, dir.string());
     }
     std::unique_ptr<TempRoot> own;
     std::filesystem::path dir;

@@ -1,6 +1,8 @@
 // pxterm-mkatlas --root DIR --size WxH [--font FILE] [--bold-font FILE]
 // Writes the 36 glyph atlas files (letters A, B and C, twelve each) into
-// "\hard disk\TTFONTS\" under DIR for a client area of W x H pixels.
+// "\hard disk\TTFONTS\" under DIR for the cells of a client area of W x H pixels.
+// The terminal draws the same glyphs itself as it needs them; files present in
+// its root folder are loaded instead (glyphs changed by hand, say).
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -15,7 +17,10 @@ constexpr char kUsage[] =
     "Usage: pxterm-mkatlas --root DIR --size WxH [--font FILE] [--bold-font FILE]\n"
     "\n"
     "Writes the 36 glyph atlas files (letters A, B and C, twelve each) into\n"
-    "\"hard disk/TTFONTS/\" under DIR for a client area of W x H pixels.\n"
+    "\"hard disk/TTFONTS/\" under DIR for the cells of a client area of W x H pixels:\n"
+    "each file is 80 x 24 cells of its font class. The terminal draws the same glyphs\n"
+    "itself as it needs them; atlas files present in its root folder are loaded\n"
+    "instead (glyphs changed by hand, for example).\n"
     "\n"
     "  --root DIR        the terminal's root folder (required)\n"
     "  --size WxH        the client size, at least 80x49 (required)\n"

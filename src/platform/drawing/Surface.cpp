@@ -3,6 +3,8 @@
 // (huge, negative, inverted) never reach the pixel buffer.
 #include "platform/drawing/Surface.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -19,6 +21,9 @@ bool ClipToSize(Rect& rect, int width, int height) {
   rect.y1 = std::min(rect.y1, height);
   return !rect.Empty();
 }
+
+// Blocks this large are mapped, and so zero pages until written.
+constexpr std::size_t kMappedPixels = 256 * 1024;
 
 constexpr int kPixelBlock = 4;  // pixels moved at once by the tile copies
 constexpr int kTilesAtOnce = 128;  // tiles of a run whose rows are copied together
@@ -102,13 +107,42 @@ Colour BlendColour(Colour foreground, Colour background, int coverage) {
              mix(BlueOf(foreground), BlueOf(background)));
 }
 
+void* AllocatePixels(std::size_t bytes) {
+  if (bytes == 0) bytes = 1;
+  void* pixels = nullptr;
+  if (bytes >= kMappedPixels) {
+    pixels = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (pixels == MAP_FAILED) pixels = nullptr;
+  } else {
+    pixels = std::calloc(1, bytes);
+  }
+  if (pixels == nullptr) std::abort();
+  return pixels;
+}
+
+void FreePixels(void* pixels, std::size_t bytes) {
+  if (pixels == nullptr) return;
+  if (bytes == 0) bytes = 1;
+  if (bytes >= kMappedPixels) {
+    ::munmap(pixels, bytes);
+  } else {
+    std::free(pixels);
+  }
+}
+
 Surface::Surface(int width, int height, Colour fill) { Resize(width, height, fill); }
 
 void Surface::Resize(int width, int height, Colour fill) {
   width_ = std::max(width, 0);
   height_ = std::max(height, 0);
   if (width_ == 0 || height_ == 0) width_ = height_ = 0;
-  pixels_.assign(static_cast<std::size_t>(width_) * height_, fill);
+  const std::size_t count = static_cast<std::size_t>(width_) * height_;
+  if (fill == kBlack) {
+    decltype(pixels_)().swap(pixels_);  // fresh memory is black already
+    pixels_.resize(count);
+  } else {
+    pixels_.assign(count, fill);
+  }
   NoteChanged(Rect{0, 0, width_, height_});
 }
 

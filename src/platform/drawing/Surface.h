@@ -4,7 +4,10 @@
 // rectangles, so no call ever reads or writes outside the pixel buffer.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <new>
+#include <utility>
 #include <vector>
 
 #include "platform/drawing/Damage.h"
@@ -29,6 +32,36 @@ Colour BlendColour(Colour foreground, Colour background, int coverage);
 constexpr Colour kBlack = Rgb(0, 0, 0);
 constexpr Colour kWhite = Rgb(255, 255, 255);
 
+// Zeroed memory for pixels: a large block is mapped from the system as zero pages,
+// so the parts of a surface never drawn on take no memory (the glyph atlases are
+// drawn one colour set at a time). Out of memory ends the program, as new does.
+void* AllocatePixels(std::size_t bytes);
+void FreePixels(void* pixels, std::size_t bytes);
+
+// The allocator of a surface's pixels: memory from AllocatePixels, already black,
+// so making room for them writes nothing.
+template <typename T>
+struct PixelAllocator {
+  using value_type = T;
+  PixelAllocator() = default;
+  template <typename U>
+  PixelAllocator(const PixelAllocator<U>&) {}
+  T* allocate(std::size_t n) { return static_cast<T*>(AllocatePixels(n * sizeof(T))); }
+  void deallocate(T* p, std::size_t n) { FreePixels(p, n * sizeof(T)); }
+  template <typename U>
+  void construct(U* p) {
+    ::new (static_cast<void*>(p)) U;  // left as allocated: zero
+  }
+  template <typename U, typename... Args>
+  void construct(U* p, Args&&... args) {
+    ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+  }
+  template <typename U>
+  bool operator==(const PixelAllocator<U>&) const { return true; }
+  template <typename U>
+  bool operator!=(const PixelAllocator<U>&) const { return false; }
+};
+
 // Pixels are 0x00RRGGBB, row-major, width pixels to a row, no padding, (0, 0) at the
 // top left. A surface owns its pixels; it is made once and reused (only Resize
 // allocates).
@@ -37,7 +70,8 @@ class Surface {
   Surface() = default;
   Surface(int width, int height, Colour fill = kBlack);
 
-  // Gives the surface a new size with every pixel set to fill. Negative sizes count as 0.
+  // Gives the surface a new size with every pixel set to fill. Negative sizes count
+  // as 0. Black costs no memory until drawn on.
   void Resize(int width, int height, Colour fill = kBlack);
 
   int Width() const { return width_; }
@@ -92,7 +126,7 @@ class Surface {
 
   int width_ = 0;
   int height_ = 0;
-  std::vector<Colour> pixels_;
+  std::vector<Colour, PixelAllocator<Colour>> pixels_;
   bool trackDamage_ = false;
   Damage damage_;
 };

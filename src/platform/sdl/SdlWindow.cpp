@@ -14,6 +14,7 @@
 
 #include "platform/drawing/Damage.h"
 #include "platform/sdl/DesktopLocks.h"
+#include "platform/sdl/WaylandBuffers.h"
 
 namespace pxterm {
 
@@ -97,6 +98,13 @@ void CentreInRoom(SDL_Window* window, int width, int height, const SDL_Rect& roo
 // Starts SDL's video. An X server may refuse a connection opened right after the
 // same program closed one (Xvfb does so now and then); the next attempt is taken.
 bool InitVideo() {
+  // A Wayland compositor that asks its windows to draw their own frames (cage
+  // does) makes SDL hand the window to libdecor. Without a decoration plugin
+  // installed, libdecor never maps the window again once SDL's window surface has
+  // made its renderer: the window stays black for good. The terminal needs no
+  // frame of its own; SDL_VIDEO_WAYLAND_ALLOW_LIBDECOR=1 in the environment still
+  // asks for one.
+  SDL_SetHint(SDL_HINT_VIDEO_WAYLAND_ALLOW_LIBDECOR, "0");
   constexpr int kAttempts = 3;
   for (int attempt = 1; attempt <= kAttempts; ++attempt) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
@@ -135,7 +143,9 @@ std::unique_ptr<SdlWindow> SdlWindow::Create(Clock& clock, const SdlWindowOption
   if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   SDL_Window* window = SDL_CreateWindow(options.title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                         width * scale, height * scale, flags);
-  if (window == nullptr || SDL_GetWindowSurface(window) == nullptr) {
+  // On Wayland the window surface would make an OpenGL renderer; the pictures go
+  // to the compositor's shared memory instead (WaylandBuffers).
+  if (window == nullptr || (!DriverIs("wayland") && SDL_GetWindowSurface(window) == nullptr)) {
     const std::string reason = SDL_GetError();
     if (window != nullptr) SDL_DestroyWindow(window);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -185,11 +195,32 @@ SdlWindow::SdlWindow(Clock& clock, const SdlWindowOptions& options, SDL_Window* 
   source_ = SDL_CreateRGBSurfaceWithFormatFrom(surface.Pixels(), surface.Width(),
                                                surface.Height(), 32, surface.Width() * 4,
                                                SDL_PIXELFORMAT_RGB888);
-  if (SDL_Surface* screen = SDL_GetWindowSurface(window_)) FitPicture(screen);
+  if (DriverIs("wayland")) wayland_ = WaylandBuffers::Create(window_);
+  if (SDL_Surface* screen = Screen()) FitPicture(screen);
+}
+
+// Where the picture is drawn: SDL's window surface, or on Wayland the buffer the
+// next picture goes to (*fresh: a buffer that holds nothing shown yet).
+SDL_Surface* SdlWindow::Screen(bool* fresh) {
+  bool ignored = false;
+  if (wayland_) return wayland_->Begin(fresh != nullptr ? fresh : &ignored);
+  return SDL_GetWindowSurface(window_);  // renewed by SDL after a resize
+}
+
+// Shows what was drawn on Screen(): all of it, or the rectangles.
+void SdlWindow::UpdateScreen(const SDL_Rect* rects, int count, bool whole) {
+  if (wayland_) {
+    wayland_->Show(rects, count, whole);
+  } else if (whole) {
+    SDL_UpdateWindowSurface(window_);
+  } else if (count > 0) {
+    SDL_UpdateWindowSurfaceRects(window_, rects, count);
+  }
 }
 
 SdlWindow::~SdlWindow() {
   wakeThread_.reset();
+  wayland_.reset();
   locks_.reset();  // the desktop's locks back as they were
   if (source_ != nullptr) SDL_FreeSurface(source_);
   SDL_DestroyWindow(window_);
@@ -212,17 +243,18 @@ bool SdlWindow::FitPicture(SDL_Surface* screen) {
 }
 
 void SdlWindow::ShowSurface(const Rect* rects, int count) {
-  SDL_Surface* screen = SDL_GetWindowSurface(window_);  // renewed by SDL after a resize
+  bool fresh = false;
+  SDL_Surface* screen = Screen(&fresh);
   if (screen == nullptr || source_ == nullptr) return;
   const Rect whole{0, 0, ClientWidth(), ClientHeight()};
-  const bool resized = FitPicture(screen);
+  const bool resized = FitPicture(screen) || fresh;
   if (resized) {
     rects = &whole;
     count = 1;
   }
   if (PresentBlack()) {
     SDL_FillRect(screen, nullptr, SDL_MapRGB(screen->format, 0, 0, 0));
-    SDL_UpdateWindowSurface(window_);
+    UpdateScreen(nullptr, 0, true);
     return;
   }
   SDL_Rect shown[Damage::kMaxRects];
@@ -239,14 +271,16 @@ void SdlWindow::ShowSurface(const Rect* rects, int count) {
       SDL_BlitScaled(source_, &from, screen, &to);
     }
     for (int k = 0; k < InvertedCount(); ++k) InvertShown(screen, IntersectionOf(r, InvertedRects()[k]));
-    shown[shownCount++] = SDL_Rect{offsetX_ + r.x0 * shownScale_, offsetY_ + r.y0 * shownScale_,
-                                   from.w * shownScale_, from.h * shownScale_};
+    // A picture larger than the window (a --size the screen cannot hold) reaches
+    // past its edges; X11 ends the program on a rectangle outside the window.
+    const Rect onScreen = IntersectionOf(Rect{to.x, to.y, to.x + to.w, to.y + to.h},
+                                         Rect{0, 0, screen->w, screen->h});
+    if (onScreen.Empty()) continue;
+    shown[shownCount++] = SDL_Rect{onScreen.x0, onScreen.y0, onScreen.x1 - onScreen.x0,
+                                   onScreen.y1 - onScreen.y0};
   }
-  if (resized) {
-    SDL_UpdateWindowSurface(window_);  // the black around the picture too: nothing stale stays
-  } else if (shownCount > 0) {
-    SDL_UpdateWindowSurfaceRects(window_, shown, shownCount);
-  }
+  // After a resize the black around the picture too: nothing stale stays.
+  if (resized || shownCount > 0) UpdateScreen(shown, shownCount, resized);
 }
 
 // Turns the colours of a client rectangle over on the screen surface (each pixel
@@ -265,7 +299,7 @@ void SdlWindow::InvertShown(SDL_Surface* screen, const Rect& clientRect) {
 }
 
 bool SdlWindow::ReadPresentedFrame(Surface& frame) {
-  SDL_Surface* screen = SDL_GetWindowSurface(window_);
+  SDL_Surface* screen = wayland_ ? wayland_->Shown() : SDL_GetWindowSurface(window_);
   if (screen == nullptr) return false;
   SDL_Surface* copy = SDL_ConvertSurfaceFormat(screen, SDL_PIXELFORMAT_RGB888, 0);
   if (copy == nullptr) return false;

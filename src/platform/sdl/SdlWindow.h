@@ -13,10 +13,12 @@
 
 struct SDL_Window;
 struct SDL_Surface;
+struct SDL_Rect;
 
 namespace pxterm {
 
 class DesktopLocks;
+class WaylandBuffers;
 
 struct SdlWindowOptions {
   int clientWidth = 800;
@@ -64,6 +66,8 @@ class SdlWindow : public Window {
   void WaitForEvents(std::uint32_t timeoutMilliseconds);
   bool InputWaiting();
   void WaitOnX11(int wait);
+  SDL_Surface* Screen(bool* fresh = nullptr);
+  void UpdateScreen(const SDL_Rect* rects, int count, bool whole);
 
   SDL_Window* window_;
   SDL_Surface* source_ = nullptr;  // the window surface's pixels as SDL sees them
@@ -78,6 +82,7 @@ class SdlWindow : public Window {
   std::string scaleNote_;
   std::string inputNote_;
   std::unique_ptr<DesktopLocks> locks_;  // the desktop's Caps Lock and Num Lock
+  std::unique_ptr<WaylandBuffers> wayland_;  // the pictures' buffers on Wayland
 };
 
 // The descriptor of the connection to the X server behind window, or -1 when it
