@@ -1,6 +1,7 @@
-// The control-sequence states of the parser (everything after CSI) and the
-// dispatch of each final byte to its named operation. Every final returns the
-// parser to the ground state; unlisted bytes abandon the sequence.
+// The finals of control sequences: the dispatch of each final byte to its named
+// operation, and the states after an intermediate byte that wait for one final.
+// Every final returns the parser to the ground state; unlisted bytes abandon the
+// sequence.
 #include "emulation/ParserBytes.h"
 #include "emulation/Session.h"
 
@@ -12,93 +13,6 @@ namespace {
 int CountOf(int n) { return n < 1 ? 1 : n; }
 
 }  // namespace
-
-void Session::OnCsiEntry(std::uint8_t byte) {
-  if (IsDigit(byte)) {
-    StartFirstParameter(byte);
-    return;
-  }
-  switch (byte) {
-    case ';':
-      number1 = 0;
-      digitCount1 = 1;
-      paramListCount = 1;
-      parserState = ParserState::CsiSemicolon;
-      return;
-    case '?': parserState = ParserState::CsiPrivate; return;
-    case '>': parserState = ParserState::CsiGreater; return;
-    case '!': parserState = ParserState::CsiBang; return;
-    case '&': parserState = ParserState::CsiAmpersand; return;
-    case '$':
-      // The parameter reads as 0.
-      number1 = 0;
-      digitCount1 = 1;
-      parserState = ParserState::CsiDollar;
-      return;
-    case ' ': parserState = ParserState::CsiSpace; return;
-    case kEsc: parserState = ParserState::Escape; return;
-    default: RunCsi(byte, false); return;
-  }
-}
-
-void Session::OnCsiParam(std::uint8_t byte) {
-  if (IsDigit(byte)) {
-    AppendDigit(number1, digitCount1, byte);
-    return;
-  }
-  switch (byte) {
-    case ';': EndFirstParameter(); return;
-    case ' ': parserState = ParserState::CsiSpace; return;
-    case '"': parserState = ParserState::CsiQuote; return;
-    case '$': parserState = ParserState::CsiDollar; return;
-    case kEsc: parserState = ParserState::Escape; return;
-    default: RunCsi(byte, true); return;
-  }
-}
-
-void Session::OnCsiSemicolon(std::uint8_t byte) {
-  if (IsDigit(byte)) {
-    StartNextParameter(byte);
-    return;
-  }
-  // A second ';' directly after the first abandons the sequence.
-  parserState = byte == kEsc ? ParserState::Escape : ParserState::Ground;
-  if (byte != kEsc && byte != ';') DispatchCsiTwoValues(byte, false);
-}
-
-void Session::OnCsiParam2(std::uint8_t byte) {
-  if (IsDigit(byte)) {
-    AppendDigit(number2, digitCount2, byte);
-    return;
-  }
-  switch (byte) {
-    case ';': EndListParameter(); return;
-    case '"': parserState = ParserState::CsiQuote; return;
-    case kEsc: parserState = ParserState::Escape; return;
-    default: RunCsiWithList(byte); return;
-  }
-}
-
-void Session::OnCsiPrivate(std::uint8_t byte) {
-  if (IsDigit(byte)) {
-    AppendDigit(number1, digitCount1, byte);
-    return;
-  }
-  parserState = ParserState::Ground;
-  const int n = FirstParameter();
-  switch (byte) {
-    case '$': parserState = ParserState::CsiPrivateDollar; break;
-    case 'J': SelectiveEraseInDisplay(n); break;  // DECSED
-    case 'K': SelectiveEraseInLine(n); break;     // DECSEL
-    case 'W': if (n == 5) SetTabsEvery8(); break; // DECST8C
-    case 'h': SetDecMode(n, true); break;         // DECSET
-    case 'l': SetDecMode(n, false); break;        // DECRST
-    case 'i': PrivateMediaCopy(n); break;         // MC, DEC form
-    case 'n': PrivateDeviceStatusReport(n); break;  // DSR, DEC form
-    case kEsc: parserState = ParserState::Escape; break;
-    default: break;
-  }
-}
 
 // The values of the list in order: the first parameter, those ended by ';' (a
 // sequence reaches its final with at most 16 of them), and the digits since the

@@ -1,9 +1,9 @@
 // The byte-level state machine of the session: ProcessByte runs the checks that
-// hold in every state, then hands the byte to the handler of the current state;
-// ProcessBytes takes a span as ProcessChar takes each byte, with runs of characters
-// and control sequences in one step each. Also the ground-state controls, the
-// character path that stores printable characters, and the two operations the
-// keyboard calls for local echo.
+// hold in every state, then the handler of the current state; ProcessBytes hands
+// it every byte of a span but those its fast path takes in the ground state
+// (printable runs and control sequences). Also the ground-state controls, the
+// escape, designate, string and parameter-gathering states, the character path,
+// and the two operations the keyboard calls for local echo.
 #include "emulation/ParserBytes.h"
 #include "emulation/Session.h"
 
@@ -15,8 +15,79 @@ bool IsC1(std::uint8_t byte) { return byte >= 0x80 && byte <= 0x9F; }
 
 }  // namespace
 
+// An unbound session, or one not yet initialised, takes every byte and does
+// nothing with it. In the ground state a fast path takes what hosts send most:
+// runs of printable characters, and control sequences that start with ESC [ in
+// the span (below); the state machine takes every other byte, and the rest of a
+// sequence the fast path left.
+int Session::ProcessBytes(const std::uint8_t* bytes, int count) {
+  if (!IsBound() || rows <= 0) return count;
+  int taken = 0;
+  while (taken < count) {
+    if (parserState == ParserState::Ground) {
+      if (IsPrintable(bytes[taken]) && WritesPlainly()) {
+        // As far as it fits short of the last column; the byte after it is not
+        // printable or would land in the last column.
+        const int room = cols - 1 - cursorCol;
+        const int end = count - taken < room ? count : taken + room;
+        const int stored = store_.PutPrintableRun(PageLine(cursorRow), cursorCol, bytes + taken,
+                                                  end - taken, glDrawingSet_, rendition);
+        cursorCol += stored;
+        taken += stored;
+        if (taken == count) break;
+      }
+      if (bytes[taken] == kEsc && count - taken > 1 && bytes[taken + 1] == '[') {
+        taken += TakeControlSequence(bytes + taken, count - taken);
+        if (lineScrolled || printerControllerOn) break;
+        continue;
+      }
+    }
+    ProcessByte(bytes[taken++]);
+    if (lineScrolled || printerControllerOn) break;
+  }
+  return taken;
+}
+
+// The fast path's control sequences: from ESC [, one whose parameters are digits
+// and ';' ("ESC [ 1 ; 31 m") is gathered in one pass by the steps its states
+// take (StartCsi, AppendDigit ...) and run at its final. The cursor does not move
+// while a sequence gathers, so the moved wrap cancelled before the ESC stays
+// cancelled for every byte of it. Stops at the end of the
+// span, after the final, where a step abandons the sequence, or at a byte of
+// another form, which the state machine then takes in the state reached.
+int Session::TakeControlSequence(const std::uint8_t* bytes, int count) {
+  CancelMovedWrap();
+  StartCsi();
+  int i = 2;
+  if (i < count && IsDigit(bytes[i])) {
+    StartFirstParameter(bytes[i++]);
+    while (i < count && IsDigit(bytes[i]) && parserState == ParserState::CsiParam) {
+      AppendDigit(number1, digitCount1, bytes[i++]);
+    }
+    if (parserState != ParserState::CsiParam) return i;
+    if (i < count && bytes[i] == ';') {
+      EndFirstParameter();
+      if (++i == count || !IsDigit(bytes[i])) return i;
+      StartNextParameter(bytes[i++]);
+      for (; i < count && parserState == ParserState::CsiParam2; ++i) {
+        if (IsDigit(bytes[i])) AppendDigit(number2, digitCount2, bytes[i]);
+        else if (bytes[i] == ';') EndListParameter();
+        else break;
+      }
+      if (i < count && parserState == ParserState::CsiParam2 && IsFinal(bytes[i])) {
+        RunCsiWithList(bytes[i++]);
+      }
+      return i;
+    }
+  }
+  if (i < count && IsFinal(bytes[i])) {
+    const bool withParameter = parserState == ParserState::CsiParam;
+    RunCsi(bytes[i++], withParameter);
+  }
+  return i;
+}
+
 void Session::ProcessByte(std::uint8_t byte) {
-  if (!IsBound() || rows <= 0) return;
   // CAN and SUB cancel whatever is in progress, control strings included.
   if (byte == 0x18 || byte == 0x1A) {
     parserState = ParserState::Ground;
@@ -45,75 +116,6 @@ void Session::ProcessByte(std::uint8_t byte) {
     case ParserState::CsiSpace: OnCsiSpace(byte); break;
     case ParserState::CsiAmpersand: OnCsiAmpersand(byte); break;
   }
-}
-
-int Session::ProcessBytes(const std::uint8_t* bytes, int count) {
-  int taken = 0;
-  while (taken < count) {
-    if (parserState == ParserState::Ground && IsPrintable(bytes[taken]) && WritesPlainly()) {
-      // The printable run, as far as it fits short of the last column; the byte
-      // after it is not printable or would land in the last column, so the state
-      // machine takes it next.
-      const int room = cols - 1 - cursorCol;
-      const int end = count - taken < room ? count : taken + room;
-      const int stored = store_.PutPrintableRun(PageLine(cursorRow), cursorCol, bytes + taken,
-                                                end - taken, glDrawingSet_, rendition);
-      cursorCol += stored;
-      taken += stored;
-      if (taken == count) break;
-    }
-    const std::uint8_t byte = bytes[taken++];
-    if (TakesSequenceByte(byte)) {
-      // An ESC just opened a sequence: what follows of it in the span, at once.
-      if (parserState == ParserState::Escape) {
-        taken += TakeControlSequence(bytes + taken, count - taken);
-      }
-      // A byte inside a sequence only gathers it: nothing to report yet.
-      if (parserState != ParserState::Ground) continue;
-    } else {
-      ProcessByte(byte);
-    }
-    if (lineScrolled || printerControllerOn) break;
-  }
-  return taken;
-}
-
-// The steps TakesSequenceByte takes for each byte of "[ 1 ; 31 m" after an ESC,
-// in one pass: no state to dispatch on between the bytes. The cursor does not
-// move while a sequence gathers, so the moved wrap the ESC cancelled stays
-// cancelled for every byte. Stops at the end of the span, after the final, where
-// a step abandons the sequence, or at a byte of another form, which the state
-// machine then takes in the state reached.
-int Session::TakeControlSequence(const std::uint8_t* bytes, int count) {
-  if (count < 1 || bytes[0] != '[') return 0;
-  StartCsi();
-  int i = 1;
-  if (i < count && IsDigit(bytes[i])) {
-    StartFirstParameter(bytes[i++]);
-    while (i < count && IsDigit(bytes[i]) && parserState == ParserState::CsiParam) {
-      AppendDigit(number1, digitCount1, bytes[i++]);
-    }
-    if (parserState != ParserState::CsiParam) return i;
-    if (i < count && bytes[i] == ';') {
-      EndFirstParameter();
-      if (++i == count || !IsDigit(bytes[i])) return i;
-      StartNextParameter(bytes[i++]);
-      for (; i < count && parserState == ParserState::CsiParam2; ++i) {
-        if (IsDigit(bytes[i])) AppendDigit(number2, digitCount2, bytes[i]);
-        else if (bytes[i] == ';') EndListParameter();
-        else break;
-      }
-      if (i < count && parserState == ParserState::CsiParam2 && IsFinal(bytes[i])) {
-        RunCsiWithList(bytes[i++]);
-      }
-      return i;
-    }
-  }
-  if (i < count && IsFinal(bytes[i])) {
-    const bool withParameter = parserState == ParserState::CsiParam;
-    RunCsi(bytes[i++], withParameter);
-  }
-  return i;
 }
 
 void Session::OnGround(std::uint8_t byte) {
@@ -250,6 +252,95 @@ void Session::OnEscape(std::uint8_t byte) {
     case 'F': StartSelectedArea(); break;                // SSA
     case 'G': EndSelectedArea(); break;                  // ESA
     default: break;  // ESC P included: no device control strings here
+  }
+}
+
+// The states that gather a control sequence's parameters; a final runs it.
+
+void Session::OnCsiEntry(std::uint8_t byte) {
+  if (IsDigit(byte)) {
+    StartFirstParameter(byte);
+    return;
+  }
+  switch (byte) {
+    case ';':
+      number1 = 0;
+      digitCount1 = 1;
+      paramListCount = 1;
+      parserState = ParserState::CsiSemicolon;
+      return;
+    case '?': parserState = ParserState::CsiPrivate; return;
+    case '>': parserState = ParserState::CsiGreater; return;
+    case '!': parserState = ParserState::CsiBang; return;
+    case '&': parserState = ParserState::CsiAmpersand; return;
+    case '$':
+      // The parameter reads as 0.
+      number1 = 0;
+      digitCount1 = 1;
+      parserState = ParserState::CsiDollar;
+      return;
+    case ' ': parserState = ParserState::CsiSpace; return;
+    case kEsc: parserState = ParserState::Escape; return;
+    default: RunCsi(byte, false); return;
+  }
+}
+
+void Session::OnCsiParam(std::uint8_t byte) {
+  if (IsDigit(byte)) {
+    AppendDigit(number1, digitCount1, byte);
+    return;
+  }
+  switch (byte) {
+    case ';': EndFirstParameter(); return;
+    case ' ': parserState = ParserState::CsiSpace; return;
+    case '"': parserState = ParserState::CsiQuote; return;
+    case '$': parserState = ParserState::CsiDollar; return;
+    case kEsc: parserState = ParserState::Escape; return;
+    default: RunCsi(byte, true); return;
+  }
+}
+
+void Session::OnCsiSemicolon(std::uint8_t byte) {
+  if (IsDigit(byte)) {
+    StartNextParameter(byte);
+    return;
+  }
+  // A second ';' directly after the first abandons the sequence.
+  parserState = byte == kEsc ? ParserState::Escape : ParserState::Ground;
+  if (byte != kEsc && byte != ';') DispatchCsiTwoValues(byte, false);
+}
+
+void Session::OnCsiParam2(std::uint8_t byte) {
+  if (IsDigit(byte)) {
+    AppendDigit(number2, digitCount2, byte);
+    return;
+  }
+  switch (byte) {
+    case ';': EndListParameter(); return;
+    case '"': parserState = ParserState::CsiQuote; return;
+    case kEsc: parserState = ParserState::Escape; return;
+    default: RunCsiWithList(byte); return;
+  }
+}
+
+void Session::OnCsiPrivate(std::uint8_t byte) {
+  if (IsDigit(byte)) {
+    AppendDigit(number1, digitCount1, byte);
+    return;
+  }
+  parserState = ParserState::Ground;
+  const int n = FirstParameter();
+  switch (byte) {
+    case '$': parserState = ParserState::CsiPrivateDollar; break;
+    case 'J': SelectiveEraseInDisplay(n); break;  // DECSED
+    case 'K': SelectiveEraseInLine(n); break;     // DECSEL
+    case 'W': if (n == 5) SetTabsEvery8(); break; // DECST8C
+    case 'h': SetDecMode(n, true); break;         // DECSET
+    case 'l': SetDecMode(n, false); break;        // DECRST
+    case 'i': PrivateMediaCopy(n); break;         // MC, DEC form
+    case 'n': PrivateDeviceStatusReport(n); break;  // DSR, DEC form
+    case kEsc: parserState = ParserState::Escape; break;
+    default: break;
   }
 }
 

@@ -57,7 +57,7 @@ void Session::Bind(int index, ParameterRecord* parameterSet, char* tabStopRow,
   tabStops = tabStopRow;
   callouts = calls;
   bound_ = params != nullptr && tabStops != nullptr && callouts != nullptr;
-  // The parser's inline path relies on an unbound session staying in the ground state.
+  // Only a bound session leaves the ground state.
   if (!bound_) parserState = ParserState::Ground;
 }
 

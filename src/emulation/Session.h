@@ -174,28 +174,13 @@ class Session {
   int lastTransmitCol = 0;
 
   // --- What the rest of the terminal calls ---
-  // One received byte. Printable characters in the ground state are most of what a
-  // host sends: on a page line short of the last column, with no wrap, insertion or
-  // single shift pending, they are written here without the state machine, as its
-  // character path would write them. Everything else takes the state machine.
-  // The bytes that open a control sequence and carry its parameters come next;
-  // they too are taken here, by the same steps as their states' handlers.
-  void ProcessChar(std::uint8_t byte) {
-    if (parserState == ParserState::Ground && IsPrintable(byte) &&
-        WritesPlainly()) {
-      store_.Put(PageLine(cursorRow), cursorCol, byte, glDrawingSet_, rendition);
-      ++cursorCol;
-      return;
-    }
-    if (TakesSequenceByte(byte)) return;
-    ProcessByte(byte);
-  }
-  // A run of received bytes, each taken as ProcessChar takes it; a run of
+  // One received byte: a span of one.
+  void ProcessChar(std::uint8_t byte) { ProcessBytes(&byte, 1); }
+  // A run of received bytes, each through the parser's state machine; a run of
   // printable characters that fits short of the last column is stored in one
-  // step, and "ESC [ 1 ; 31 m" is taken in one pass. Returns how many bytes were
-  // taken: all of them, or fewer when a byte leaves the caller something to act on
-  // before the next one (a paced scroll in lineScrolled, printer controller mode
-  // switched on).
+  // step. Returns how many bytes were taken: all of them, or fewer when a byte
+  // leaves the caller something to act on before the next one (a paced scroll in
+  // lineScrolled, printer controller mode switched on).
   int ProcessBytes(const std::uint8_t* bytes, int count);
   void Initialise();
   void Reset();
@@ -265,53 +250,10 @@ class Session {
       wrapRow = cursorRow;
     }
   }
-  void ProcessByte(std::uint8_t byte);  // ProcessChar for everything else
-  // The bytes of "ESC [ 1 ; 31 m": ESC in the ground state, the '[' after it, the
-  // digits and ';' of the parameters and the final that runs the sequence, after
-  // the checks every state makes first (a bound session, the wrap a movement
-  // cancels). Only a bound session with rows leaves the ground state (Bind puts an
-  // unbound one back in it), so the other states need not ask again. False
-  // leaves the byte to the state machine.
-  bool TakesSequenceByte(std::uint8_t byte) {
-    if (parserState == ParserState::Ground) {
-      if (byte != kEsc || !IsBound() || rows <= 0) return false;
-      CancelMovedWrap();
-      EnterEscape();
-      return true;
-    }
-    CancelMovedWrap();
-    const bool digit = IsDigit(byte);
-    switch (parserState) {
-      case ParserState::Escape:
-        if (byte != '[') return false;
-        StartCsi();
-        return true;
-      case ParserState::CsiEntry:
-        if (digit) StartFirstParameter(byte);
-        else if (IsFinal(byte)) RunCsi(byte, false);
-        else return false;
-        return true;
-      case ParserState::CsiParam:
-        if (digit) AppendDigit(number1, digitCount1, byte);
-        else if (byte == ';') EndFirstParameter();
-        else if (IsFinal(byte)) RunCsi(byte, true);
-        else return false;
-        return true;
-      case ParserState::CsiSemicolon:
-        if (!digit) return false;
-        StartNextParameter(byte);
-        return true;
-      case ParserState::CsiParam2:
-        if (digit) AppendDigit(number2, digitCount2, byte);
-        else if (byte == ';') EndListParameter();
-        else if (IsFinal(byte)) RunCsiWithList(byte);
-        else return false;
-        return true;
-      default: return false;
-    }
-  }
-  // After an ESC took the parser to the escape state: the control sequence it
-  // opens, as far as the span holds it. Returns the bytes taken after the ESC.
+  // One byte through the state machine: the checks every state makes, then the
+  // handler of the current state. Only a bound session with rows gets here.
+  void ProcessByte(std::uint8_t byte);
+  // The fast path's control sequence from its ESC [; returns the bytes it took.
   int TakeControlSequence(const std::uint8_t* bytes, int count);
   // Any cursor movement since the wrap was armed cancels it.
   void CancelMovedWrap() {
