@@ -54,7 +54,6 @@ std::uint8_t PortsLinks::IOReadByte(int port) {
   return app_.board.IOReadByte(static_cast<std::uint16_t>(port));
 }
 
-void PortsLinks::SoundKeyClick() { app_.board.SoundKeyClick(); }
 
 // --- The keyboard's services ---
 
@@ -66,13 +65,9 @@ bool KeyboardLinks::NumLockToggled() { return app_.window.NumLockToggled(); }
 void KeyboardLinks::SendKeys(const std::uint8_t* bytes, int count) {
   app_.ports.SendKeys(bytes, count);
 }
-void KeyboardLinks::SendRaw(const std::uint8_t* bytes, int count) {
-  app_.ports.SendRaw(bytes, count);
-}
-void KeyboardLinks::SendBreak() { app_.ports.SendBreak(); }
 void KeyboardLinks::ArmExitCode() { app_.ports.ArmExitCode(); }
 void KeyboardLinks::SendPasted(const std::uint8_t* bytes, int count) {
-  app_.ports.SendKeys(bytes, count, false);
+  app_.ports.SendKeys(bytes, count);
 }
 std::uint32_t KeyboardLinks::LineSpeed() { return app_.ports.LineSpeed(app_.activeSession.Index()); }
 int KeyboardLinks::TransmitQueued() { return app_.ports.TransmitQueued(app_.activeSession.Index()); }
@@ -83,29 +78,11 @@ bool KeyboardLinks::EightBitLine() {
                           &state);
   return state.dataBits == 8;
 }
-void KeyboardLinks::SendHoldXoff(int sessionIndex) { app_.ports.SendHoldXoff(sessionIndex); }
-void KeyboardLinks::SendXon(int sessionIndex) { app_.ports.SendXon(sessionIndex); }
-void KeyboardLinks::SetSessionDtr(int sessionIndex, bool on) {
-  app_.ports.SetSessionDtr(sessionIndex, on);
-}
-
-void KeyboardLinks::PrintRows(int sessionIndex, int firstLine, int lastLine) {
-  app_.printer.PrintRows(sessionIndex, firstLine, lastLine);
-}
-
-int KeyboardLinks::AreaRows(int sessionIndex) { return app_.display.areaRows[sessionIndex & 1]; }
-
-void KeyboardLinks::LayoutSessionAreas() {
-  app_.display.LayoutSessionAreas();
-  app_.display.statusRefresh[0] = app_.display.statusRefresh[1] = 1;
-}
-
-void KeyboardLinks::RefreshStatus(int sessionIndex) {
-  app_.display.statusRefresh[sessionIndex & 1] = 1;
-}
 
 void KeyboardLinks::BacklightOn() { app_.board.BacklightOn(); }
 
-void KeyboardLinks::RunSetup() { app_.frame.RunSetup(); }
+void KeyboardLinks::SoundKeyClick() { app_.board.SoundKeyClick(); }
+
+void KeyboardLinks::RunLocalFunction(LocalFunction function) { app_.localFunctions.Run(function); }
 
 }  // namespace pxterm

@@ -1,7 +1,7 @@
 // How the subsystems reach each other at run time: the sessions' callouts (host
 // port, transmit log, printer, scroll painter, bell), the ports' services (logs,
-// printer readiness, board I/O) and the keyboard's services (ports, printer,
-// display, backlight, setup), each forwarding to the real part.
+// printer readiness, board I/O) and the keyboard's services (ports, backlight,
+// key click, local functions), each forwarding to the real part.
 #pragma once
 
 #include "emulation/SessionCallouts.h"
@@ -34,7 +34,6 @@ class PortsLinks : public PortsServices {
   void LogTransmitted(int sessionIndex, const std::uint8_t* bytes, int count) override;
   bool PrinterReady() override;
   std::uint8_t IOReadByte(int port) override;
-  void SoundKeyClick() override;
 
  private:
   TerminalApp& app_;
@@ -48,22 +47,14 @@ class KeyboardLinks : public KeyboardServices {
   bool CapsLockToggled() override;
   bool NumLockToggled() override;
   void SendKeys(const std::uint8_t* bytes, int count) override;
-  void SendRaw(const std::uint8_t* bytes, int count) override;
-  void SendBreak() override;
   void ArmExitCode() override;
   void SendPasted(const std::uint8_t* bytes, int count) override;
   std::uint32_t LineSpeed() override;
   int TransmitQueued() override;
   bool EightBitLine() override;
-  void SendHoldXoff(int sessionIndex) override;
-  void SendXon(int sessionIndex) override;
-  void SetSessionDtr(int sessionIndex, bool on) override;
-  void PrintRows(int sessionIndex, int firstLine, int lastLine) override;
-  int AreaRows(int sessionIndex) override;
-  void LayoutSessionAreas() override;
-  void RefreshStatus(int sessionIndex) override;
   void BacklightOn() override;
-  void RunSetup() override;
+  void SoundKeyClick() override;
+  void RunLocalFunction(LocalFunction function) override;
 
  private:
   TerminalApp& app_;

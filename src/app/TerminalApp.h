@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/Links.h"
+#include "app/LocalFunctions.h"
 #include "app/PasteAndCopy.h"
 #include "app/Terminal.h"
 #include "app/TerminalFrame.h"
@@ -70,6 +71,7 @@ class TerminalApp {
   StatusInputs statusInputs;
   Display display;
   SessionLinks sessionLinks;
+  LocalFunctions localFunctions;
   KeyboardLinks keyboardLinks;
   KeyTranslator keys;
   PasteQueue paste;

@@ -138,7 +138,7 @@ void TerminalFrame::RegularTick() {
   int received = 0;
   for (int s = 0; s < 2; ++s) {
     app_.display.jumpScroll[s] = !app_.ports.Budget(s).pacedScrolls;
-    if (app_.ports.sessionEnabled[s] && !app_.sessions[s].held) received += app_.ports.ReceiveStep(s);
+    if (app_.ports.sessionEnabled[s] && !app_.ports.Held(s)) received += app_.ports.ReceiveStep(s);
   }
   if (received > 0) inputUnshown = true;
   app_.paste.Step();
@@ -205,9 +205,10 @@ void TerminalFrame::Repaint() {
   }
 }
 
-// What the indicator line shows of the ports and the printer.
+// What the indicator line shows of the ports (Hold Screen, the printer route) and the printer.
 void TerminalFrame::UpdateStatusInputs() {
   const Ports& ports = app_.ports;
+  for (int s = 0; s < 2; ++s) app_.statusInputs.held[s] = ports.Held(s);
   app_.statusInputs.printerPortSet = IsOpenDevice(ports.printerPort);
   app_.statusInputs.printerIsLpt1 =
       IsOpenDevice(ports.printerPort) && ports.printerPort == ports.deviceLpt1;

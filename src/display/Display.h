@@ -37,8 +37,9 @@ constexpr int kBaseLines = 26;  // text lines of the base cell grid
 constexpr std::uint32_t kBlinkPeriodMs = 450;
 
 // What the indicator line shows from outside the sessions; the program keeps it
-// up to date (printer routing and readiness).
+// up to date (Hold Screen, printer routing and readiness).
 struct StatusInputs {
+  bool held[2] = {false, false};  // Hold Screen holds the session's host
   bool printerPortSet = false;  // a printer port is routed (not the none handle)
   bool printerIsLpt1 = false;   // that port is the parallel device
   bool deviceCom2Open = false;  // the second serial device is open
@@ -84,6 +85,8 @@ class Display {
   // Both sessions are shown side by side: BothSessionsShown of set 0 is 1 and the grid
   // has room for two areas (26 lines has not, so it shows one session).
   bool BothSessionsShown() const;
+  // The view of a page taller than its area one row down (delta > 0) or up.
+  void MoveView(int sessionIndex, int delta);
   // The atlas set of the current font class: 'A' (26 lines), 'B' (44) or 'C' (49).
   char AtlasLetter() const;
 

@@ -94,4 +94,21 @@ void Display::ClampViewTop(Session& s, int sessionIndex) {
   if (s.viewTop != before) s.redrawAll = 1;
 }
 
+// Ctrl+Down and Ctrl+Up: the view one row down or up over a page taller than the
+// area, brought back inside the page first in case the area grew since.
+void Display::MoveView(int sessionIndex, int delta) {
+  const int k = sessionIndex & 1;
+  Session& s = *sessions_[k];
+  const int rows = areaRows[k];
+  const int highest = s.rows - rows > 0 ? s.rows - rows : 0;
+  s.viewTop = Clamp(s.viewTop, 0, highest);
+  if (delta > 0 && s.viewTop + rows < s.rows) {
+    ++s.viewTop;
+    s.redrawAll = 1;
+  } else if (delta < 0 && s.viewTop > 0) {
+    --s.viewTop;
+    s.redrawAll = 1;
+  }
+}
+
 }  // namespace pxterm

@@ -55,7 +55,7 @@ void FormatRouteText(const Session& s, const StatusInputs& inputs, int sessionIn
     format = s.printerControllerOn ? "PRNT:CTRL  %s" : "PRNT:AUX   %s";
   }
   char sessionText[8];
-  if (s.held) std::snprintf(sessionText, sizeof sessionText, "HOLD");
+  if (inputs.held[sessionIndex & 1]) std::snprintf(sessionText, sizeof sessionText, "HOLD");
   else std::snprintf(sessionText, sizeof sessionText, "SES%i", sessionIndex == 1 ? 2 : 1);
   std::snprintf(out, sizeof out, format, sessionText);
 }

@@ -16,6 +16,8 @@ constexpr char kCarriageReturn = 0x0D;
 
 }  // namespace
 
+void Session::RequestTransmission() { transmitRequested = 1; }
+
 void Session::StartSelectedArea() {  // SSA
   selectStartRow = cursorRow;
   selectStartCol = cursorCol;

@@ -149,6 +149,33 @@ void Session::SetPrinterController(bool on) {
   printerControllerOn = static_cast<std::uint8_t>(Flag(on));
 }
 
+void Session::FollowPrinterMode() {
+  printerControllerOn = static_cast<std::uint8_t>(
+      Flag(ParamValue(Param::PrinterMode) == kPrinterController));
+}
+
+// The rows in view end at the area's last row or the page's, whichever comes first.
+void Session::PrintScreen(int viewTop, int viewRows) {
+  if (!IsBound()) return;
+  const int p = Clamp(page, 0, kPageCount - 1);
+  int first;
+  int last;
+  if (ParamValue(Param::PrintExtent) == 0) {
+    first = topMargin[p];
+    last = bottomMargin[p];
+  } else {
+    const int end = viewTop + viewRows;
+    first = viewTop;
+    last = (end < rows ? end : rows) - 1;
+  }
+  first = Clamp(first, 0, kPageLines - 1);
+  last = Clamp(last, 0, kPageLines - 1);
+  if (last < first) return;
+  callouts->PrintRows(sessionIndex, p * kPageLines + first, p * kPageLines + last);
+}
+
+void Session::ToggleInsertMode() { insertMode = insertMode ? 0 : 1; }
+
 void Session::MediaCopy(int n) {  // MC
   switch (n) {
     case 0:

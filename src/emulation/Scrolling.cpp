@@ -180,6 +180,11 @@ void Session::MovePage(int delta) {
   redrawAll = 1;
 }
 
+void Session::ShowPage(int number) {
+  page = Clamp(number, 0, kPageCount - 1);
+  redrawAll = 1;
+}
+
 void Session::PagePositionAbsolute(int n) {
   page = Clamp(n, 1, kPageCount) - 1;
   redrawAll = 1;

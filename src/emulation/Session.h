@@ -169,7 +169,6 @@ class Session {
   SessionCallouts* callouts = nullptr;
   std::uint8_t resetRequested = 0;  // RIS: the terminal reloads its settings
   std::uint8_t lineScrolled = 0;    // a paced scroll: the receive pump pauses
-  std::uint8_t held = 0;            // Hold Screen: the receive pump does not read
   int lastTransmitRow = 0;
   int lastTransmitCol = 0;
 
@@ -190,6 +189,18 @@ class Session {
   void SendAnswerback();
   void SoftReset();      // DECSTR
   void TransmitBlock();  // the transmit key in block mode
+  // --- Local functions of the keyboard, carried out on the session ---
+  void ShowPage(int number);   // that page written to and shown, redrawn whole
+  void ToggleInsertMode();     // IRM from the keyboard
+  void RequestTransmission();  // the transmit key asked the host for the block (ESC S sent)
+  // The print-screen key: the current page's scrolling region, or (PrintExtent)
+  // the rows of it in view, viewTop and the viewRows below it that lie on the page.
+  void PrintScreen(int viewTop, int viewRows);
+  // Printer controller mode on or off (CSI 5 i, CSI 4 i): the printer mode set to
+  // controller or normal with it. The receive pump ends it when its sequence comes.
+  void SetPrinterController(bool on);
+  // Printer controller mode as the printer mode of the settings says (setup saved).
+  void FollowPrinterMode();
 
   // --- Cell primitives ---
   void ClearCell(int line, int column);
@@ -475,7 +486,6 @@ class Session {
   void SetBlockMode(bool set);
   void PrintPage();
   void PrintScrollingRegion();
-  void SetPrinterController(bool on);
 };
 
 }  // namespace pxterm

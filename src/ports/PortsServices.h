@@ -1,5 +1,5 @@
 // What the host ports need from the rest of the terminal besides the sessions and
-// the parameter set: the traffic logs, printer readiness and the board I/O. The
+// the parameter set: the traffic logs, printer readiness and the board I/O port reads. The
 // application implements it with the real subsystems; tests record the calls.
 #pragma once
 
@@ -23,9 +23,6 @@ class PortsServices {
 
   // Reads one board I/O port.
   virtual std::uint8_t IOReadByte(int port) = 0;
-
-  // The key click of the speaker.
-  virtual void SoundKeyClick() = 0;
 };
 
 }  // namespace pxterm

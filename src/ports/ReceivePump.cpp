@@ -197,7 +197,7 @@ int Ports::InputDescriptors(int* fds, int capacity) {
   const Tick now = clock_.Now();
   for (int s = 0; s < 2; ++s) {
     Device* port = sessionPort[s];
-    if (!sessionEnabled[s] || sessions_[s].held || !Open(port) || programEndShown_[s] ||
+    if (!sessionEnabled[s] || held_[s] || !Open(port) || programEndShown_[s] ||
         Paused(s, now)) {
       continue;
     }
@@ -237,9 +237,21 @@ void Ports::SendHoldXoff(int sessionIndex) {
   if (Open(port) && port->SendFlowControl(kXoff)) services_.LogTransmitted(sessionIndex, &kXoff, 1);
 }
 
-void Ports::SetSessionDtr(int sessionIndex, bool on) {
-  Device* port = sessionPort[sessionIndex];
-  if (Open(port)) port->SetDtr(on);
+void Ports::ToggleHoldScreen(int sessionIndex) {
+  const int s = sessionIndex & 1;
+  const FlowMode mode = ReceiveFlowMode(parameters_, s);
+  Device* port = sessionPort[s];
+  if (held_[s]) {
+    held_[s] = false;
+    if (mode == FlowMode::Software) SendXon(s);
+    if (mode == FlowMode::Line && Open(port)) port->SetDtr(true);
+  } else if (mode == FlowMode::Software) {
+    held_[s] = true;
+    SendHoldXoff(s);
+  } else if (mode == FlowMode::Line) {
+    held_[s] = true;
+    if (Open(port)) port->SetDtr(false);
+  }
 }
 
 }  // namespace pxterm

@@ -54,9 +54,9 @@ TEST_F(DisplayTest, PrinterRouteAndSessionText) {
     in.printerIsLpt1 = c.lpt1;
     in.deviceCom2Open = c.com2Open;
     in.printerReady = c.ready;
+    in.held[c.sessionIndex] = c.held;
     Session& s = S();
     s.printerControllerOn = static_cast<std::uint8_t>(c.controller);
-    s.held = static_cast<std::uint8_t>(c.held);
     char text[32];
     FormatRouteText(s, in, c.sessionIndex, text);
     EXPECT_STREQ(text, c.text);
@@ -65,7 +65,6 @@ TEST_F(DisplayTest, PrinterRouteAndSessionText) {
   char position[kPositionTextLength + 1];
   char route[32];
   S().printerControllerOn = 0;
-  S().held = 0;
   S().page = S().cursorRow = S().cursorCol = 0;
   S().originMode = 0;
   StatusInputs com2;

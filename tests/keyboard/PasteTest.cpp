@@ -2,7 +2,7 @@
 // and a paste that would be too long refused whole.
 #include <gtest/gtest.h>
 
-#include "KeyboardFixture.h"
+#include "support/KeyboardFixture.h"
 #include "keyboard/Paste.h"
 
 namespace pxterm {

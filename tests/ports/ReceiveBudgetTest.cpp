@@ -96,9 +96,10 @@ TEST(ReceiveBudget, TheLinesWhoseInputStartsAStepAtOnce) {
   ASSERT_GE(com1, 0);
   EXPECT_EQ(watched(), (std::vector<int>{com1, com2}));
 
-  f.sessions[1].held = 1;
+  f.Param(0, Param::Port2ReceiveFlow) = 1;  // Hold Screen needs flow control
+  f.ports.ToggleHoldScreen(1);
   EXPECT_EQ(watched(), (std::vector<int>{com1}));
-  f.sessions[1].held = 0;
+  f.ports.ToggleHoldScreen(1);
 
   f.Com1().Receive(Filler(150));  // a step leaves 50 waiting
   f.ports.ReceiveStep(0);

@@ -183,7 +183,7 @@ TEST(LinePacing, NoPauseIsNeverADeadlineInTheFuture) {
   g.Com1().Receive("\nx");
   g.ports.ReceiveStep(0);
   EXPECT_EQ(g.Com1().Queued(), 1);
-  g.sessions[0].held = 1;  // the loop skips a held session: the deadline goes stale
+  // A long hold (the loop skips a held session): the deadline goes stale.
   g.clock.Advance(0x80000000u + 100);
   g.ports.ReceiveStep(0);
   EXPECT_EQ(g.Com1().Queued(), 0);
@@ -247,7 +247,8 @@ TEST(HoldScreen, XoffGoesStraightToThePortAndTheLog) {
   PortsFixture f;
   f.Param(0, Param::CommMode) = 2;      // block mode
   f.sessions[0].keyboardLocked = 1;
-  f.ports.SendHoldXoff(0);
+  f.Param(0, Param::Port1ReceiveFlow) = 1;
+  f.ports.ToggleHoldScreen(0);
   EXPECT_EQ(f.Com1().Written(), kXoffByte);
   EXPECT_EQ(f.services.transmitted[0], kXoffByte);
   EXPECT_EQ(f.sessions[0].parserState, ParserState::Ground);

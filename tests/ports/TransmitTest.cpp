@@ -26,16 +26,13 @@ TEST(SendKeys, LockAndBlockModeDecideWhatIsSentShownAndLogged) {
   }
 }
 
-TEST(SendKeys, GoesToTheActiveSessionAndClicksByItsOwnSet) {
+TEST(SendKeys, GoesToTheActiveSession) {
   PortsFixture f;
   f.Param(1, Param::PortRoute) = 3;  // session 2 on COM2
-  f.Param(1, Param::KeyClick) = 1;
   f.ports.AssignPorts();
   f.Keys("a");
-  EXPECT_EQ(f.services.clicks, 0);
   f.activeSession.Set(1);
   f.Keys("b");
-  EXPECT_EQ(f.services.clicks, 1);
   EXPECT_EQ(f.Com1().Written(), "a");
   EXPECT_EQ(f.Com2().Written(), "b");
   EXPECT_EQ(f.services.transmitted[1], "b");
@@ -52,14 +49,12 @@ TEST(SendRaw, SentAndLoggedWithoutLockEchoOrMatching) {
   f.ports.SetExitCode("quit123");
   f.sessions[0].keyboardLocked = 1;
   f.Param(0, Param::CommMode) = 2;
-  f.Param(0, Param::KeyClick) = 1;
   f.ports.ArmExitCode();
   const std::uint8_t bytes[] = {'q', 'u'};
   f.ports.SendRaw(bytes, 2);
   EXPECT_EQ(f.Com1().Written(), "qu");
   EXPECT_EQ(f.services.transmitted[0], "qu");
   EXPECT_EQ(f.Row(0, 0), "");
-  EXPECT_EQ(f.services.clicks, 0);
   EXPECT_EQ(f.ports.exitMatch, 1);
 }
 

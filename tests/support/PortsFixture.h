@@ -1,6 +1,6 @@
 // A terminal's ports over loop-back host devices: two sessions bound to the
 // parameter set and initialised, a virtual clock, and services that record what
-// the ports log, read and click. The ports' tests use it as it is; the keyboard's
+// the ports log and read. The ports' tests use it as it is; the keyboard's
 // tests put a key translator on top.
 #pragma once
 
@@ -33,12 +33,10 @@ class RecordingServices : public PortsServices {
     portReads.push_back(port);
     return 0;
   }
-  void SoundKeyClick() override { ++clicks; }
 
   std::vector<std::string> received[2];  // one entry per append
   std::string transmitted[2];
   std::vector<int> portReads;
-  int clicks = 0;
   bool printerReady = true;
 };
 
