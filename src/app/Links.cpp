@@ -36,6 +36,8 @@ void SessionLinks::FastBlank(int sessionIndex, int firstRow, int rowCount) {
 
 void SessionLinks::RingBell(int) { app_.board.RingBell(); }
 
+void SessionLinks::ResetTerminal(int) { app_.frame.resetPending = true; }
+
 bool SessionLinks::PrinterReady(int) { return app_.printer.printerReady == 1; }
 
 // --- The ports' services ---
@@ -54,6 +56,8 @@ std::uint8_t PortsLinks::IOReadByte(int port) {
   return app_.board.IOReadByte(static_cast<std::uint16_t>(port));
 }
 
+
+void PortsLinks::ExitCodeTyped() { app_.frame.LeaveAfterThisMessage(); }
 
 // --- The keyboard's services ---
 

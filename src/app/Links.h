@@ -21,6 +21,7 @@ class SessionLinks : public SessionCallouts {
   bool ScrollPaint(int sessionIndex, int count, int firstRow, int lastRow) override;
   void FastBlank(int sessionIndex, int firstRow, int rowCount) override;
   void RingBell(int sessionIndex) override;
+  void ResetTerminal(int sessionIndex) override;
   bool PrinterReady(int sessionIndex) override;
 
  private:
@@ -34,6 +35,7 @@ class PortsLinks : public PortsServices {
   void LogTransmitted(int sessionIndex, const std::uint8_t* bytes, int count) override;
   bool PrinterReady() override;
   std::uint8_t IOReadByte(int port) override;
+  void ExitCodeTyped() override;
 
  private:
   TerminalApp& app_;

@@ -116,8 +116,9 @@ void TerminalFrame::ReloadSettings() {
 }
 
 // Both sessions initialised from their settings and reset, with any pause of line
-// pacing that was running ended.
+// pacing that was running ended and any reset a host asked for done with.
 void TerminalFrame::InitialiseSessions() {
+  resetPending = false;
   for (int s = 0; s < 2; ++s) {
     app_.sessions[s].Initialise();
     app_.sessions[s].Reset();

@@ -20,7 +20,7 @@ bool TerminalFrame::WindowProc(const Message& message) {
   Stir();
   if (app_.pasteAndCopy.OnKey(message)) return true;
   bool consumed = app_.keys.TranslateKey(message);
-  if (app_.ports.exitRequested) app_.Leave();
+  LeaveIfAsked();
   return consumed;
 }
 
@@ -51,7 +51,11 @@ void TerminalFrame::OnTimer(int id) {
   }
   app_.window.SetBacklight(app_.board.BacklightLit());
   app_.window.Present();  // shows what the tick changed on the window, if anything
-  if (app_.ports.exitRequested) app_.Leave();
+  LeaveIfAsked();  // pasted text may have typed the exit code
+}
+
+void TerminalFrame::LeaveIfAsked() {
+  if (leaving_) app_.Leave();
 }
 
 void TerminalFrame::OnInputReady() {
@@ -62,7 +66,7 @@ void TerminalFrame::OnInputReady() {
 }
 
 void TerminalFrame::OnChar(int character, std::uint32_t) {
-  if (app_.keys.OnChar(character) && app_.ports.exitRequested) app_.Leave();
+  app_.keys.OnChar(character);
 }
 
 // A desktop window manager's close: leave as the exit code does.
@@ -131,9 +135,9 @@ void TerminalFrame::RegularTick() {
   Clock& clock = app_.clock;
   app_.window.StopTimer(kMainTimer);
   resting = false;
-  if (app_.sessions[0].resetRequested || app_.sessions[1].resetRequested) {
+  if (resetPending) {
     ReloadSettings();
-    app_.sessions[0].resetRequested = app_.sessions[1].resetRequested = 0;
+    resetPending = false;
   }
   int received = 0;
   for (int s = 0; s < 2; ++s) {

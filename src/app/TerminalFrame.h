@@ -54,6 +54,9 @@ class TerminalFrame : public WindowHandler {
   // The operator did something (a key, the mouse): a resting loop ticks at the
   // full rate again at once.
   void Stir();
+  // The exit code was typed (by a key, or in pasted text): the terminal leaves
+  // once the message that typed it is handled, its logs then complete.
+  void LeaveAfterThisMessage() { leaving_ = true; }
 
   void RunStartup();
   void ReloadSettings();
@@ -61,6 +64,7 @@ class TerminalFrame : public WindowHandler {
   void RunSetup();
 
   // Loop state.
+  bool resetPending = false;  // a host asked for a reset: the next tick runs ReloadSettings
   bool startupPending = false;
   bool glyphsLoaded = false;
   bool loadingLayoutPending = false;
@@ -91,7 +95,10 @@ class TerminalFrame : public WindowHandler {
   void ShowProgress(const char* text);
   void BuildVersionText();
 
+  void LeaveIfAsked();
+
   TerminalApp& app_;
+  bool leaving_ = false;
 };
 
 }  // namespace pxterm

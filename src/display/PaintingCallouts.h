@@ -21,6 +21,7 @@ class PaintingCallouts : public SessionCallouts {
     display->FastBlank(sessionIndex, firstRow, rowCount);
   }
   void RingBell(int) override {}
+  void ResetTerminal(int) override {}
   bool PrinterReady(int) override { return true; }
   Display* display = nullptr;
 };

@@ -147,6 +147,7 @@ void Session::PrintScrollingRegion() {
 void Session::SetPrinterController(bool on) {
   SetParamValue(Param::PrinterMode, on ? kPrinterController : kPrinterNormal);
   printerControllerOn = static_cast<std::uint8_t>(Flag(on));
+  if (on) stop_ = StopReason::PrinterController;
 }
 
 void Session::FollowPrinterMode() {

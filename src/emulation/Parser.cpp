@@ -20,8 +20,9 @@ bool IsC1(std::uint8_t byte) { return byte >= 0x80 && byte <= 0x9F; }
 // runs of printable characters, and control sequences that start with ESC [ in
 // the span (below); the state machine takes every other byte, and the rest of a
 // sequence the fast path left.
-int Session::ProcessBytes(const std::uint8_t* bytes, int count) {
-  if (!IsBound() || rows <= 0) return count;
+Processed Session::ProcessBytes(const std::uint8_t* bytes, int count) {
+  if (!IsBound() || rows <= 0) return {count, StopReason::None};
+  stop_ = StopReason::None;
   int taken = 0;
   while (taken < count) {
     if (parserState == ParserState::Ground) {
@@ -38,14 +39,14 @@ int Session::ProcessBytes(const std::uint8_t* bytes, int count) {
       }
       if (bytes[taken] == kEsc && count - taken > 1 && bytes[taken + 1] == '[') {
         taken += TakeControlSequence(bytes + taken, count - taken);
-        if (lineScrolled || printerControllerOn) break;
+        if (stop_ != StopReason::None) break;
         continue;
       }
     }
     ProcessByte(bytes[taken++]);
-    if (lineScrolled || printerControllerOn) break;
+    if (stop_ != StopReason::None) break;
   }
-  return taken;
+  return {taken, stop_};
 }
 
 // The fast path's control sequences: from ESC [, one whose parameters are digits
@@ -240,7 +241,7 @@ void Session::OnEscape(std::uint8_t byte) {
     case 'M': ReverseIndex(true); break;                 // RI
     case 'N': if (IsSpecialDesignation(gSet[2])) singleShift = 2; break;  // SS2
     case 'O': if (IsSpecialDesignation(gSet[3])) singleShift = 3; break;  // SS3
-    case 'c': resetRequested = 1; break;                 // RIS
+    case 'c': callouts->ResetTerminal(sessionIndex); break;  // RIS
     case 'n': InvokeIntoGl(2); break;                    // LS2
     case 'o': InvokeIntoGl(3); break;                    // LS3
     case '~': grIndex = 1; break;                        // LS1R

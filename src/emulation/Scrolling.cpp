@@ -48,7 +48,7 @@ void Session::ScrollRegionUp() {
   const bool allPainted = callouts->ScrollPaint(sessionIndex, 1, top, bottom);
   RotateRows(top, bottom, 1);
   MarkMovedRows(top, bottom - 1, allPainted, kSplitVisibleRows - 2);
-  if (ParamValue(Param::ScrollPacing) != 0) lineScrolled = 1;
+  if (ParamValue(Param::ScrollPacing) != 0) stop_ = StopReason::PacedScroll;
   ClearLine(PageLine(bottom), 0, cols - 1);
   MarkRowPainted(bottom);
 }

@@ -69,8 +69,6 @@ void Session::SetParamValue(int number, int value) {
 void Session::Initialise() {
   rows = RowsForPageSetting(ParamValue(Param::PageRows));
   cols = kUsedColumns;
-  resetRequested = 0;
-  lineScrolled = 0;
   for (int p = 0; p < kPageCount; ++p) {
     topMargin[p] = 0;
     bottomMargin[p] = rows - 1;

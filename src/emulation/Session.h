@@ -83,6 +83,19 @@ class ReplyBuffer {
   bool overflowed = false;
 };
 
+// Why ProcessBytes handed its span back before the end: the byte it took last
+// leaves the caller something to act on before the next one.
+enum class StopReason : std::uint8_t {
+  None,               // every byte was taken
+  PacedScroll,        // a line scrolled with line pacing on: the receive pump pauses
+  PrinterController,  // printer controller mode began: the pump passes what follows to the printer
+};
+
+struct Processed {
+  int taken;  // bytes taken from the front of the span
+  StopReason stop;
+};
+
 class Session {
  public:
   Session();
@@ -167,20 +180,17 @@ class Session {
   ParameterRecord* params = nullptr;
   char* tabStops = nullptr;
   SessionCallouts* callouts = nullptr;
-  std::uint8_t resetRequested = 0;  // RIS: the terminal reloads its settings
-  std::uint8_t lineScrolled = 0;    // a paced scroll: the receive pump pauses
   int lastTransmitRow = 0;
   int lastTransmitCol = 0;
 
   // --- What the rest of the terminal calls ---
   // One received byte: a span of one.
-  void ProcessChar(std::uint8_t byte) { ProcessBytes(&byte, 1); }
+  StopReason ProcessChar(std::uint8_t byte) { return ProcessBytes(&byte, 1).stop; }
   // A run of received bytes, each through the parser's state machine; a run of
   // printable characters that fits short of the last column is stored in one
-  // step. Returns how many bytes were taken: all of them, or fewer when a byte
-  // leaves the caller something to act on before the next one (a paced scroll in
-  // lineScrolled, printer controller mode switched on).
-  int ProcessBytes(const std::uint8_t* bytes, int count);
+  // step. Takes all of them, or stops after a byte that leaves the caller
+  // something to act on before the next one, and says why.
+  Processed ProcessBytes(const std::uint8_t* bytes, int count);
   void Initialise();
   void Reset();
   void WriteChar(std::uint8_t byte);      // local echo
@@ -230,6 +240,7 @@ class Session {
  private:
   CellStore store_;
   bool bound_ = false;  // Bind gave a parameter set, a tab row and callouts
+  StopReason stop_ = StopReason::None;  // why the span being taken stops, if it does
   // The set GL draws from, kept beside the designations and GL's index and set again
   // wherever they change, so that a written character reads one byte for it.
   std::uint8_t glDrawingSet_ = kSetNormal;

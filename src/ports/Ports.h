@@ -144,7 +144,6 @@ class Ports {
   // --- Transmit path, break and the exit code ---
   char exitCode[kExitCodeChars + 1] = {};
   int exitMatch = 0;
-  bool exitRequested = false;  // the exit code was typed; the application leaves
   void SetExitCode(const char* code);
   void ArmExitCode() { exitMatch = 1; }  // Ctrl+X typed
   // Typed bytes to the active session's host (pasted text too). While the session
@@ -180,7 +179,7 @@ class Ports {
                 const ReceiveBudget& budget);
   int ReadAndHandOn(int sessionIndex, Device* port, int waiting, const ReceiveBudget& budget);
   bool Paused(int sessionIndex, Tick now) const;
-  void HandOn(int sessionIndex, const std::uint8_t* bytes, int count);
+  bool HandOn(int sessionIndex, const std::uint8_t* bytes, int count);
   void PassToPrinter(int sessionIndex, std::uint8_t byte);
   void MatchExitCode(const std::uint8_t* bytes, int count);
 

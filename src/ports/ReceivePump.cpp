@@ -128,9 +128,11 @@ void Ports::ShowProgramEnd(int sessionIndex, Device* port) {
 
 // Bytes read from the session's port, in order: to the printer while printer
 // controller mode is on, else to the session, as many at a time as it takes.
-// Every byte is handed on, whatever the session leaves flagged.
-void Ports::HandOn(int sessionIndex, const std::uint8_t* bytes, int count) {
+// Every byte is handed on, whatever the session stopped for; true when a scroll
+// asked for line pacing's pause.
+bool Ports::HandOn(int sessionIndex, const std::uint8_t* bytes, int count) {
   Session& session = sessions_[sessionIndex];
+  bool pacedScroll = false;
   for (int taken = 0; taken < count;) {
     if (session.printerControllerOn) {
       PassToPrinter(sessionIndex, bytes[taken++]);
@@ -139,8 +141,11 @@ void Ports::HandOn(int sessionIndex, const std::uint8_t* bytes, int count) {
     // Outside controller mode the match starts afresh, so a controller switched on
     // by this byte or a later one watches for its end from the first byte.
     printerMatchIndex[sessionIndex] = 0;
-    taken += session.ProcessBytes(bytes + taken, count - taken);
+    const Processed processed = session.ProcessBytes(bytes + taken, count - taken);
+    taken += processed.taken;
+    if (processed.stop == StopReason::PacedScroll) pacedScroll = true;
   }
+  return pacedScroll;
 }
 
 int Ports::ReceiveStep(int sessionIndex) {
@@ -168,7 +173,6 @@ int Ports::ReceiveStep(int sessionIndex) {
 // ends the step and what follows must wait in the device, so the bytes are read
 // one at a time; else each read takes all it can.
 int Ports::ReadAndHandOn(int sessionIndex, Device* port, int waiting, const ReceiveBudget& budget) {
-  Session& session = sessions_[sessionIndex];
   const Tick start = clock_.Now();
   const int limit = budget.readsWhatComes || waiting > budget.stepLimit ? budget.stepLimit : waiting;
   const int pacing = parameters_.Value(sessionIndex, Param::ScrollPacing);
@@ -176,15 +180,14 @@ int Ports::ReadAndHandOn(int sessionIndex, Device* port, int waiting, const Rece
   while (count < limit) {
     const int got = port->Read(received_ + count, pacing != 0 ? 1 : limit - count);
     if (got <= 0) break;
-    HandOn(sessionIndex, received_ + count, got);
+    const bool pacedScroll = HandOn(sessionIndex, received_ + count, got);
     count += got;
-    if (session.lineScrolled) {
+    if (pacedScroll) {
       Tick until = 0;
       if (pacing == 1) until = DeadlineAfter(start, 100);
       if (pacing == 2) until = DeadlineAfter(start, 250);
       if ((pacing == 1 || pacing == 2) && until == 0) until = 1;  // 0 would mean no pause
       flow[sessionIndex].paceUntil = until;
-      session.lineScrolled = 0;
       break;
     }
     if (budget.readsWhatComes && clock_.Now() - start >= kProgramStepMs) break;

@@ -44,7 +44,7 @@ void Ports::MatchExitCode(const std::uint8_t* bytes, int count) {
     }
     if (++exitMatch > kExitCodeChars) {
       exitMatch = 0;
-      exitRequested = true;
+      services_.ExitCodeTyped();
       return;
     }
   }

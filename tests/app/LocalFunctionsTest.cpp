@@ -350,7 +350,7 @@ TEST(ExitCode, CtrlXThenTheSevenCharactersAsksToLeave) {
   f.Down("x", false, true);  // sends ^X; its character message arms the matcher
   EXPECT_TRUE(f.translator.OnChar(kCtrlX));
   for (char c : std::string("letmein")) f.Key(std::string(1, c));
-  EXPECT_TRUE(f.ports.exitRequested);
+  EXPECT_TRUE(f.services.exitTyped);
   EXPECT_EQ(f.Sent(), "\x18letmein");
 }
 
@@ -359,16 +359,16 @@ TEST(ExitCode, AWrongCharacterDisarmsUntilTheNextCtrlX) {
   f.ports.SetExitCode("letmein");
   f.translator.OnChar(kCtrlX);
   for (char c : std::string("letxein")) f.Key(std::string(1, c));
-  EXPECT_FALSE(f.ports.exitRequested);
+  EXPECT_FALSE(f.services.exitTyped);
   for (char c : std::string("letmein")) f.Key(std::string(1, c));
-  EXPECT_FALSE(f.ports.exitRequested) << "not armed without Ctrl+X";
+  EXPECT_FALSE(f.services.exitTyped) << "not armed without Ctrl+X";
   f.translator.OnChar(kCtrlX);
   f.Key("Left");  // a sequence beginning with ESC disarms too
   for (char c : std::string("letmein")) f.Key(std::string(1, c));
-  EXPECT_FALSE(f.ports.exitRequested);
+  EXPECT_FALSE(f.services.exitTyped);
   f.translator.OnChar(kCtrlX);
   for (char c : std::string("letmein")) f.Key(std::string(1, c));
-  EXPECT_TRUE(f.ports.exitRequested);
+  EXPECT_TRUE(f.services.exitTyped);
 }
 
 TEST(ExitCode, OnlyCtrlXIsConsumed) {

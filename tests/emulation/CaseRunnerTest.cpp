@@ -67,10 +67,8 @@ const std::uint8_t* ModeField(const Session& s, const std::string& name) {
       {"privateMode16", &s.privateMode16},
       {"printerControllerOn", &s.printerControllerOn},
       {"transmitRequested", &s.transmitRequested},
-      {"resetRequested", &s.resetRequested},
       {"redrawAll", &s.redrawAll},
       {"statusLineActive", &s.statusLineActive},
-      {"lineScrolled", &s.lineScrolled},
       {"wrapPending", &s.wrapPending},
   };
   const auto it = fields.find(name);
@@ -114,6 +112,7 @@ struct Harness {
   const char* tabs = tabStops.Row(0);
   RecordingCallouts recorder;
   std::unique_ptr<Session> session = std::make_unique<Session>();
+  bool pacedScroll = false;  // the session stopped for line pacing's pause
 };
 
 // Checks one expectation line; returns an empty string when it holds.
@@ -196,9 +195,19 @@ std::string Check(const Harness& h, const CaseLine& e) {
     std::string name;
     int v = 0;
     words >> name >> v;
-    const std::uint8_t* field = ModeField(s, name);
-    if (field == nullptr) return "unknown mode " + name;
-    return (*field != 0) == (v != 0) ? "" : mismatch(std::to_string(*field));
+    // Two are signals rather than flags: the host's reset asked of the terminal,
+    // and a stop of the input for a paced scroll.
+    int got = 0;
+    if (name == "resetRequested") {
+      got = h.recorder.resets > 0;
+    } else if (name == "lineScrolled") {
+      got = h.pacedScroll;
+    } else {
+      const std::uint8_t* field = ModeField(s, name);
+      if (field == nullptr) return "unknown mode " + name;
+      got = *field;
+    }
+    return (got != 0) == (v != 0) ? "" : mismatch(std::to_string(got));
   }
   return "unknown keyword '" + e.keyword + "'";
 }
@@ -242,16 +251,23 @@ std::string RunKeyboardStep(Session& s, const std::string& action) {
 // hand over what they read. Both must leave the same session.
 enum class Feeding { ByteByByte, InSpans };
 
-void FeedInput(Session& s, const std::string& bytes, Feeding feeding) {
+void FeedInput(Harness& h, const std::string& bytes, Feeding feeding) {
+  Session& s = *h.session;
   const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
   const int count = static_cast<int>(bytes.size());
   if (feeding == Feeding::ByteByByte) {
-    for (int i = 0; i < count; ++i) s.ProcessChar(data[i]);
+    for (int i = 0; i < count; ++i) {
+      if (s.ProcessChar(data[i]) == StopReason::PacedScroll) h.pacedScroll = true;
+    }
     return;
   }
-  // A stop for a paced scroll or the printer controller leaves the flag set, as
-  // the byte path does; the next span goes on from there.
-  for (int taken = 0; taken < count;) taken += s.ProcessBytes(data + taken, count - taken);
+  // After a stop for a paced scroll or the printer controller the next span goes
+  // on from there.
+  for (int taken = 0; taken < count;) {
+    const Processed processed = s.ProcessBytes(data + taken, count - taken);
+    if (processed.stop == StopReason::PacedScroll) h.pacedScroll = true;
+    taken += processed.taken;
+  }
 }
 
 void RunCase(const TestCase& c, Feeding feeding) {
@@ -273,7 +289,7 @@ void RunCase(const TestCase& c, Feeding feeding) {
   for (const auto& step : c.steps) {
     switch (step.kind) {
       case CaseStep::Input:
-        FeedInput(s, step.bytes, feeding);
+        FeedInput(h, step.bytes, feeding);
         break;
       case CaseStep::Repaint:
         for (int line = 0; line < kStoreLines; ++line) {

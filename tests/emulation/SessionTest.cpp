@@ -30,6 +30,7 @@ class QuietCallouts : public SessionCallouts {
   bool ScrollPaint(int, int, int, int) override { return painted; }
   void FastBlank(int, int, int) override {}
   void RingBell(int) override {}
+  void ResetTerminal(int) override {}
   bool PrinterReady(int) override { return true; }
   bool painted = true;
 };
@@ -150,18 +151,13 @@ TEST(Session, SpansLeaveTheSessionAsSingleBytesDo) {
     const std::string& alphabet = round % 2 == 0 ? plain : digits;
     std::string input;
     for (int i = 0; i < 6000; ++i) input += alphabet[random() % alphabet.size()];
-    // Both clear a paced scroll's flag as the receive pump does, so spans go on
-    // past it.
-    for (char c : input) {
-      bytes.session->ProcessChar(static_cast<std::uint8_t>(c));
-      bytes.session->lineScrolled = 0;
-    }
+    // Spans go on past a stop, as the receive pump does after its pause.
+    for (char c : input) bytes.session->ProcessChar(static_cast<std::uint8_t>(c));
     const auto* data = reinterpret_cast<const std::uint8_t*>(input.data());
     const int count = static_cast<int>(input.size());
     for (int taken = 0; taken < count;) {
       const int span = 1 + static_cast<int>(random() % 200);
-      taken += spans.session->ProcessBytes(data + taken, std::min(span, count - taken));
-      spans.session->lineScrolled = 0;
+      taken += spans.session->ProcessBytes(data + taken, std::min(span, count - taken)).taken;
     }
     ASSERT_EQ("", DifferenceBetween(*bytes.session, *spans.session)) << "round " << round;
     ASSERT_EQ(byteCalls.calls, spanCalls.calls) << "round " << round;
@@ -179,7 +175,7 @@ TEST(Session, ProcessCharAllocatesNothing) {
   for (char c : input) b.session->ProcessChar(static_cast<std::uint8_t>(c));
   const auto* data = reinterpret_cast<const std::uint8_t*>(input.data());
   const int count = static_cast<int>(input.size());
-  for (int taken = 0; taken < count;) taken += b.session->ProcessBytes(data + taken, count - taken);
+  for (int taken = 0; taken < count;) taken += b.session->ProcessBytes(data + taken, count - taken).taken;
   EXPECT_EQ(0, StopCountingAllocations());
 }
 

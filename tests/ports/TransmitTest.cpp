@@ -96,10 +96,10 @@ TEST(ExitCode, SevenCharactersAfterCtrlX) {
     f.ports.SetExitCode("secret7");
     if (c.armFirst) f.ports.ArmExitCode();
     for (std::size_t i = 0; i < c.keys.size(); ++i) {
-      EXPECT_FALSE(f.ports.exitRequested) << "before key " << i;
+      EXPECT_FALSE(f.services.exitTyped) << "before key " << i;
       f.Keys(c.keys[i]);
     }
-    EXPECT_EQ(f.ports.exitRequested, c.exits) << c.keys.size();
+    EXPECT_EQ(f.services.exitTyped, c.exits) << c.keys.size();
     // The typed characters went to the host like any others.
     std::string all;
     for (const std::string& k : c.keys) all += k;
@@ -119,7 +119,7 @@ TEST(ExitCode, RearmsOnCtrlXAndRunsUnderLockAndWithoutAPort) {
   f.ports.sessionPort[0] = nullptr;  // no host port: nothing sent or logged
   f.Keys("et7");
   EXPECT_EQ(f.services.transmitted[0], "sexsecr");
-  EXPECT_TRUE(f.ports.exitRequested);
+  EXPECT_TRUE(f.services.exitTyped);
 }
 
 TEST(ExitCode, AnEmptyCodeNeverMatches) {
@@ -127,7 +127,7 @@ TEST(ExitCode, AnEmptyCodeNeverMatches) {
   f.ports.ArmExitCode();
   const std::uint8_t zeros[8] = {};
   f.ports.SendKeys(zeros, 8);
-  EXPECT_FALSE(f.ports.exitRequested);
+  EXPECT_FALSE(f.services.exitTyped);
   EXPECT_EQ(f.ports.exitMatch, 0);
 }
 

@@ -34,10 +34,13 @@ class RecordingServices : public PortsServices {
     return 0;
   }
 
+  void ExitCodeTyped() override { exitTyped = true; }
+
   std::vector<std::string> received[2];  // one entry per append
   std::string transmitted[2];
   std::vector<int> portReads;
   bool printerReady = true;
+  bool exitTyped = false;  // the exit code was typed: the terminal would leave
 };
 
 // Opens the fixture's loop-backs; a name listed in failing does not open (nor open

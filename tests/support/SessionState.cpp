@@ -47,8 +47,6 @@ std::string Scalars(const Session& a, const Session& b) {
       {"number1", a.number1, b.number1}, {"digitCount1", a.digitCount1, b.digitCount1},
       {"number2", a.number2, b.number2}, {"digitCount2", a.digitCount2, b.digitCount2},
       {"paramListCount", a.paramListCount, b.paramListCount},
-      {"resetRequested", a.resetRequested, b.resetRequested},
-      {"lineScrolled", a.lineScrolled, b.lineScrolled},
       {"lastTransmitRow", a.lastTransmitRow, b.lastTransmitRow},
       {"lastTransmitCol", a.lastTransmitCol, b.lastTransmitCol},
   };

@@ -79,7 +79,7 @@ std::string PageArray(const Session& session, CellShow show) {
   return out + "]";
 }
 
-std::string Modes(const Session& s) {
+std::string Modes(const Session& s, const ReplayCalls& calls) {
   const struct {
     const char* name;
     int value;
@@ -99,7 +99,7 @@ std::string Modes(const Session& s) {
       {"privateMode16", s.privateMode16},
       {"printerControllerOn", s.printerControllerOn},
       {"transmitRequested", s.transmitRequested},
-      {"resetRequested", s.resetRequested},
+      {"resetRequested", calls.resetRequested},
       {"redrawAll", s.redrawAll},
   };
   std::string out = "{";
@@ -187,7 +187,7 @@ std::string StateJson(const Session& s, const ReplayCalls& calls) {
   json.Add("fg", PageArray(s, ShowForeground));
   json.Add("bg", PageArray(s, ShowBackground));
   json.Add("params", Params(s));
-  json.Add("modes", Modes(s));
+  json.Add("modes", Modes(s, calls));
   json.Add("charsets", Charsets(s));
   json.Add("tabs", Tabs(s));
   json.Add("saved", RowCol(s.savedCursor.row, s.savedCursor.col));
