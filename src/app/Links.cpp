@@ -38,6 +38,8 @@ void SessionLinks::RingBell(int) { app_.board.RingBell(); }
 
 void SessionLinks::ResetTerminal(int) { app_.frame.resetPending = true; }
 
+void SessionLinks::ResetView(int sessionIndex) { app_.display.ResetView(sessionIndex); }
+
 bool SessionLinks::PrinterReady(int) { return app_.printer.printerReady == 1; }
 
 // --- The ports' services ---

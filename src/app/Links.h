@@ -22,6 +22,7 @@ class SessionLinks : public SessionCallouts {
   void FastBlank(int sessionIndex, int firstRow, int rowCount) override;
   void RingBell(int sessionIndex) override;
   void ResetTerminal(int sessionIndex) override;
+  void ResetView(int sessionIndex) override;
   bool PrinterReady(int sessionIndex) override;
 
  private:

@@ -27,7 +27,7 @@ void LocalFunctions::Run(LocalFunction function) {
     case LocalFunction::Answerback: return session.SendAnswerback();
     case LocalFunction::Break: return ports_.SendBreak();
     case LocalFunction::PrintScreen:
-      return session.PrintScreen(session.viewTop, display_.areaRows[s]);
+      return session.PrintScreen(display_.viewTop[s], display_.areaRows[s]);
     case LocalFunction::ShowPage0: return session.ShowPage(0);
     case LocalFunction::ShowPage1: return session.ShowPage(1);
     case LocalFunction::ShowPage2: return session.ShowPage(2);
@@ -61,7 +61,7 @@ void LocalFunctions::ToggleSession() {
 // With transmit-on-key the block goes out at once; otherwise the host is asked for
 // it with ESC S and sends ESC 5 when it wants it.
 void LocalFunctions::TransmitKey(Session& session) {
-  if (session.transmitOnKey) {
+  if (session.Modes().transmitOnKey) {
     session.TransmitBlock();
     return;
   }

@@ -52,12 +52,9 @@ void TerminalFrame::RunSetup() {
 // Saved settings take printer controller mode from the printer mode at once.
 void TerminalFrame::ApplyPrinterModes() {
   for (int s = 0; s < 2; ++s) {
-    Session& session = app_.sessions[s];
+    app_.sessions[s].FollowPrinterMode();
     if (app_.parameters.Value(s, Param::PrinterMode) == kPrinterController) {
-      session.printerControllerOn = 1;
       app_.ports.RestartPrinterMatch(s);
-    } else {
-      session.printerControllerOn = 0;
     }
   }
 }

@@ -162,6 +162,13 @@ class Display {
   // shows at the even pace the pauses give it rather than as one jump.
   std::function<void()> presentHook;
 
+  // --- The view ---
+  // The first page row of each session shown in its area. The renderer keeps the
+  // cursor in view; the keys move it over a page taller than the area.
+  int viewTop[2] = {0, 0};
+  // The session was reset: its page shown from the first row again.
+  void ResetView(int sessionIndex) { viewTop[sessionIndex & 1] = 0; }
+
   // --- Loop state ---
   // Where each session's cursor was last painted: that cell is painted again at the
   // next render, which takes the cursor away when it has moved.

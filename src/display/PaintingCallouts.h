@@ -22,6 +22,9 @@ class PaintingCallouts : public SessionCallouts {
   }
   void RingBell(int) override {}
   void ResetTerminal(int) override {}
+  void ResetView(int sessionIndex) override {
+    if (display != nullptr) display->ResetView(sessionIndex);
+  }
   bool PrinterReady(int) override { return true; }
   Display* display = nullptr;
 };

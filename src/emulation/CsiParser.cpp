@@ -18,9 +18,9 @@ int CountOf(int n) { return n < 1 ? 1 : n; }
 // sequence reaches its final with at most 16 of them), and the digits since the
 // last ';'.
 void Session::SelectRenditionList() {
-  SelectGraphicRendition(number1);
-  for (int i = 1; i < paramListCount; ++i) SelectGraphicRendition(paramList[i]);
-  SelectGraphicRendition(number2);
+  SelectGraphicRendition(parser_.number1);
+  for (int i = 1; i < parser_.paramListCount; ++i) SelectGraphicRendition(parser_.paramList[i]);
+  SelectGraphicRendition(parser_.number2);
 }
 
 // Every final of a plain control sequence with no parameter or with one, n (0 when
@@ -37,7 +37,7 @@ void Session::DispatchCsi(std::uint8_t final, bool withParameter) {
     case 'D': CursorBackward(CountOf(n)); break;               // CUB
     case 'E': CursorNextLine(CountOf(n)); break;               // CNL
     case 'F': CursorPrecedingLine(CountOf(n)); break;          // CPL
-    case 'G': if (none) cursorCol = 0; else CursorColumn(n); break;  // CHA
+    case 'G': if (none) cursor_.col = 0; else CursorColumn(n); break;  // CHA
     case '`': if (!none) CursorColumn(n); break;               // HPA
     case 'H': case 'f': if (none) CursorHome(); else CursorPosition(n); break;  // CUP, HVP
     case 'I': HorizontalTab(CountOf(n)); break;                // CHT
@@ -48,7 +48,7 @@ void Session::DispatchCsi(std::uint8_t final, bool withParameter) {
     case 'P': DeleteChars(CountOf(n)); break;                  // DCH
     case 'U':                                                  // NP; only CSI U homes
       MovePage(CountOf(n));
-      if (none) cursorRow = cursorCol = 0;
+      if (none) cursor_.row = cursor_.col = 0;
       break;
     case 'V': MovePage(-CountOf(n)); break;                    // PP
     case 'W': TabControl(n); break;                            // CTC
@@ -77,7 +77,7 @@ void Session::DispatchCsi(std::uint8_t final, bool withParameter) {
 // whole page). Every other final abandons such a sequence.
 void Session::DispatchCsiTwoValues(std::uint8_t final, bool list) {
   const int first = FirstParameter();
-  const int last = list ? number2 : 0;  // the digits since the last ';' (empty reads 0)
+  const int last = list ? parser_.number2 : 0;  // the digits since the last ';' (empty reads 0)
   switch (final) {
     case 'H': case 'f':                                        // CUP, HVP
       if (list) CursorPosition(first, last);
@@ -99,16 +99,16 @@ void Session::DispatchCsiTwoValues(std::uint8_t final, bool list) {
 // sequence and is dropped.
 
 void Session::OnCsiQuote(std::uint8_t byte) {
-  parserState = ParserState::Ground;
+  parser_.state = ParserState::Ground;
   const int first = FirstParameter();
   // After two or more parameters the last one is the second value.
-  const int last = paramListCount > 0 ? number2 : 0;
+  const int last = parser_.paramListCount > 0 ? parser_.number2 : 0;
   if (byte == 'q') SelectCharacterAttribute(first);     // DECSCA
   else if (byte == 'p') SetConformanceLevel(first, last);  // DECSCL
 }
 
 void Session::OnCsiDollar(std::uint8_t byte) {
-  parserState = ParserState::Ground;
+  parser_.state = ParserState::Ground;
   const int n = FirstParameter();
   switch (byte) {
     case 'p': ReportAnsiMode(n); break;            // DECRQM
@@ -121,23 +121,23 @@ void Session::OnCsiDollar(std::uint8_t byte) {
 }
 
 void Session::OnCsiGreater(std::uint8_t byte) {
-  parserState = ParserState::Ground;
-  if (byte == '0') parserState = ParserState::CsiGreater;
+  parser_.state = ParserState::Ground;
+  if (byte == '0') parser_.state = ParserState::CsiGreater;
   else if (byte == 'c') SendSecondaryDeviceAttributes();  // DA2
 }
 
 void Session::OnCsiPrivateDollar(std::uint8_t byte) {
-  parserState = ParserState::Ground;
+  parser_.state = ParserState::Ground;
   if (byte == 'p') ReportDecMode(FirstParameter());  // DECRQM, DEC form
 }
 
 void Session::OnCsiBang(std::uint8_t byte) {
-  parserState = ParserState::Ground;
+  parser_.state = ParserState::Ground;
   if (byte == 'p') SoftReset();  // DECSTR
 }
 
 void Session::OnCsiSpace(std::uint8_t byte) {
-  parserState = ParserState::Ground;
+  parser_.state = ParserState::Ground;
   const int n = FirstParameter();
   switch (byte) {
     case 'P': PagePositionAbsolute(n); break;  // PPA
@@ -148,7 +148,7 @@ void Session::OnCsiSpace(std::uint8_t byte) {
 }
 
 void Session::OnCsiAmpersand(std::uint8_t byte) {
-  parserState = ParserState::Ground;
+  parser_.state = ParserState::Ground;
   if (byte == 'u') UserPreferredSetReport();  // DECRQUPSS
 }
 

@@ -21,6 +21,8 @@ class RecordingCallouts : public SessionCallouts {
   void FastBlank(int sessionIndex, int firstRow, int rowCount) override;
   void RingBell(int sessionIndex) override;
   void ResetTerminal(int sessionIndex) override;
+  // Not recorded: every session is reset before its first byte.
+  void ResetView(int) override {}
   bool PrinterReady(int sessionIndex) override;
 
   // Answers the recorder gives.

@@ -37,6 +37,9 @@ class SessionCallouts {
   // settings and initialises and resets both sessions.
   virtual void ResetTerminal(int sessionIndex) = 0;
 
+  // The session was reset: the display shows its page from the first row again.
+  virtual void ResetView(int sessionIndex) = 0;
+
   // Whether the printer can take data now (the printer status report needs it).
   virtual bool PrinterReady(int sessionIndex) = 0;
 };

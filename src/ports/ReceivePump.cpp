@@ -91,8 +91,7 @@ void Ports::PassToPrinter(int sessionIndex, std::uint8_t byte) {
   int& match = printerMatchIndex[sessionIndex];
   if (byte == kControllerOff[match]) {
     if (++match == kControllerOffLength) {
-      session.printerControllerOn = 0;
-      session.params[Param::PrinterMode].value = kPrinterNormal;
+      session.SetPrinterController(false);
       match = 0;
     }
     return;
@@ -122,7 +121,7 @@ void Ports::ShowProgramEnd(int sessionIndex, Device* port) {
     for (const char* c = text; *c != '\0'; ++c) session.ProcessChar(static_cast<std::uint8_t>(*c));
   };
   write(kNoticeStart);
-  if (session.cursorCol != 0) write("\r\n");
+  if (session.Cursor().col != 0) write("\r\n");
   write(notice);
 }
 
@@ -134,7 +133,7 @@ bool Ports::HandOn(int sessionIndex, const std::uint8_t* bytes, int count) {
   Session& session = sessions_[sessionIndex];
   bool pacedScroll = false;
   for (int taken = 0; taken < count;) {
-    if (session.printerControllerOn) {
+    if (session.Modes().printerControllerOn) {
       PassToPrinter(sessionIndex, bytes[taken++]);
       continue;
     }

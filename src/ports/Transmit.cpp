@@ -60,7 +60,7 @@ void Ports::SendKeys(const std::uint8_t* bytes, int count) {
     if (std::memchr(bytes, '\r', static_cast<std::size_t>(count)) != nullptr) RestartProgram(s);
   } else if (Open(port)) {
     const bool blockMode = IsBlockMode(parameters_.Value(s, Param::CommMode));
-    if (!session.keyboardLocked && !blockMode) port->Write(bytes, count);
+    if (!session.Modes().keyboardLocked && !blockMode) port->Write(bytes, count);
     services_.LogTransmitted(s, bytes, count);
     if (blockMode) {
       for (int i = 0; i < count; ++i) session.ProcessChar(bytes[i]);

@@ -81,12 +81,12 @@ TEST(HoldScreen, XoffReachesTheHostUnderKeyboardLockAndInBlockMode) {
   for (int variant = 0; variant < 2; ++variant) {
     LocalFunctionsFixture f;
     f.Param(0, Param::Port1ReceiveFlow) = 1;
-    if (variant == 0) f.sessions[0].keyboardLocked = 1;
+    if (variant == 0) f.Feed(0, "\x1b[2h");  // KAM
     if (variant == 1) f.Param(0, Param::CommMode) = 2;
     f.Down("ScrollLock");
     EXPECT_EQ(f.Sent(), "\x13") << variant;
     EXPECT_EQ(f.services.transmitted[0], "\x13") << variant;
-    EXPECT_EQ(f.sessions[0].cursorCol, 0) << variant << ": not fed to the screen";
+    EXPECT_EQ(f.sessions[0].Cursor().col, 0) << variant << ": not fed to the screen";
   }
 }
 
@@ -94,10 +94,10 @@ TEST(ScrollLock, ShiftSoftResetsAndCtrlRunsSetup) {
   LocalFunctionsFixture f;
   f.Param(0, Param::Port1ReceiveFlow) = 1;
   f.Param(0, Param::AutoWrap) = 1;
-  f.sessions[0].insertMode = 1;
+  f.Feed(0, "\x1b[4h");  // IRM
   f.Down("ScrollLock", true, false);
   EXPECT_EQ(f.Param(0, Param::AutoWrap), 0);
-  EXPECT_EQ(f.sessions[0].insertMode, 0);
+  EXPECT_EQ(f.sessions[0].Modes().insertMode, 0);
   f.Down("ScrollLock", false, true);
   f.Down("ScrollLock", true, true);
   EXPECT_EQ(f.keyboard.calls, (std::vector<std::string>{"setup", "setup"}));
@@ -173,10 +173,9 @@ TEST(PrintScreen, PrintsTheRegionOrTheRowsInViewOfThePage) {
     f.Param(0, Param::PrintExtent) = c.extent;
     f.Param(0, Param::PageRows) = c.pageRows;
     f.sessions[0].Initialise();
-    f.sessions[0].page = c.page;
-    f.sessions[0].viewTop = c.viewTop;
-    f.sessions[0].topMargin[c.page] = c.top;
-    f.sessions[0].bottomMargin[c.page] = c.bottom;
+    f.sessions[0].ShowPage(c.page);
+    f.Feed(0, "\x1b[" + std::to_string(c.top + 1) + ";" + std::to_string(c.bottom + 1) + "r");
+    f.display.viewTop[0] = c.viewTop;
     f.display.areaRows[0] = c.areaRows;
     f.Down("LeftShift", true, true);
     f.Down("KPDot", true, true);
@@ -220,10 +219,10 @@ TEST(Keypad, CtrlWithKeypadZeroToThreeSelectsAPageAndSendsNothing) {
   const Case cases[] = {{"KP0", 0}, {"KP1", 1}, {"KP2", 2}, {"KP3", 3}};
   for (const Case& c : cases) {
     LocalFunctionsFixture f;
-    f.sessions[0].page = 4;
+    f.sessions[0].ShowPage(4);
     f.sessions[0].redrawAll = 0;
     f.Down(c.key, false, true);
-    EXPECT_EQ(f.sessions[0].page, c.page) << c.key;
+    EXPECT_EQ(f.sessions[0].Cursor().page, c.page) << c.key;
     EXPECT_EQ(f.sessions[0].redrawAll, 1) << c.key;
     EXPECT_EQ(f.Sent(), "") << c.key;
   }
@@ -231,21 +230,21 @@ TEST(Keypad, CtrlWithKeypadZeroToThreeSelectsAPageAndSendsNothing) {
   f.translator.state.numLockOn = 1;
   f.Down("KP5", false, true);
   EXPECT_EQ(f.Sent(), "5") << "other keypad keys ignore Ctrl";
-  EXPECT_EQ(f.sessions[0].page, 0);
+  EXPECT_EQ(f.sessions[0].Cursor().page, 0);
 }
 
 TEST(EditKeys, CtrlKeysToggleInsertModeAndMovePages) {
   LocalFunctionsFixture f;
   f.Param(0, Param::PageMode) = 1;
   f.Down("Insert", false, true);
-  EXPECT_EQ(f.sessions[0].insertMode, 1);
+  EXPECT_EQ(f.sessions[0].Modes().insertMode, 1);
   f.Down("Insert", false, true);
-  EXPECT_EQ(f.sessions[0].insertMode, 0);
+  EXPECT_EQ(f.sessions[0].Modes().insertMode, 0);
   f.Down("PgUp", false, true);
   f.Down("PgUp", false, true);
-  EXPECT_EQ(f.sessions[0].page, 2);
+  EXPECT_EQ(f.sessions[0].Cursor().page, 2);
   f.Down("PgDn", false, true);
-  EXPECT_EQ(f.sessions[0].page, 1);
+  EXPECT_EQ(f.sessions[0].Cursor().page, 1);
   f.Down("Home", false, true);
   f.Down("Left", false, true);
   EXPECT_EQ(f.Sent(), "") << "Ctrl with the editing keys sends nothing";
@@ -255,22 +254,22 @@ TEST(EditKeys, CtrlDownAndUpMoveTheViewOverATallPage) {
   LocalFunctionsFixture f;
   f.Param(0, Param::PageRows) = 4;  // 48 rows
   f.sessions[0].Initialise();
-  ASSERT_EQ(f.sessions[0].rows, 48);
+  ASSERT_EQ(f.sessions[0].Rows(), 48);
   for (int i = 0; i < 30; ++i) f.Down("Down", false, true);
-  EXPECT_EQ(f.sessions[0].viewTop, 24) << "page row 47 comes into view and no further";
+  EXPECT_EQ(f.display.viewTop[0], 24) << "page row 47 comes into view and no further";
   f.sessions[0].redrawAll = 0;
   f.Down("Up", false, true);
-  EXPECT_EQ(f.sessions[0].viewTop, 23);
+  EXPECT_EQ(f.display.viewTop[0], 23);
   EXPECT_EQ(f.sessions[0].redrawAll, 1);
   for (int i = 0; i < 30; ++i) f.Down("Up", false, true);
-  EXPECT_EQ(f.sessions[0].viewTop, 0);
+  EXPECT_EQ(f.display.viewTop[0], 0);
 
   // An area as tall as the page leaves nothing to scroll; a view left too low by a
   // taller area is brought back first.
   f.display.areaRows[0] = 48;
-  f.sessions[0].viewTop = 10;
+  f.display.viewTop[0] = 10;
   f.Down("Down", false, true);
-  EXPECT_EQ(f.sessions[0].viewTop, 0);
+  EXPECT_EQ(f.display.viewTop[0], 0);
   EXPECT_EQ(f.Sent(), "");
 }
 
@@ -300,19 +299,19 @@ TEST(BlockMode, KeypadEnterIsTheTransmitKey) {
   LocalFunctionsFixture f;
   f.Param(0, Param::CommMode) = 2;
   f.Param(0, Param::NewLineMode) = 1;
-  f.sessions[0].transmitOnKey = 0;
+  f.Feed(0, "\x1b[?14l");
   f.Down("KPEnter");
   EXPECT_EQ(f.Sent(), "\x1bS") << "only the transmit request";
-  EXPECT_EQ(f.sessions[0].transmitRequested, 1);
+  EXPECT_EQ(f.sessions[0].Modes().transmitRequested, 1);
   EXPECT_EQ(f.callouts.replies, "");
 
   LocalFunctionsFixture g;
   g.Param(0, Param::CommMode) = 2;
-  g.sessions[0].transmitOnKey = 1;
+  g.Feed(0, "\x1b[?14h");
   for (char c : std::string("HELLO")) g.sessions[0].WriteChar(static_cast<std::uint8_t>(c));
   g.Down("KPEnter");
   EXPECT_EQ(g.Sent(), "");
-  EXPECT_EQ(g.sessions[0].transmitRequested, 0);
+  EXPECT_EQ(g.sessions[0].Modes().transmitRequested, 0);
   EXPECT_NE(g.callouts.replies.find("HELLO"), std::string::npos) << "the block went out";
 }
 
@@ -321,14 +320,14 @@ TEST(BlockMode, KeypadEnterIsTheTransmitKey) {
 TEST(BlockMode, WithLocalEchoTypedDataShowsOnceAndKeypadEnterIsNoTransmitKey) {
   LocalFunctionsFixture f;
   f.Param(0, Param::CommMode) = kCommBlockEcho;
-  f.sessions[0].transmitOnKey = 0;
+  f.Feed(0, "\x1b[?14l");
   f.Down("a");
   f.Down("b");
   f.Down("KPEnter");
   EXPECT_EQ(f.Sent(), "");
   EXPECT_EQ(f.Row(0, 0), "ab");
-  EXPECT_EQ(f.sessions[0].cursorCol, 0) << "the CR went through the parser";
-  EXPECT_EQ(f.sessions[0].transmitRequested, 0);
+  EXPECT_EQ(f.sessions[0].Cursor().col, 0) << "the CR went through the parser";
+  EXPECT_EQ(f.sessions[0].Modes().transmitRequested, 0);
 }
 
 TEST(Backlight, EveryKeyDownSwitchesItOnAndKeyUpsDoNot) {

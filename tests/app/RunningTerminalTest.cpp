@@ -42,7 +42,7 @@ TEST_F(RunningTerminalTest, StartsInTwoPhasesThenRunsTheHostOntoTheScreen) {
   window_->RunFor(160);  // timer 1: start-up
   EXPECT_FALSE(app_->frame.startupPending);
   EXPECT_FALSE(app_->frame.glyphsLoaded);
-  EXPECT_EQ(app_->sessions[0].rows, 24);
+  EXPECT_EQ(app_->sessions[0].Rows(), 24);
   EXPECT_TRUE(app_->keys.state.capsLockOn);
   EXPECT_EQ(Com(1).Written(), "\x11");  // the start-up XON
   EXPECT_EQ(Com(1).Queued(), 5);        // nothing read before the glyph phase
@@ -114,7 +114,7 @@ TEST_F(RunningTerminalTest, HostsAreToldTheRowsOfTheirSessionsAtStartAndAfterARe
   SetSetting(1, "PortRoute", 0);  // session 2 on COM1
   Com(1).Receive("\x1b" "c");
   window_->RunFor(50);
-  EXPECT_EQ(app_->sessions[0].rows, 42);
+  EXPECT_EQ(app_->sessions[0].Rows(), 42);
   EXPECT_EQ(Com(1).pageRows, 24);
   EXPECT_EQ(Com(2).pageRows, 42);
 }

@@ -152,9 +152,9 @@ TEST_F(SetupRunTest, DiscardedDisplayLinesLeaveTheSessionsAlone) {
 TEST_F(SetupRunTest, SavedPrinterControllerModeStartsAndEndsAtOnce) {
   Run({OpenSetup(), Key("Right"), Key("Right"), Key("Up"), Key("Return"), Key("Return"),
        Key("Pause"), Key("y"),
-       [&] { EXPECT_EQ(app_->sessions[0].printerControllerOn, 1); }, OpenSetup(), Key("Right"),
+       [&] { EXPECT_EQ(app_->sessions[0].Modes().printerControllerOn, 1); }, OpenSetup(), Key("Right"),
        Key("Right"), Key("Up"), Key("Return"), Key("Pause"), Key("y"),
-       [&] { EXPECT_EQ(app_->sessions[0].printerControllerOn, 0); }});
+       [&] { EXPECT_EQ(app_->sessions[0].Modes().printerControllerOn, 0); }});
   EXPECT_EQ(Value(0, Param::PrinterMode), 0);
 }
 

@@ -52,24 +52,24 @@ char AttrChar(const Session& s, int line, int column, const std::string& name, b
 
 const std::uint8_t* ModeField(const Session& s, const std::string& name) {
   const std::map<std::string, const std::uint8_t*> fields = {
-      {"originMode", &s.originMode},
-      {"insertMode", &s.insertMode},
-      {"keyboardLocked", &s.keyboardLocked},
-      {"lineFeedNewLine", &s.lineFeedNewLine},
-      {"guardedAreaTransfer", &s.guardedAreaTransfer},
-      {"multipleAreaTransfer", &s.multipleAreaTransfer},
-      {"selectedAreaTransfer", &s.selectedAreaTransfer},
-      {"erasureMode", &s.erasureMode},
-      {"fullPageTransmit", &s.fullPageTransmit},
-      {"lineTransmit", &s.lineTransmit},
-      {"trimTransmit", &s.trimTransmit},
-      {"transmitOnKey", &s.transmitOnKey},
-      {"privateMode16", &s.privateMode16},
-      {"printerControllerOn", &s.printerControllerOn},
-      {"transmitRequested", &s.transmitRequested},
+      {"originMode", &s.Modes().originMode},
+      {"insertMode", &s.Modes().insertMode},
+      {"keyboardLocked", &s.Modes().keyboardLocked},
+      {"lineFeedNewLine", &s.Modes().lineFeedNewLine},
+      {"guardedAreaTransfer", &s.Modes().guardedAreaTransfer},
+      {"multipleAreaTransfer", &s.Modes().multipleAreaTransfer},
+      {"selectedAreaTransfer", &s.Modes().selectedAreaTransfer},
+      {"erasureMode", &s.Modes().erasureMode},
+      {"fullPageTransmit", &s.Modes().fullPageTransmit},
+      {"lineTransmit", &s.Modes().lineTransmit},
+      {"trimTransmit", &s.Modes().trimTransmit},
+      {"transmitOnKey", &s.Modes().transmitOnKey},
+      {"privateMode16", &s.Modes().privateMode16},
+      {"printerControllerOn", &s.Modes().printerControllerOn},
+      {"transmitRequested", &s.Modes().transmitRequested},
       {"redrawAll", &s.redrawAll},
-      {"statusLineActive", &s.statusLineActive},
-      {"wrapPending", &s.wrapPending},
+      {"statusLineActive", &s.Cursor().statusLineActive},
+      {"wrapPending", &s.Cursor().wrapPending},
   };
   const auto it = fields.find(name);
   return it == fields.end() ? nullptr : it->second;
@@ -127,7 +127,7 @@ std::string Check(const Harness& h, const CaseLine& e) {
       words >> r;
       const auto sp = e.rest.find(' ');
       expected = sp == std::string::npos ? "" : e.rest.substr(sp + 1);
-      if (r < 1 || r > s.rows) return "row out of range: " + e.rest;
+      if (r < 1 || r > s.Rows()) return "row out of range: " + e.rest;
     }
     const std::string got = LineText(s, e.keyword == "row" ? s.PageLine(r - 1) : kStatusLine);
     return got == TrimRight(expected) ? "" : mismatch("'" + got + "'");
@@ -135,31 +135,31 @@ std::string Check(const Harness& h, const CaseLine& e) {
   if (e.keyword == "cursor") {
     int r = 0, c = 0;
     words >> r >> c;
-    const bool ok = s.cursorRow + 1 == r && s.cursorCol + 1 == c;
-    return ok ? "" : mismatch(std::to_string(s.cursorRow + 1) + " " + std::to_string(s.cursorCol + 1));
+    const bool ok = s.Cursor().row + 1 == r && s.Cursor().col + 1 == c;
+    return ok ? "" : mismatch(std::to_string(s.Cursor().row + 1) + " " + std::to_string(s.Cursor().col + 1));
   }
   if (e.keyword == "page") {
     int p = -1;
     words >> p;
-    return s.page == p ? "" : mismatch(std::to_string(s.page));
+    return s.Cursor().page == p ? "" : mismatch(std::to_string(s.Cursor().page));
   }
   if (e.keyword == "margins") {
     int t = 0, b = 0;
     words >> t >> b;
-    const bool ok = s.topMargin[s.page] + 1 == t && s.bottomMargin[s.page] + 1 == b;
-    return ok ? "" : mismatch(std::to_string(s.topMargin[s.page] + 1) + " " +
-                              std::to_string(s.bottomMargin[s.page] + 1));
+    const bool ok = s.Margins().top[s.Cursor().page] + 1 == t && s.Margins().bottom[s.Cursor().page] + 1 == b;
+    return ok ? "" : mismatch(std::to_string(s.Margins().top[s.Cursor().page] + 1) + " " +
+                              std::to_string(s.Margins().bottom[s.Cursor().page] + 1));
   }
   if (e.keyword == "wrap") {
     int w = 0;
     words >> w;
-    return (s.wrapPending != 0) == (w != 0) ? "" : mismatch(std::to_string(s.wrapPending));
+    return (s.Cursor().wrapPending != 0) == (w != 0) ? "" : mismatch(std::to_string(s.Cursor().wrapPending));
   }
   if (e.keyword == "attr") {
     int r = 0;
     std::string name, mask;
     words >> r >> name >> mask;
-    if (r < 1 || r > s.rows) return "row out of range: " + e.rest;
+    if (r < 1 || r > s.Rows()) return "row out of range: " + e.rest;
     std::string got;
     for (size_t c = 0; c < mask.size() && c < kUsedColumns; ++c) {
       bool known = false;
@@ -233,7 +233,7 @@ std::string RunKeyboardStep(Session& s, const std::string& action) {
   if (action == "transmit") {
     s.TransmitBlock();
   } else if (action == "request-transmit") {
-    s.transmitRequested = 1;
+    s.RequestTransmission();
   } else if (action == "answerback") {
     s.SendAnswerback();
   } else if (action.rfind("local ", 0) == 0) {

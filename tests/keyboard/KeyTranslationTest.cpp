@@ -114,10 +114,10 @@ TEST(ReturnAndEnter, LocalEchoReturnsTheCursorToColumnZero) {
       f.Param(0, Param::NewLineMode) = 1;
       f.Param(0, Param::CommMode) = c.commMode;
       f.Param(0, Param::LocalEcho) = c.localEcho;
-      f.sessions[0].cursorCol = 5;
+      f.Feed(0, "\x1b[1;6H");
       f.Down(key);
-      EXPECT_EQ(f.sessions[0].cursorCol, c.column) << key << " " << c.commMode << c.localEcho;
-      EXPECT_EQ(f.sessions[0].cursorRow, 0) << "the line feed is the host's to echo";
+      EXPECT_EQ(f.sessions[0].Cursor().col, c.column) << key << " " << c.commMode << c.localEcho;
+      EXPECT_EQ(f.sessions[0].Cursor().row, 0) << "the line feed is the host's to echo";
     }
   }
 }
@@ -141,9 +141,9 @@ TEST(Backspace, ByteByBackspaceCodeShiftAndCtrl) {
 TEST(Backspace, LocalEchoMovesTheCursorLeftFirst) {
   KeyboardFixture f;
   f.Param(0, Param::LocalEcho) = 1;
-  f.sessions[0].cursorCol = 3;
+  f.Feed(0, "\x1b[1;4H");
   f.Down("Backspace");
-  EXPECT_EQ(f.sessions[0].cursorCol, 2);
+  EXPECT_EQ(f.sessions[0].Cursor().col, 2);
   EXPECT_EQ(f.Sent(), "\b");
 }
 
@@ -180,7 +180,7 @@ TEST(Keypad, LocalEchoWritesTheDigitWithNumLockAndMovesWithout) {
   EXPECT_EQ(f.Sent(), "7+");
   f.translator.state.numLockOn = 0;
   f.Down("KP4");  // cursor left
-  EXPECT_EQ(f.sessions[0].cursorCol, 0);
+  EXPECT_EQ(f.sessions[0].Cursor().col, 0);
   f.Down("KP6");  // no local action for right in this table: the cursor stays
   EXPECT_EQ(f.Row(0, 0), "7");
 }
@@ -278,7 +278,7 @@ TEST(CharacterKeys, LocalEchoWritesTheByteAndTurnsCarriageReturnIntoColumnZero) 
   f.Down("i");
   EXPECT_EQ(f.Row(0, 0), "hi");
   f.Down("m", false, true);  // Ctrl+M is CR
-  EXPECT_EQ(f.sessions[0].cursorCol, 0);
+  EXPECT_EQ(f.sessions[0].Cursor().col, 0);
   EXPECT_EQ(f.Row(0, 0), "hi");
   EXPECT_EQ(f.Sent(), "hi\r");
 }

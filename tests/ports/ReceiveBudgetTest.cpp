@@ -113,7 +113,7 @@ TEST(ReceiveBudget, TheLinesWhoseInputStartsAStepAtOnce) {
 
   f.Param(0, Param::ScrollPacing) = 1;  // a paced scroll stops session 1
   f.Param(0, Param::Port1Speed) = 5;
-  f.sessions[0].cursorRow = f.sessions[0].rows - 1;
+  f.Feed(0, "\x1b[99H");  // the last row
   f.Com1().Receive("\n");
   f.ports.ReceiveStep(0);
   ASSERT_NE(f.ports.flow[0].paceUntil, 0u);

@@ -17,7 +17,7 @@ TEST(SendKeys, LockAndBlockModeDecideWhatIsSentShownAndLogged) {
   };
   for (const Case& c : cases) {
     PortsFixture f;
-    f.sessions[0].keyboardLocked = c.locked;
+    if (c.locked) f.Feed(0, "\x1b[2h");  // KAM
     f.Param(0, Param::CommMode) = c.commMode;
     f.Keys("hi");
     EXPECT_EQ(f.Com1().Written(), c.sent) << c.locked << c.commMode;
@@ -47,7 +47,7 @@ TEST(SendKeys, OneWritePerCall) {
 TEST(SendRaw, SentAndLoggedWithoutLockEchoOrMatching) {
   PortsFixture f;
   f.ports.SetExitCode("quit123");
-  f.sessions[0].keyboardLocked = 1;
+  f.Feed(0, "\x1b[2h");  // KAM
   f.Param(0, Param::CommMode) = 2;
   f.ports.ArmExitCode();
   const std::uint8_t bytes[] = {'q', 'u'};
@@ -113,7 +113,7 @@ TEST(ExitCode, RearmsOnCtrlXAndRunsUnderLockAndWithoutAPort) {
   f.ports.ArmExitCode();
   f.Keys("sex");
   f.ports.ArmExitCode();
-  f.sessions[0].keyboardLocked = 1;
+  f.Feed(0, "\x1b[2h");  // KAM
   f.Keys("secr");
   EXPECT_EQ(f.Com1().Written(), "sex");
   f.ports.sessionPort[0] = nullptr;  // no host port: nothing sent or logged

@@ -107,6 +107,11 @@ struct PortsFixture {
     ports.SendKeys(reinterpret_cast<const std::uint8_t*>(bytes.data()),
                    static_cast<int>(bytes.size()));
   }
+  // Bytes for session s as its host would send them.
+  void Feed(int s, const std::string& bytes) {
+    sessions[s].ProcessBytes(reinterpret_cast<const std::uint8_t*>(bytes.data()),
+                             static_cast<int>(bytes.size()));
+  }
   // Page row `row` of session s as text.
   std::string Row(int s, int row) const { return LineText(sessions[s], sessions[s].PageLine(row)); }
 

@@ -59,6 +59,7 @@ class QuietCallouts : public SessionCallouts {
   void FastBlank(int, int, int) override {}
   void RingBell(int) override {}
   void ResetTerminal(int) override {}
+  void ResetView(int) override {}
   bool PrinterReady(int) override { return true; }
 };
 
