@@ -200,7 +200,7 @@ class Display {
   bool OnPanel(int sessionIndex) const;
   void ClampViewTop(Session& s, int sessionIndex);
   void FollowCursor(Session& s, int sessionIndex);
-  int ShownRows(const Session& s, int sessionIndex) const;
+  int ShownRows(int sessionIndex) const;
   void ClearForFullRedraw(const Session& s, int sessionIndex, int shownRows);
   void FillAroundPaintedCells(const Session& s, int sessionIndex, int shownRows, const Rect& clear,
                               Colour bg);

@@ -104,10 +104,11 @@ void Display::FollowCursor(Session& s, int sessionIndex) {
 
 // The area's rows that show page rows (all of them unless the view reaches past
 // the last stored row).
-int Display::ShownRows(const Session& s, int sessionIndex) const {
+int Display::ShownRows(int sessionIndex) const {
   if (viewTop[sessionIndex] < 0 || viewTop[sessionIndex] >= kPageLines) return 0;
   const int rows = areaRows[sessionIndex];
-  return rows < kPageLines - viewTop[sessionIndex] ? (rows < 0 ? 0 : rows) : kPageLines - viewTop[sessionIndex];
+  const int below = kPageLines - viewTop[sessionIndex];
+  return rows < below ? (rows < 0 ? 0 : rows) : below;
 }
 
 void Display::ClearForFullRedraw(const Session& s, int sessionIndex, int shownRows) {
@@ -195,7 +196,7 @@ void Display::RenderSession(int sessionIndex) {
   Session& s = *sessions_[index];
   ClampViewTop(s, index);
   if (index == ActiveIndex()) FollowCursor(s, index);
-  const int shownRows = ShownRows(s, index);
+  const int shownRows = ShownRows(index);
   if (fullRedraw) ClearForFullRedraw(s, index, shownRows);
   const RowRange forced = forcedRows_[index];
   // In the blink phase of the last render a row with nothing marked and no cursor
