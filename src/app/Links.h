@@ -4,17 +4,29 @@
 // key click, local functions), each forwarding to the real part.
 #pragma once
 
+#include "app/LocalFunctions.h"
+#include "display/Display.h"
+#include "emulation/ActiveSession.h"
 #include "emulation/SessionCallouts.h"
+#include "hardware/BoardIo.h"
 #include "keyboard/KeyboardServices.h"
+#include "platform/Window.h"
+#include "ports/Ports.h"
 #include "ports/PortsServices.h"
+#include "printing/Printer.h"
+#include "printing/TrafficLogs.h"
+#include "setup/ParameterSet.h"
 
 namespace pxterm {
 
-class TerminalApp;
+class TerminalFrame;
 
 class SessionLinks : public SessionCallouts {
  public:
-  explicit SessionLinks(TerminalApp& app) : app_(app) {}
+  SessionLinks(Ports& ports, TrafficLogs& logs, Printer& printer, Display& display, BoardIo& board,
+               TerminalFrame& frame)
+      : ports_(ports), logs_(logs), printer_(printer), display_(display), board_(board),
+        frame_(frame) {}
   void WriteToPort(int sessionIndex, const char* bytes, int length) override;
   void LogTransmitted(int sessionIndex, const char* bytes, int length) override;
   void PrintRows(int sessionIndex, int firstLine, int lastLine) override;
@@ -26,12 +38,18 @@ class SessionLinks : public SessionCallouts {
   bool PrinterReady(int sessionIndex) override;
 
  private:
-  TerminalApp& app_;
+  Ports& ports_;
+  TrafficLogs& logs_;
+  Printer& printer_;
+  Display& display_;
+  BoardIo& board_;
+  TerminalFrame& frame_;  // the host's reset is run by the loop
 };
 
 class PortsLinks : public PortsServices {
  public:
-  explicit PortsLinks(TerminalApp& app) : app_(app) {}
+  PortsLinks(TrafficLogs& logs, Printer& printer, BoardIo& board, TerminalFrame& frame)
+      : logs_(logs), printer_(printer), board_(board), frame_(frame) {}
   void AppendReceived(int sessionIndex, const std::uint8_t* bytes, int count) override;
   void LogTransmitted(int sessionIndex, const std::uint8_t* bytes, int count) override;
   bool PrinterReady() override;
@@ -39,12 +57,18 @@ class PortsLinks : public PortsServices {
   void ExitCodeTyped() override;
 
  private:
-  TerminalApp& app_;
+  TrafficLogs& logs_;
+  Printer& printer_;
+  BoardIo& board_;
+  TerminalFrame& frame_;  // leaving is the frame's
 };
 
 class KeyboardLinks : public KeyboardServices {
  public:
-  explicit KeyboardLinks(TerminalApp& app) : app_(app) {}
+  KeyboardLinks(Window& window, Ports& ports, const ParameterSet& parameters,
+                const ActiveSession& activeSession, BoardIo& board, LocalFunctions& functions)
+      : window_(window), ports_(ports), parameters_(parameters), activeSession_(activeSession),
+        board_(board), functions_(functions) {}
   bool ShiftPressed() override;
   bool CtrlPressed() override;
   bool CapsLockToggled() override;
@@ -60,7 +84,12 @@ class KeyboardLinks : public KeyboardServices {
   void RunLocalFunction(LocalFunction function) override;
 
  private:
-  TerminalApp& app_;
+  Window& window_;
+  Ports& ports_;
+  const ParameterSet& parameters_;
+  const ActiveSession& activeSession_;
+  BoardIo& board_;
+  LocalFunctions& functions_;
 };
 
 }  // namespace pxterm

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "app/AppSettings.h"
 #include "app/Links.h"
 #include "app/LocalFunctions.h"
 #include "app/PasteAndCopy.h"
@@ -26,12 +27,6 @@
 #include "setupdialog/SetupDialog.h"
 
 namespace pxterm {
-
-struct AppSettings {
-  std::string rootDir;
-  std::string usbDir;  // where the panel's "\USB Storage" is; empty = under the root
-  bool capsLockOn = true;  // Caps Lock at start: on as the panel's, or off (--caps-lock)
-};
 
 class TerminalApp {
  public:
@@ -77,8 +72,6 @@ class TerminalApp {
   PasteQueue paste;
   PasteAndCopy pasteAndCopy;
   TerminalFrame frame;
-  SetupMemory setupMemory;           // the setup editors' cursors, kept between openings
-  SetupDialog* openSetup = nullptr;  // the setup dialog while it is open
 };
 
 }  // namespace pxterm

@@ -5,7 +5,6 @@
 
 #include "app/TerminalFrame.h"
 
-#include "app/TerminalApp.h"
 #include "setup/ParameterSet.h"
 
 namespace pxterm {
@@ -55,7 +54,7 @@ void TerminalFrame::OnTimer(int id) {
 }
 
 void TerminalFrame::LeaveIfAsked() {
-  if (leaving_) app_.Leave();
+  if (leaving_) app_.leave();
 }
 
 void TerminalFrame::OnInputReady() {
@@ -70,7 +69,7 @@ void TerminalFrame::OnChar(int character, std::uint32_t) {
 }
 
 // A desktop window manager's close: leave as the exit code does.
-void TerminalFrame::OnClose() { app_.Leave(); }
+void TerminalFrame::OnClose() { app_.leave(); }
 
 void TerminalFrame::OnMouseDown(MouseButton button, int x, int y) {
   if (startupPending || !glyphsLoaded) return;
@@ -157,9 +156,8 @@ void TerminalFrame::RegularTick() {
   app_.logs.RotateWhenDue(clock.Now());
   app_.ports.RepeatXons();
   if (app_.ports.WatchDevices()) AssignPorts();  // a line went away or came back
-  const SessionFlow (&flow)[2] = app_.ports.flow;
   const bool busy = received > 0 || app_.paste.Pending() || app_.board.ToneSounding() ||
-                    flow[0].paceUntil != 0 || flow[1].paceUntil != 0;
+                    app_.ports.Pacing();
   if (busy) restAfter = DeadlineAfter(clock.Now(), kQuietBeforeRestMs);
   resting = DeadlinePassed(clock.Now(), restAfter);
   app_.window.StartTimer(kMainTimer, resting ? kRestTickPeriodMs : kTickPeriodMs);
@@ -183,23 +181,11 @@ void TerminalFrame::WatchHostInput() {
 
 void TerminalFrame::Repaint() {
   Display& display = app_.display;
-  Session (&sessions)[2] = app_.sessions;
-  display.fullRedraw = false;
-  if (display.BothSessionsShown()) {
-    if (sessions[0].redrawAll || sessions[1].redrawAll) display.fullRedraw = true;
-    display.RenderSession(0);
-    display.RenderSession(1);
-  } else {
-    const int active = app_.activeSession.Index();
-    if (sessions[active].redrawAll) display.fullRedraw = true;
-    display.RenderSession(active);
-  }
+  display.RenderShownSessions();
   if (app_.printer.PollPrinterReady()) display.statusRefresh[0] = display.statusRefresh[1] = 1;
   UpdateStatusInputs();
   display.PaintStatusLines();
-  // A full redraw covers this repaint only: left set, the scroll painter's render
-  // at the next scroll would clear the whole client area again.
-  display.fullRedraw = false;
+  display.FinishRepaint();
   const Tick now = app_.clock.Now();
   repaintDue = DeadlineAfter(now, kRepaintPeriodMs);
   if (inputUnshown) {

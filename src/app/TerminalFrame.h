@@ -7,13 +7,54 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <utility>
 
+#include "app/AppSettings.h"
+#include "app/PasteAndCopy.h"
+#include "app/Terminal.h"
+#include "display/Display.h"
+#include "emulation/SessionCallouts.h"
+#include "hardware/BoardIo.h"
+#include "keyboard/KeyTranslation.h"
+#include "keyboard/Paste.h"
 #include "platform/Clock.h"
+#include "platform/Files.h"
 #include "platform/Window.h"
+#include "platform/devices/DeviceOpener.h"
+#include "platform/drawing/Font.h"
+#include "ports/Ports.h"
+#include "printing/Printer.h"
+#include "printing/TrafficLogs.h"
+#include "setupdialog/SetupDialog.h"
 
 namespace pxterm {
 
-class TerminalApp;
+// The parts of the terminal the frame drives: its loop steps each of them, its
+// start-up, host reset and setup make and apply them.
+struct FrameParts {
+  const AppSettings& settings;
+  Window& window;
+  Clock& clock;
+  DeviceOpener& devices;
+  RootFolder& root;
+  Terminal& terminal;
+  Session (&sessions)[2];
+  ParameterSet& parameters;
+  ActiveSession& activeSession;
+  FontLibrary& fonts;
+  BoardIo& board;
+  TrafficLogs& logs;
+  Printer& printer;
+  Ports& ports;
+  StatusInputs& statusInputs;
+  Display& display;
+  SessionCallouts& sessionCallouts;  // what the sessions are bound to
+  KeyTranslator& keys;
+  PasteQueue& paste;
+  PasteAndCopy& pasteAndCopy;
+  std::function<void()> leave;  // the way out: logs written and closed, the loop ended
+};
 
 constexpr int kStartupTimer = 1;
 constexpr int kMainTimer = 2;
@@ -37,7 +78,7 @@ constexpr char kVersionSuffix[] = ".03.23";
 
 class TerminalFrame : public WindowHandler {
  public:
-  explicit TerminalFrame(TerminalApp& app) : app_(app) {}
+  explicit TerminalFrame(FrameParts parts) : app_(std::move(parts)) {}
 
   bool WindowProc(const Message& message) override;
   void OnCreate() override;
@@ -75,6 +116,8 @@ class TerminalFrame : public WindowHandler {
   Tick restAfter = 0;    // quiet until this tick: the loop rests after it
   bool resting = false;  // timer 2 runs at the resting period
   char versionText[16] = {};
+  SetupMemory setupMemory;           // the setup editors' cursors, kept between openings
+  SetupDialog* openSetup = nullptr;  // the setup dialog while it is open
 
  private:
   void StartupTick();
@@ -97,7 +140,7 @@ class TerminalFrame : public WindowHandler {
 
   void LeaveIfAsked();
 
-  TerminalApp& app_;
+  FrameParts app_;
   bool leaving_ = false;
 };
 

@@ -129,6 +129,11 @@ class Display {
   const RootFolder* root = nullptr;  // where the atlas files are read from
 
   // --- Renderer ---
+  // The regular repaint: the sessions on the screen (both, or the active one),
+  // whole when one of them asks for it; the status lines then drawn see the same
+  // full redraw, which FinishRepaint ends.
+  void RenderShownSessions();
+  void FinishRepaint();
   void RenderSession(int sessionIndex);
   void PaintCell(Session& s, int x0, int y0, int x1, int y1, int line, int column, int h, int w,
                  int style);

@@ -191,6 +191,23 @@ bool Display::PaintedOnFullRedraw(const Session& s, int sessionIndex, int pageRo
   return !SkipOnFullRedraw(s.CellAt(page * kPageLines + pageRow, column), defaultBackground);
 }
 
+void Display::RenderShownSessions() {
+  fullRedraw = false;
+  if (BothSessionsShown()) {
+    if (sessions_[0]->redrawAll || sessions_[1]->redrawAll) fullRedraw = true;
+    RenderSession(0);
+    RenderSession(1);
+  } else {
+    const int active = ActiveIndex();
+    if (sessions_[active]->redrawAll) fullRedraw = true;
+    RenderSession(active);
+  }
+}
+
+// A full redraw covers one repaint only: left set, the scroll painter's render at
+// the next scroll would clear the whole client area again.
+void Display::FinishRepaint() { fullRedraw = false; }
+
 void Display::RenderSession(int sessionIndex) {
   const int index = sessionIndex == 1 ? 1 : 0;
   Session& s = *sessions_[index];

@@ -126,6 +126,8 @@ class Ports {
   // last step left bytes waiting (the next tick takes those, at the line's pace).
   // Returns how many were written to fds (at most capacity, each once).
   int InputDescriptors(int* fds, int capacity);
+  // A line-pacing pause was asked for on either session and not yet taken up.
+  bool Pacing() const { return flow[0].paceUntil != 0 || flow[1].paceUntil != 0; }
   // The session was initialised: any line-pacing pause ends.
   void EndPacing(int sessionIndex) { flow[sessionIndex].paceUntil = 0; }
   // Printer controller mode was switched on from outside the host's stream: the
