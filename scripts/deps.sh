@@ -8,7 +8,7 @@ PXTERM_PACKAGES=(
   libsdl2-dev libfreetype-dev fonts-dejavu-core libpng-dev
   xvfb xdotool xclip
   dpkg-dev file
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev clang-format
   libvterm-dev
 )
 

@@ -8,7 +8,7 @@ namespace pxterm {
 
 struct AppSettings {
   std::string rootDir;
-  std::string usbDir;  // where the panel's "\USB Storage" is; empty = under the root
+  std::string usbDir;      // where the panel's "\USB Storage" is; empty = under the root
   bool capsLockOn = true;  // Caps Lock at start: on as the panel's, or off (--caps-lock)
 };
 

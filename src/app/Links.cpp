@@ -58,7 +58,6 @@ std::uint8_t PortsLinks::IOReadByte(int port) {
   return board_.IOReadByte(static_cast<std::uint16_t>(port));
 }
 
-
 void PortsLinks::ExitCodeTyped() { frame_.LeaveAfterThisMessage(); }
 
 // --- The keyboard's services ---

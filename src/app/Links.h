@@ -25,7 +25,11 @@ class SessionLinks : public SessionCallouts {
  public:
   SessionLinks(Ports& ports, TrafficLogs& logs, Printer& printer, Display& display, BoardIo& board,
                TerminalFrame& frame)
-      : ports_(ports), logs_(logs), printer_(printer), display_(display), board_(board),
+      : ports_(ports),
+        logs_(logs),
+        printer_(printer),
+        display_(display),
+        board_(board),
         frame_(frame) {}
   void WriteToPort(int sessionIndex, const char* bytes, int length) override;
   void LogTransmitted(int sessionIndex, const char* bytes, int length) override;
@@ -67,8 +71,12 @@ class KeyboardLinks : public KeyboardServices {
  public:
   KeyboardLinks(Window& window, Ports& ports, const ParameterSet& parameters,
                 const ActiveSession& activeSession, BoardIo& board, LocalFunctions& functions)
-      : window_(window), ports_(ports), parameters_(parameters), activeSession_(activeSession),
-        board_(board), functions_(functions) {}
+      : window_(window),
+        ports_(ports),
+        parameters_(parameters),
+        activeSession_(activeSession),
+        board_(board),
+        functions_(functions) {}
   bool ShiftPressed() override;
   bool CtrlPressed() override;
   bool CapsLockToggled() override;

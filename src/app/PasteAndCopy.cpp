@@ -4,7 +4,6 @@
 
 #include <cstdio>
 
-
 namespace pxterm {
 
 PasteAndCopy::PasteAndCopy(Window& window, Display& display, Session (&sessions)[2],

@@ -15,9 +15,17 @@ void TerminalFrame::RunSetup() {
   Terminal& t = app.terminal;
   const int active = app.activeSession.Index();
   const int displayLines = t.parameters.Value(0, Param::DisplayLines);
-  SetupDialog dialog(SetupLinks{app.window, app.fonts, app.board, app.root, t.parameters, t.menus,
-                                t.tabStops, t.functionKeys, t.defaultKeys,
-                                {&app.sessions[0], &app.sessions[1]}, app.activeSession,
+  SetupDialog dialog(SetupLinks{app.window,
+                                app.fonts,
+                                app.board,
+                                app.root,
+                                t.parameters,
+                                t.menus,
+                                t.tabStops,
+                                t.functionKeys,
+                                t.defaultKeys,
+                                {&app.sessions[0], &app.sessions[1]},
+                                app.activeSession,
                                 versionText},
                      setupMemory);
   app.window.StopTimer(kMainTimer);  // no host is read and nothing repainted meanwhile

@@ -50,7 +50,7 @@ void TerminalFrame::OnTimer(int id) {
   }
   app_.window.SetBacklight(app_.board.BacklightLit());
   app_.window.Present();  // shows what the tick changed on the window, if anything
-  LeaveIfAsked();  // pasted text may have typed the exit code
+  LeaveIfAsked();         // pasted text may have typed the exit code
 }
 
 void TerminalFrame::LeaveIfAsked() {
@@ -64,9 +64,7 @@ void TerminalFrame::OnInputReady() {
   wokenByInput = false;
 }
 
-void TerminalFrame::OnChar(int character, std::uint32_t) {
-  app_.keys.OnChar(character);
-}
+void TerminalFrame::OnChar(int character, std::uint32_t) { app_.keys.OnChar(character); }
 
 // A desktop window manager's close: leave as the exit code does.
 void TerminalFrame::OnClose() { app_.leave(); }
@@ -156,8 +154,8 @@ void TerminalFrame::RegularTick() {
   app_.logs.RotateWhenDue(clock.Now());
   app_.ports.RepeatXons();
   if (app_.ports.WatchDevices()) AssignPorts();  // a line went away or came back
-  const bool busy = received > 0 || app_.paste.Pending() || app_.board.ToneSounding() ||
-                    app_.ports.Pacing();
+  const bool busy =
+      received > 0 || app_.paste.Pending() || app_.board.ToneSounding() || app_.ports.Pacing();
   if (busy) restAfter = DeadlineAfter(clock.Now(), kQuietBeforeRestMs);
   resting = DeadlinePassed(clock.Now(), restAfter);
   app_.window.StartTimer(kMainTimer, resting ? kRestTickPeriodMs : kTickPeriodMs);

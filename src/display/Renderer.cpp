@@ -78,8 +78,10 @@ void Display::FollowCursor(Session& s, int sessionIndex) {
   const int rowsShown = areaRows[sessionIndex];
   const int oldTop = viewTop[sessionIndex];
   int newTop = oldTop;
-  if (s.Cursor().row >= oldTop + rowsShown) newTop = s.Cursor().row - rowsShown + 1;
-  else if (s.Cursor().row < oldTop) newTop = s.Cursor().row;
+  if (s.Cursor().row >= oldTop + rowsShown)
+    newTop = s.Cursor().row - rowsShown + 1;
+  else if (s.Cursor().row < oldTop)
+    newTop = s.Cursor().row;
   if (newTop == oldTop || rowsShown <= 0) return;
   const int page = s.Cursor().page < 0 || s.Cursor().page >= kPageCount ? 0 : s.Cursor().page;
   const PagePosition painted = paintedCursor[sessionIndex];

@@ -18,7 +18,8 @@ int Min(int a, int b) { return a < b ? a : b; }
 // the session's area.
 void Display::PaintStoredCell(Session& s, int sessionIndex, int pageRow, int column, bool asCursor) {
   const int cols = s.Cols() > kUsedColumns ? kUsedColumns : s.Cols();
-  if (pageRow < viewTop[sessionIndex] || pageRow >= viewTop[sessionIndex] + areaRows[sessionIndex] || pageRow >= kPageLines ||
+  if (pageRow < viewTop[sessionIndex] ||
+      pageRow >= viewTop[sessionIndex] + areaRows[sessionIndex] || pageRow >= kPageLines ||
       column < 0 || column >= cols) {
     return;
   }
@@ -86,7 +87,8 @@ void Display::FastBlank(int sessionIndex, int firstRow, int rowCount) {
   }
   if (rowCount <= 0) return;
   const int first = Max(firstRow, viewTop[index]);
-  const int last = Min(Min(firstRow + rowCount - 1, viewTop[index] + areaRows[index] - 1), kPageLines - 1);
+  const int last =
+      Min(Min(firstRow + rowCount - 1, viewTop[index] + areaRows[index] - 1), kPageLines - 1);
   if (first > last || first < 0) return;
   const int screenTop = areaTop[index] - viewTop[index];
   FillRows(screenTop + first, screenTop + last, SchemeColours(index).bg);

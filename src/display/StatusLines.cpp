@@ -51,7 +51,8 @@ void FormatRouteText(const Session& s, const StatusInputs& inputs, int sessionIn
   const char* format;
   if (inputs.printerPortSet) {
     if (!inputs.printerReady) format = "PRNT:NONE  %s";
-    else if (s.Modes().printerControllerOn) format = "PRNT:CTRL  %s";
+    else if (s.Modes().printerControllerOn)
+      format = "PRNT:CTRL  %s";
     else if (inputs.printerIsLpt1) format = "PRNT:PARA  %s";
     else format = "PRNT:SER   %s";
   } else if (inputs.deviceCom2Open) {
@@ -60,7 +61,8 @@ void FormatRouteText(const Session& s, const StatusInputs& inputs, int sessionIn
     format = s.Modes().printerControllerOn ? "PRNT:CTRL  %s" : "PRNT:AUX   %s";
   }
   char sessionText[8];
-  if (inputs.held[sessionIndex & 1]) std::snprintf(sessionText, sizeof sessionText, "HOLD");
+  if (inputs.held[sessionIndex & 1])
+    std::snprintf(sessionText, sizeof sessionText, "HOLD");
   else std::snprintf(sessionText, sizeof sessionText, "SES%i", sessionIndex == 1 ? 2 : 1);
   std::snprintf(out, sizeof out, format, sessionText);
 }
@@ -115,8 +117,8 @@ void Display::DrawCells(const char* text, int row, int column, Colour fg, Colour
 
 void Display::PaintIndicatorLine(int sessionIndex, const SchemeColourSet& colours) {
   const Session& s = *sessions_[sessionIndex];
-  if (s.Cursor().row == indicatorRow[sessionIndex] && s.Cursor().col == indicatorCol[sessionIndex] &&
-      !statusRefresh[sessionIndex]) {
+  if (s.Cursor().row == indicatorRow[sessionIndex] &&
+      s.Cursor().col == indicatorCol[sessionIndex] && !statusRefresh[sessionIndex]) {
     return;
   }
   const int row = areaTop[sessionIndex] - 1;

@@ -88,7 +88,8 @@ void Session::TransmitLine(int line, int fromColumn, int toColumn, bool blockRul
     const Cell& cell = CellAt(line, column);
     bool send;
     if (blockRules) send = TransfersCell(line, column);
-    else send = modes_.guardedAreaTransfer || cell.attributes.protected_ == 0;
+    else
+      send = modes_.guardedAreaTransfer || cell.attributes.protected_ == 0;
     char c = send ? static_cast<char>(cell.character) : ' ';
     if (static_cast<std::uint8_t>(c) < 0x20) c = ' ';
     text[length++] = c;
@@ -112,9 +113,12 @@ bool Session::ChooseBlockRange(BlockRange& range) const {
     if (fromLastPosition) {
       const int lastRow = Clamp(marks_.lastTransmitRow, 0, rows_ - 1);
       const int lastCol = Clamp(marks_.lastTransmitCol, 0, cols_ - 1);
-      const bool cursorBefore = cursor_.row < lastRow || (cursor_.row == lastRow && cursor_.col < lastCol);
-      if (cursorBefore) range = {top, 0, cursor_.row, cursor_.col + 1};
-      else range = {lastRow, lastCol, cursor_.row, cursor_.col + 1};
+      const bool cursorBefore =
+          cursor_.row < lastRow || (cursor_.row == lastRow && cursor_.col < lastCol);
+      if (cursorBefore)
+        range = {top, 0, cursor_.row, cursor_.col + 1};
+      else
+        range = {lastRow, lastCol, cursor_.row, cursor_.col + 1};
     } else {
       range = {top, 0, bottom, cols_};
     }

@@ -39,9 +39,9 @@ struct CellAttributes {
   std::uint8_t background = 0;  // 0 or the SGR code 40..47
   std::uint8_t protected_ = 0;  // DECSCA
   bool operator==(const CellAttributes& o) const {
-    return underline == o.underline && reverse == o.reverse && bold == o.bold &&
-           blink == o.blink && invisible == o.invisible && foreground == o.foreground &&
-           background == o.background && protected_ == o.protected_;
+    return underline == o.underline && reverse == o.reverse && bold == o.bold && blink == o.blink &&
+           invisible == o.invisible && foreground == o.foreground && background == o.background &&
+           protected_ == o.protected_;
   }
   bool operator!=(const CellAttributes& o) const { return !(*this == o); }
 };

@@ -37,7 +37,12 @@ void Session::DispatchCsi(std::uint8_t final, bool withParameter) {
     case 'D': CursorBackward(CountOf(n)); break;               // CUB
     case 'E': CursorNextLine(CountOf(n)); break;               // CNL
     case 'F': CursorPrecedingLine(CountOf(n)); break;          // CPL
-    case 'G': if (none) cursor_.col = 0; else CursorColumn(n); break;  // CHA
+    case 'G':
+      if (none)
+        cursor_.col = 0;
+      else
+        CursorColumn(n);
+      break;                                                   // CHA
     case '`': if (!none) CursorColumn(n); break;               // HPA
     case 'H': case 'f': if (none) CursorHome(); else CursorPosition(n); break;  // CUP, HVP
     case 'I': HorizontalTab(CountOf(n)); break;                // CHT
@@ -122,7 +127,8 @@ void Session::OnCsiDollar(std::uint8_t byte) {
 
 void Session::OnCsiGreater(std::uint8_t byte) {
   parser_.state = ParserState::Ground;
-  if (byte == '0') parser_.state = ParserState::CsiGreater;
+  if (byte == '0')
+    parser_.state = ParserState::CsiGreater;
   else if (byte == 'c') SendSecondaryDeviceAttributes();  // DA2
 }
 

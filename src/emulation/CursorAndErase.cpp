@@ -22,9 +22,7 @@ void Session::CursorForward(int n) {
   cursor_.col = Clamp(cursor_.col + Clamp(n, 1, cols_), 0, cols_ - 1);
 }
 
-void Session::CursorBackward(int n) {
-  cursor_.col = cursor_.col > n ? cursor_.col - n : 0;
-}
+void Session::CursorBackward(int n) { cursor_.col = cursor_.col > n ? cursor_.col - n : 0; }
 
 void Session::CursorNextLine(int n) {
   CursorDown(n);
@@ -121,9 +119,12 @@ void Session::EraseInDisplay(int firstDigit) {
 
 void Session::EraseInLine(int firstDigit) {
   const int line = ActiveLine();
-  if (firstDigit == 0) ClearLine(line, cursor_.col, cols_ - 1);
-  else if (firstDigit == 1) ClearLine(line, 0, cursor_.col - 1);
-  else ClearLine(line, 0, cols_ - 1);
+  if (firstDigit == 0)
+    ClearLine(line, cursor_.col, cols_ - 1);
+  else if (firstDigit == 1)
+    ClearLine(line, 0, cursor_.col - 1);
+  else
+    ClearLine(line, 0, cols_ - 1);
 }
 
 void Session::EraseCharacters(int n) {
@@ -167,7 +168,8 @@ void Session::SelectiveEraseInDisplay(int n) {
       if (cursor_.statusLineActive) {
         ClearUnprotected(*this, kStatusLine, {0, cols_ - 1});
       } else {
-        for (int row = 0; row < rows_; ++row) ClearUnprotected(*this, PageLine(row), {0, cols_ - 1});
+        for (int row = 0; row < rows_; ++row)
+          ClearUnprotected(*this, PageLine(row), {0, cols_ - 1});
       }
       break;
     default: break;
@@ -203,8 +205,10 @@ void Session::SelectGraphicRendition(int value) {
     case 27: rendition_.reverse = 0; break;
     case 28: rendition_.invisible = 0; break;
     default:
-      if (value >= 30 && value <= 37) rendition_.foreground = static_cast<std::uint8_t>(value);
-      else if (value >= 40 && value <= 47) rendition_.background = static_cast<std::uint8_t>(value);
+      if (value >= 30 && value <= 37)
+        rendition_.foreground = static_cast<std::uint8_t>(value);
+      else if (value >= 40 && value <= 47)
+        rendition_.background = static_cast<std::uint8_t>(value);
       break;
   }
 }

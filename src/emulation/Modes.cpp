@@ -15,17 +15,17 @@ int Flag(bool set) { return set ? 1 : 0; }
 void Session::SetAnsiMode(int mode, bool set) {  // SM, RM
   const std::uint8_t value = static_cast<std::uint8_t>(Flag(set));
   switch (mode) {
-    case 1: modes_.guardedAreaTransfer = value; break;   // GATM
-    case 2: modes_.keyboardLocked = value; break;        // KAM
-    case 4: modes_.insertMode = value; break;            // IRM
-    case 6: modes_.erasureMode = value; break;           // ERM
+    case 1: modes_.guardedAreaTransfer = value; break;  // GATM
+    case 2: modes_.keyboardLocked = value; break;       // KAM
+    case 4: modes_.insertMode = value; break;           // IRM
+    case 6: modes_.erasureMode = value; break;          // ERM
     case 12:                                      // SRM: the echo, in character mode only
       if (IsCharacterMode(ParamValue(Param::CommMode)))
         SetParamValue(Param::CommMode, set ? kCommCharacter : kCommCharacterEcho);
       break;
-    case 15: modes_.multipleAreaTransfer = value; break;  // MATM
+    case 15: modes_.multipleAreaTransfer = value; break;                     // MATM
     case 16: SetParamValue(Param::TransferTermination, set ? 0 : 1); break;  // TTM
-    case 17: modes_.selectedAreaTransfer = value; break;  // SATM
+    case 17: modes_.selectedAreaTransfer = value; break;                     // SATM
     case 20:                                       // LNM: the emulator's and the keyboard's
       modes_.lineFeedNewLine = value;
       SetParamValue(Param::NewLineMode, value);
@@ -138,7 +138,8 @@ void Session::PrintPage() {
 
 void Session::PrintScrollingRegion() {
   if (callouts_ == nullptr || rows_ <= 0) return;
-  callouts_->PrintRows(index_, PageLine(margins_.top[cursor_.page]), PageLine(margins_.bottom[cursor_.page]));
+  callouts_->PrintRows(index_, PageLine(margins_.top[cursor_.page]),
+                       PageLine(margins_.bottom[cursor_.page]));
 }
 
 // Printer controller mode only sets the flag here: while it is on, the receive
@@ -151,8 +152,8 @@ void Session::SetPrinterController(bool on) {
 }
 
 void Session::FollowPrinterMode() {
-  modes_.printerControllerOn = static_cast<std::uint8_t>(
-      Flag(ParamValue(Param::PrinterMode) == kPrinterController));
+  modes_.printerControllerOn =
+      static_cast<std::uint8_t>(Flag(ParamValue(Param::PrinterMode) == kPrinterController));
 }
 
 // The rows in view end at the area's last row or the page's, whichever comes first.

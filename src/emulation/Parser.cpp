@@ -71,7 +71,8 @@ int Session::TakeControlSequence(const std::uint8_t* bytes, int count) {
       if (++i == count || !IsDigit(bytes[i])) return i;
       StartNextParameter(bytes[i++]);
       for (; i < count && parser_.state == ParserState::CsiParam2; ++i) {
-        if (IsDigit(bytes[i])) AppendDigit(parser_.number2, parser_.digitCount2, bytes[i]);
+        if (IsDigit(bytes[i]))
+          AppendDigit(parser_.number2, parser_.digitCount2, bytes[i]);
         else if (bytes[i] == ';') EndListParameter();
         else break;
       }
@@ -150,7 +151,9 @@ void Session::OnGroundControl(std::uint8_t byte) {
         SendAnswerback();
       break;
     case 0x07: callouts_->RingBell(index_); break;  // BEL
-    case 0x08: if (cursor_.col > 0) --cursor_.col; break;    // BS
+    case 0x08:
+      if (cursor_.col > 0) --cursor_.col;
+      break;                                             // BS
     case 0x09: HorizontalTab(1); break;                  // HT
     case 0x0A:
     case 0x0B:
@@ -194,9 +197,14 @@ void Session::LocalAction(LocalActionCode code) {
   if (!IsBound() || rows_ <= 0) return;
   switch (code) {
     case LocalActionCode::LineDown: Index(true); break;
-    case LocalActionCode::CursorLeft: if (cursor_.col > 0) --cursor_.col; break;
+    case LocalActionCode::CursorLeft:
+      if (cursor_.col > 0) --cursor_.col;
+      break;
     case LocalActionCode::WriteFive: WriteChar('5'); break;
-    case LocalActionCode::CursorHome: cursor_.row = 0; cursor_.col = 0; break;
+    case LocalActionCode::CursorHome:
+      cursor_.row = 0;
+      cursor_.col = 0;
+      break;
     case LocalActionCode::LineUp: ReverseIndex(true); break;
     case LocalActionCode::CarriageReturn: cursor_.col = 0; break;
     case LocalActionCode::WritePlus: WriteChar('+'); break;
@@ -231,22 +239,31 @@ void Session::OnEscape(std::uint8_t byte) {
       parser_.state = ParserState::Designate;
       break;
     case '[': StartCsi(); break;
-    case ']': case '^': case '_': parser_.state = ParserState::StringSkip; break;
+    case ']':
+    case '^':
+    case '_': parser_.state = ParserState::StringSkip; break;
     case '7': SaveCursor(); break;                       // DECSC
     case '8': RestoreCursor(); break;                    // DECRC
     case '=': SetParamValue(Param::KeypadApplication, 1); break;  // DECKPAM
     case '>': SetParamValue(Param::KeypadApplication, 0); break;  // DECKPNM
     case 'D': Index(true); break;                        // IND
-    case 'E': Index(true); cursor_.col = 0; break;         // NEL
+    case 'E':
+      Index(true);
+      cursor_.col = 0;
+      break;                                             // NEL
     case 'M': ReverseIndex(true); break;                 // RI
-    case 'N': if (IsSpecialDesignation(charsets_.gSet[2])) charsets_.singleShift = 2; break;  // SS2
-    case 'O': if (IsSpecialDesignation(charsets_.gSet[3])) charsets_.singleShift = 3; break;  // SS3
-    case 'c': callouts_->ResetTerminal(index_); break;  // RIS
+    case 'N':
+      if (IsSpecialDesignation(charsets_.gSet[2])) charsets_.singleShift = 2;
+      break;  // SS2
+    case 'O':
+      if (IsSpecialDesignation(charsets_.gSet[3])) charsets_.singleShift = 3;
+      break;                                             // SS3
+    case 'c': callouts_->ResetTerminal(index_); break;   // RIS
     case 'n': InvokeIntoGl(2); break;                    // LS2
     case 'o': InvokeIntoGl(3); break;                    // LS3
-    case '~': charsets_.grIndex = 1; break;                        // LS1R
-    case '}': charsets_.grIndex = 2; break;                        // LS2R
-    case '|': charsets_.grIndex = 3; break;                        // LS3R
+    case '~': charsets_.grIndex = 1; break;              // LS1R
+    case '}': charsets_.grIndex = 2; break;              // LS2R
+    case '|': charsets_.grIndex = 3; break;              // LS3R
     case 'H': SetTabStop(); break;                       // HTS
     case 'Z': SendDeviceAttributes(); break;             // DECID
     case '5': TransmitCursorCharacter(); break;
@@ -335,10 +352,12 @@ void Session::OnCsiPrivate(std::uint8_t byte) {
     case '$': parser_.state = ParserState::CsiPrivateDollar; break;
     case 'J': SelectiveEraseInDisplay(n); break;  // DECSED
     case 'K': SelectiveEraseInLine(n); break;     // DECSEL
-    case 'W': if (n == 5) SetTabsEvery8(); break; // DECST8C
-    case 'h': SetDecMode(n, true); break;         // DECSET
-    case 'l': SetDecMode(n, false); break;        // DECRST
-    case 'i': PrivateMediaCopy(n); break;         // MC, DEC form
+    case 'W':
+      if (n == 5) SetTabsEvery8();
+      break;                                        // DECST8C
+    case 'h': SetDecMode(n, true); break;           // DECSET
+    case 'l': SetDecMode(n, false); break;          // DECRST
+    case 'i': PrivateMediaCopy(n); break;           // MC, DEC form
     case 'n': PrivateDeviceStatusReport(n); break;  // DSR, DEC form
     case kEsc: parser_.state = ParserState::Escape; break;
     default: break;

@@ -175,7 +175,8 @@ void Session::MovePage(int delta) {
   if (ParamValue(Param::PageMode) == 1) {
     // Delta may be up to 9999 either way; hold the sum without overflow.
     const long long target = static_cast<long long>(cursor_.page) + delta;
-    cursor_.page = target < 0 ? 0 : (target > kPageCount - 1 ? kPageCount - 1 : static_cast<int>(target));
+    cursor_.page =
+        target < 0 ? 0 : (target > kPageCount - 1 ? kPageCount - 1 : static_cast<int>(target));
   }
   redrawAll = 1;
 }

@@ -198,20 +198,26 @@ const char* Session::CheckInvariants() const {
   if (cursor_.row < 0 || cursor_.row >= rows_) return "cursor row outside the page";
   if (cursor_.col < 0 || cursor_.col >= cols_) return "cursor column outside the line";
   if (cursor_.wrapPending > 1) return "wrapPending neither 0 nor 1";
-  if (cursor_.wrapPending && (cursor_.wrapRow < 0 || cursor_.wrapRow >= rows_)) return "wrap row outside the page";
+  if (cursor_.wrapPending && (cursor_.wrapRow < 0 || cursor_.wrapRow >= rows_))
+    return "wrap row outside the page";
   for (int p = 0; p < kPageCount; ++p) {
     if (margins_.top[p] < 0 || margins_.top[p] > margins_.bottom[p] || margins_.bottom[p] >= rows_)
       return "margins out of order or outside the page";
   }
   if (charsets_.glIndex < 0 || charsets_.glIndex > 3) return "glIndex outside 0..3";
-  if (charsets_.glDrawingSet != DrawingSet(charsets_.gSet[charsets_.glIndex])) return "GL's drawing set is not its designation's";
+  if (charsets_.glDrawingSet != DrawingSet(charsets_.gSet[charsets_.glIndex]))
+    return "GL's drawing set is not its designation's";
   if (charsets_.grIndex < 1 || charsets_.grIndex > 3) return "grIndex outside 1..3";
   if (charsets_.singleShift < 0 || charsets_.singleShift > 3) return "singleShift outside 0..3";
-  if (parser_.digitCount1 < 0 || parser_.digitCount1 > kMaxDigits) return "digitCount1 outside 0..4";
-  if (parser_.digitCount2 < 0 || parser_.digitCount2 > kMaxDigits) return "digitCount2 outside 0..4";
-  if (parser_.number1 < 0 || parser_.number1 > 9999 || parser_.number2 < 0 || parser_.number2 > 9999)
+  if (parser_.digitCount1 < 0 || parser_.digitCount1 > kMaxDigits)
+    return "digitCount1 outside 0..4";
+  if (parser_.digitCount2 < 0 || parser_.digitCount2 > kMaxDigits)
+    return "digitCount2 outside 0..4";
+  if (parser_.number1 < 0 || parser_.number1 > 9999 || parser_.number2 < 0 ||
+      parser_.number2 > 9999)
     return "a parameter outside 0..9999";
-  if (parser_.paramListCount < 0 || parser_.paramListCount > kParamListSize) return "paramListCount outside its list";
+  if (parser_.paramListCount < 0 || parser_.paramListCount > kParamListSize)
+    return "paramListCount outside its list";
   return "";
 }
 

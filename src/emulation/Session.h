@@ -117,7 +117,8 @@ struct PageMargins {
     }
   }
   bool operator==(const PageMargins& o) const {
-    return std::equal(top, top + kPageCount, o.top) && std::equal(bottom, bottom + kPageCount, o.bottom);
+    return std::equal(top, top + kPageCount, o.top) &&
+           std::equal(bottom, bottom + kPageCount, o.bottom);
   }
   bool operator!=(const PageMargins& o) const { return !(*this == o); }
 };
@@ -372,7 +373,8 @@ class Session {
   int TakeControlSequence(const std::uint8_t* bytes, int count);
   // Any cursor movement since the wrap was armed cancels it.
   void CancelMovedWrap() {
-    if (cursor_.wrapPending && (cursor_.col < cols_ - 1 || cursor_.row != cursor_.wrapRow)) cursor_.wrapPending = 0;
+    if (cursor_.wrapPending && (cursor_.col < cols_ - 1 || cursor_.row != cursor_.wrapRow))
+      cursor_.wrapPending = 0;
   }
   void EnterEscape() { parser_.state = ParserState::Escape; }
   void StartCsi() {
@@ -413,7 +415,8 @@ class Session {
   // SGR, the commonest final, goes straight to its function.
   void RunCsi(std::uint8_t final, bool withParameter) {
     parser_.state = ParserState::Ground;
-    if (final == 'm') SelectGraphicRendition(withParameter ? parser_.number1 : 0);
+    if (final == 'm')
+      SelectGraphicRendition(withParameter ? parser_.number1 : 0);
     else DispatchCsi(final, withParameter);
   }
   void RunCsiWithList(std::uint8_t final) {
@@ -434,7 +437,8 @@ class Session {
   // Whether a printable character needs nothing but its store and one column step:
   // the cursor inside the page and short of the last column, nothing pending.
   bool WritesPlainly() const {
-    return cursor_.wrapPending == 0 && modes_.insertMode == 0 && charsets_.singleShift == 0 && cursor_.statusLineActive == 0 &&
+    return cursor_.wrapPending == 0 && modes_.insertMode == 0 && charsets_.singleShift == 0 &&
+           cursor_.statusLineActive == 0 &&
            static_cast<unsigned>(cursor_.row) < static_cast<unsigned>(rows_) &&
            static_cast<unsigned>(cursor_.col) < static_cast<unsigned>(cols_ - 1) && IsBound();
   }
@@ -445,7 +449,8 @@ class Session {
   // 260 while the status line is active, else the cursor's line.
   int ActiveLine() const {
     if (cursor_.statusLineActive) return kStatusLine;
-    const int row = cursor_.row < 0 ? 0 : (cursor_.row > kPageLines - 1 ? kPageLines - 1 : cursor_.row);
+    const int row =
+        cursor_.row < 0 ? 0 : (cursor_.row > kPageLines - 1 ? kPageLines - 1 : cursor_.row);
     return PageLine(row);
   }
   void MoveCursorTo(int row, int column);  // held inside the page

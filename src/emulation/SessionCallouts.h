@@ -1,7 +1,7 @@
 // The one narrow interface through which a session reaches the rest of the
 // terminal: the host port, the transmit log, the printer, the display's scroll
-// painter and fast blank, the bell, and the host's reset of the terminal. The application implements it with the
-// real subsystems; tests and the replay tool use RecordingCallouts.
+// painter and fast blank, the bell, and the host's reset of the terminal. The application
+// implements it with the real subsystems; tests and the replay tool use RecordingCallouts.
 #pragma once
 
 namespace pxterm {

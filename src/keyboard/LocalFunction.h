@@ -8,13 +8,13 @@
 namespace pxterm {
 
 enum class LocalFunction : std::uint8_t {
-  HoldScreen,        // Scroll Lock: the active session's host held, or let go again
-  SoftReset,         // Shift+Scroll Lock: DECSTR on the active session
-  Setup,             // Ctrl+Scroll Lock: the setup dialog
-  Answerback,        // Shift+Pause: the answerback message to the host
-  Break,             // Ctrl+Pause: a break on the active session's line
-  PrintScreen,       // Ctrl+Shift+keypad . (Del): the scrolling region or the rows in view
-  ShowPage0,         // Ctrl+keypad 0 .. 3: that page of the active session on the screen
+  HoldScreen,   // Scroll Lock: the active session's host held, or let go again
+  SoftReset,    // Shift+Scroll Lock: DECSTR on the active session
+  Setup,        // Ctrl+Scroll Lock: the setup dialog
+  Answerback,   // Shift+Pause: the answerback message to the host
+  Break,        // Ctrl+Pause: a break on the active session's line
+  PrintScreen,  // Ctrl+Shift+keypad . (Del): the scrolling region or the rows in view
+  ShowPage0,    // Ctrl+keypad 0 .. 3: that page of the active session on the screen
   ShowPage1,
   ShowPage2,
   ShowPage3,

@@ -196,7 +196,7 @@ class Ports {
   Tick watchDue_ = 0;
   bool programEndShown_[2] = {false, false};  // the session shows its host program ended
   bool leftWaiting_[2] = {false, false};  // the last step did not read all that waited
-  bool held_[2] = {false, false};  // Hold Screen: the port is not read
+  bool held_[2] = {false, false};         // Hold Screen: the port is not read
   std::uint8_t received_[kProgramStepLimit];  // the bytes of one step, for the log
 };
 

@@ -16,8 +16,20 @@ namespace {
 // The sequence that ends printer controller mode.
 constexpr std::uint8_t kControllerOff[4] = {0x1B, 0x5B, 0x34, 0x69};  // ESC [ 4 i
 constexpr int kControllerOffLength = 4;
+// Line pacing's pause after a scrolled line, by the ScrollPacing setting: 1 is
+// 100 ms, 2 is 250 ms, any other value no pause.
+constexpr std::uint32_t kPacingPauses[] = {0, 100, 250};
+constexpr int kPacingCodes = sizeof kPacingPauses / sizeof kPacingPauses[0];
+std::uint32_t PacingPause(int code) {
+  return code > 0 && code < kPacingCodes ? kPacingPauses[code] : 0;
+}
+constexpr std::uint32_t LongestPause() {
+  std::uint32_t longest = 0;
+  for (std::uint32_t pause : kPacingPauses) longest = pause > longest ? pause : longest;
+  return longest;
+}
 // The longest pause line pacing asks for; a deadline further ahead is stale.
-constexpr std::uint32_t kLongestPause = 250;
+constexpr std::uint32_t kLongestPause = LongestPause();
 // Before the notice of an ended program: CAN ends any sequence the program left
 // unfinished, then plain rendition and ASCII in G0, so that the notice is legible.
 constexpr char kNoticeStart[] = "\x18\x1b[m\x0f\x1b(B";
@@ -182,10 +194,12 @@ int Ports::ReadAndHandOn(int sessionIndex, Device* port, int waiting, const Rece
     const bool pacedScroll = HandOn(sessionIndex, received_ + count, got);
     count += got;
     if (pacedScroll) {
+      const std::uint32_t pause = PacingPause(pacing);
       Tick until = 0;
-      if (pacing == 1) until = DeadlineAfter(start, 100);
-      if (pacing == 2) until = DeadlineAfter(start, 250);
-      if ((pacing == 1 || pacing == 2) && until == 0) until = 1;  // 0 would mean no pause
+      if (pause != 0) {
+        until = DeadlineAfter(start, pause);
+        if (until == 0) until = 1;  // 0 would mean no pause
+      }
       flow[sessionIndex].paceUntil = until;
       break;
     }
@@ -199,8 +213,7 @@ int Ports::InputDescriptors(int* fds, int capacity) {
   const Tick now = clock_.Now();
   for (int s = 0; s < 2; ++s) {
     Device* port = sessionPort[s];
-    if (!sessionEnabled[s] || held_[s] || !Open(port) || programEndShown_[s] ||
-        Paused(s, now)) {
+    if (!sessionEnabled[s] || held_[s] || !Open(port) || programEndShown_[s] || Paused(s, now)) {
       continue;
     }
     if (leftWaiting_[s] && Budget(s).pacedScrolls) continue;

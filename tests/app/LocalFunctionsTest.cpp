@@ -29,8 +29,8 @@ struct LocalFunctionsFixture : KeyboardFixture {
   Surface window{800, 600};
   StatusInputs status;
   Display display{window, Sessions(), *parameters, activeSession, clock, status};
-  LocalFunctions functions{Sessions(), *parameters, activeSession, ports, display,
-                           [this] { keyboard.calls.push_back("setup"); }};
+  LocalFunctions functions{Sessions(), *parameters, activeSession,
+                           ports,      display,     [this] { keyboard.calls.push_back("setup"); }};
 };
 
 TEST(HoldScreen, EngagesByTheFlowControlCodeOfTheActiveSessionsPort) {
@@ -215,7 +215,10 @@ TEST(PrintScreen, OneShiftKeyStillDownKeepsShiftHeld) {
 }
 
 TEST(Keypad, CtrlWithKeypadZeroToThreeSelectsAPageAndSendsNothing) {
-  struct Case { const char* key; int page; };
+  struct Case {
+    const char* key;
+    int page;
+  };
   const Case cases[] = {{"KP0", 0}, {"KP1", 1}, {"KP2", 2}, {"KP3", 3}};
   for (const Case& c : cases) {
     LocalFunctionsFixture f;

@@ -151,9 +151,8 @@ TEST_F(SetupRunTest, DiscardedDisplayLinesLeaveTheSessionsAlone) {
 // Controller.
 TEST_F(SetupRunTest, SavedPrinterControllerModeStartsAndEndsAtOnce) {
   Run({OpenSetup(), Key("Right"), Key("Right"), Key("Up"), Key("Return"), Key("Return"),
-       Key("Pause"), Key("y"),
-       [&] { EXPECT_EQ(app_->sessions[0].Modes().printerControllerOn, 1); }, OpenSetup(), Key("Right"),
-       Key("Right"), Key("Up"), Key("Return"), Key("Pause"), Key("y"),
+       Key("Pause"), Key("y"), [&] { EXPECT_EQ(app_->sessions[0].Modes().printerControllerOn, 1); },
+       OpenSetup(), Key("Right"), Key("Right"), Key("Up"), Key("Return"), Key("Pause"), Key("y"),
        [&] { EXPECT_EQ(app_->sessions[0].Modes().printerControllerOn, 0); }});
   EXPECT_EQ(Value(0, Param::PrinterMode), 0);
 }

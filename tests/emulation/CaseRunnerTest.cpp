@@ -136,7 +136,9 @@ std::string Check(const Harness& h, const CaseLine& e) {
     int r = 0, c = 0;
     words >> r >> c;
     const bool ok = s.Cursor().row + 1 == r && s.Cursor().col + 1 == c;
-    return ok ? "" : mismatch(std::to_string(s.Cursor().row + 1) + " " + std::to_string(s.Cursor().col + 1));
+    return ok ? ""
+              : mismatch(std::to_string(s.Cursor().row + 1) + " " +
+                         std::to_string(s.Cursor().col + 1));
   }
   if (e.keyword == "page") {
     int p = -1;
@@ -146,14 +148,18 @@ std::string Check(const Harness& h, const CaseLine& e) {
   if (e.keyword == "margins") {
     int t = 0, b = 0;
     words >> t >> b;
-    const bool ok = s.Margins().top[s.Cursor().page] + 1 == t && s.Margins().bottom[s.Cursor().page] + 1 == b;
-    return ok ? "" : mismatch(std::to_string(s.Margins().top[s.Cursor().page] + 1) + " " +
-                              std::to_string(s.Margins().bottom[s.Cursor().page] + 1));
+    const bool ok =
+        s.Margins().top[s.Cursor().page] + 1 == t && s.Margins().bottom[s.Cursor().page] + 1 == b;
+    return ok ? ""
+              : mismatch(std::to_string(s.Margins().top[s.Cursor().page] + 1) + " " +
+                         std::to_string(s.Margins().bottom[s.Cursor().page] + 1));
   }
   if (e.keyword == "wrap") {
     int w = 0;
     words >> w;
-    return (s.Cursor().wrapPending != 0) == (w != 0) ? "" : mismatch(std::to_string(s.Cursor().wrapPending));
+    return (s.Cursor().wrapPending != 0) == (w != 0)
+               ? ""
+               : mismatch(std::to_string(s.Cursor().wrapPending));
   }
   if (e.keyword == "attr") {
     int r = 0;
@@ -288,9 +294,7 @@ void RunCase(const TestCase& c, Feeding feeding) {
   s.redrawAll = 0;
   for (const auto& step : c.steps) {
     switch (step.kind) {
-      case CaseStep::Input:
-        FeedInput(h, step.bytes, feeding);
-        break;
+      case CaseStep::Input: FeedInput(h, step.bytes, feeding); break;
       case CaseStep::Repaint:
         for (int line = 0; line < kStoreLines; ++line) {
           for (int column = 0; column < kStoreColumns; ++column) {

@@ -176,7 +176,8 @@ TEST(Session, ProcessCharAllocatesNothing) {
   for (char c : input) b.session->ProcessChar(static_cast<std::uint8_t>(c));
   const auto* data = reinterpret_cast<const std::uint8_t*>(input.data());
   const int count = static_cast<int>(input.size());
-  for (int taken = 0; taken < count;) taken += b.session->ProcessBytes(data + taken, count - taken).taken;
+  for (int taken = 0; taken < count;)
+    taken += b.session->ProcessBytes(data + taken, count - taken).taken;
   EXPECT_EQ(0, StopCountingAllocations());
 }
 

@@ -246,7 +246,7 @@ TEST(PrinterController, UnavailablePrinterDropsDataButStillEnds) {
 TEST(HoldScreen, XoffGoesStraightToThePortAndTheLog) {
   PortsFixture f;
   f.Param(0, Param::CommMode) = 2;      // block mode
-  f.Feed(0, "\x1b[2h");  // KAM
+  f.Feed(0, "\x1b[2h");                 // KAM
   f.Param(0, Param::Port1ReceiveFlow) = 1;
   f.ports.ToggleHoldScreen(0);
   EXPECT_EQ(f.Com1().Written(), kXoffByte);

@@ -27,7 +27,8 @@ std::string Groups(const Session& a, const Session& b) {
 
 std::string Bindings(const Session& a, const Session& b) {
   if (a.SessionIndex() != b.SessionIndex()) return "session index";
-  if ((a.TabStops() == nullptr) != (b.TabStops() == nullptr) || (a.Params() == nullptr) != (b.Params() == nullptr)) {
+  if ((a.TabStops() == nullptr) != (b.TabStops() == nullptr) ||
+      (a.Params() == nullptr) != (b.Params() == nullptr)) {
     return "bound to nothing";
   }
   if (a.TabStops() != nullptr && std::memcmp(a.TabStops(), b.TabStops(), kTabColumns) != 0) {

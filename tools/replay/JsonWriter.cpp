@@ -113,7 +113,8 @@ std::string Modes(const Session& s, const ReplayCalls& calls) {
 std::string Charsets(const Session& s) {
   std::string designations;
   for (std::uint8_t g : s.Charsets().gSet) designations.push_back(static_cast<char>(g));
-  return "{\"g\": " + JsonString(designations) + ", \"gl\": " + std::to_string(s.Charsets().glIndex) +
+  return "{\"g\": " + JsonString(designations) +
+         ", \"gl\": " + std::to_string(s.Charsets().glIndex) +
          ", \"gr\": " + std::to_string(s.Charsets().grIndex) +
          ", \"singleShift\": " + std::to_string(s.Charsets().singleShift) + "}";
 }
@@ -173,7 +174,8 @@ std::string StateJson(const Session& s, const ReplayCalls& calls) {
   json.AddBool("wrapPending", s.Cursor().wrapPending);
   json.AddBool("statusLineActive", s.Cursor().statusLineActive);
   json.Add("margins", "{\"top\": " + std::to_string(s.Margins().top[s.Cursor().page]) +
-                          ", \"bottom\": " + std::to_string(s.Margins().bottom[s.Cursor().page]) + "}");
+                          ", \"bottom\": " + std::to_string(s.Margins().bottom[s.Cursor().page]) +
+                          "}");
   json.Add("lines", PageArray(s, ShowChar));
   json.Add("statusLine", LineString(s, kStatusLine, ShowChar));
   json.Add("set", PageArray(s, ShowSet));

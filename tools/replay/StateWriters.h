@@ -18,7 +18,7 @@ struct ReplayCalls {
   std::string replies;                         // every byte sent to the host, in order
   std::vector<std::pair<int, int>> printed;    // storage lines first..last of each print
   int bells = 0;
-  bool resetRequested = false;                 // a host asked for a reset (RIS)
+  bool resetRequested = false;  // a host asked for a reset (RIS)
 };
 
 std::string StateJson(const Session& session, const ReplayCalls& calls);
