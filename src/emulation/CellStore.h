@@ -124,7 +124,9 @@ class CellStore {
 
  private:
   // A row's cells with their repaint marks: one address for both on the byte path.
-  struct Row {
+  // Every row starts on a cache line, so that clearing and moving cells costs the
+  // same on every row, wherever the store lies in its session.
+  struct alignas(64) Row {
     Cell cells[kStoreColumns];
     std::uint8_t marks[kStoreColumns];
   };

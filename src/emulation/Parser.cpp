@@ -17,9 +17,8 @@ bool IsC1(std::uint8_t byte) { return byte >= 0x80 && byte <= 0x9F; }
 
 // An unbound session, or one not yet initialised, takes every byte and does
 // nothing with it. In the ground state a fast path takes what hosts send most:
-// runs of printable characters, and control sequences that start with ESC [ in
-// the span (below); the state machine takes every other byte, and the rest of a
-// sequence the fast path left.
+// runs of printable characters, and escape sequences (below); the state machine
+// takes every other byte, and the rest of a sequence the fast path left.
 Processed Session::ProcessBytes(const std::uint8_t* bytes, int count) {
   if (!IsBound() || rows_ <= 0) return {count, StopReason::None};
   stop_ = StopReason::None;
@@ -37,8 +36,8 @@ Processed Session::ProcessBytes(const std::uint8_t* bytes, int count) {
         taken += stored;
         if (taken == count) break;
       }
-      if (bytes[taken] == kEsc && count - taken > 1 && bytes[taken + 1] == '[') {
-        taken += TakeControlSequence(bytes + taken, count - taken);
+      if (bytes[taken] == kEsc) {
+        taken += TakeEscapeSequence(bytes + taken, count - taken);
         if (stop_ != StopReason::None) break;
         continue;
       }
@@ -49,15 +48,18 @@ Processed Session::ProcessBytes(const std::uint8_t* bytes, int count) {
   return {taken, stop_};
 }
 
-// The fast path's control sequences: from ESC [, one whose parameters are digits
-// and ';' ("ESC [ 1 ; 31 m") is gathered in one pass by the steps its states
-// take (StartCsi, AppendDigit ...) and run at its final. The cursor does not move
+// The fast path's escape sequences: the ESC, as the ground state takes it, and
+// after ESC [ a control sequence whose parameters are digits and ';' ("ESC [ 1 ;
+// 31 m"), gathered in one pass by the steps its states take (StartCsi,
+// AppendDigit ...) and run at its final. The cursor does not move
 // while a sequence gathers, so the moved wrap cancelled before the ESC stays
 // cancelled for every byte of it. Stops at the end of the
 // span, after the final, where a step abandons the sequence, or at a byte of
 // another form, which the state machine then takes in the state reached.
-int Session::TakeControlSequence(const std::uint8_t* bytes, int count) {
+int Session::TakeEscapeSequence(const std::uint8_t* bytes, int count) {
   CancelMovedWrap();
+  EnterEscape();
+  if (count < 2 || bytes[1] != '[') return 1;
   StartCsi();
   int i = 2;
   if (i < count && IsDigit(bytes[i])) {

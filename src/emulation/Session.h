@@ -323,7 +323,6 @@ class Session {
   const char* StoreDifference(const Session& other) const { return store_.Difference(other.store_); }
 
  private:
-  CellStore store_;
   int rows_ = 0;
   int cols_ = 0;
   CursorState cursor_;
@@ -341,6 +340,8 @@ class Session {
   SessionCallouts* callouts_ = nullptr;
   bool bound_ = false;  // Bind gave a parameter set, a tab row and callouts
   StopReason stop_ = StopReason::None;  // why the span being taken stops, if it does
+  // Last: the state above, which every byte reads, stays together at the front.
+  CellStore store_;
   void InvokeIntoGl(int index) { charsets_.InvokeIntoGl(index); }
   void RefreshGlDrawingSet() { charsets_.Refresh(); }
 
@@ -369,8 +370,8 @@ class Session {
   // One byte through the state machine: the checks every state makes, then the
   // handler of the current state. Only a bound session with rows gets here.
   void ProcessByte(std::uint8_t byte);
-  // The fast path's control sequence from its ESC [; returns the bytes it took.
-  int TakeControlSequence(const std::uint8_t* bytes, int count);
+  // The fast path's escape sequence from its ESC; returns the bytes it took.
+  int TakeEscapeSequence(const std::uint8_t* bytes, int count);
   // Any cursor movement since the wrap was armed cancels it.
   void CancelMovedWrap() {
     if (cursor_.wrapPending && (cursor_.col < cols_ - 1 || cursor_.row != cursor_.wrapRow))
