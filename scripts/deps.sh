@@ -9,7 +9,7 @@ PXTERM_PACKAGES=(
   xvfb xdotool xclip
   cage grim xwayland libwayland-dev
   dpkg-dev file
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev clang-format
   libvterm-dev
 )
 

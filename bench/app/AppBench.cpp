@@ -241,7 +241,7 @@ class SetupProbe : public LoopSource {
  public:
   SetupProbe(TerminalApp& app, Window& window) : app_(app), window_(window) {}
   Tick Poll(Tick now) override {
-    if (app_.openSetup != nullptr && openedAt == 0) {
+    if (app_.frame.openSetup != nullptr && openedAt == 0) {
       openedAt = MonotonicSeconds();
       window_.EndModal(kSetupDiscard);
     }

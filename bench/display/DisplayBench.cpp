@@ -85,8 +85,7 @@ int Run(int argc, char** argv) {
   display.fullRedraw = false;
   const double full = Microseconds(std::chrono::steady_clock::now() - start) / frames;
 
-  s.cursorRow = 23;
-  s.cursorCol = 0;
+  for (char c : std::string("\x1b[24;1H")) s.ProcessChar(static_cast<std::uint8_t>(c));
   display.RenderSession(0);
   start = std::chrono::steady_clock::now();
   for (int f = 0; f < frames; ++f) s.ProcessChar('\n');

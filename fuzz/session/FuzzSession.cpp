@@ -91,12 +91,10 @@ struct Harness {
     if (originMode) Feed(reinterpret_cast<const std::uint8_t*>("\x1b[?6h"), 5, "origin mode");
   }
 
-  // The receive pump's part after a paced scroll: it pauses, clears the flag and
-  // goes on; the session reads the flag nowhere.
+  // After a paced scroll the receive pump pauses and goes on.
   void Feed(const std::uint8_t* bytes, std::size_t count, const char* who) {
     for (const std::uint8_t* end = bytes + count; bytes != end; ++bytes) {
       session->ProcessChar(*bytes);
-      session->lineScrolled = 0;
       const char* broken = session->CheckInvariants();
       if (broken[0] != '\0') Fail(who, broken);
     }
@@ -108,8 +106,7 @@ struct Harness {
   void FeedTwin(const std::uint8_t* bytes, std::size_t count) {
     const int total = static_cast<int>(count);
     for (int taken = 0; taken < total;) {
-      taken += session->ProcessBytes(bytes + taken, total - taken);
-      session->lineScrolled = 0;
+      taken += session->ProcessBytes(bytes + taken, total - taken).taken;
     }
   }
 

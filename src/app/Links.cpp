@@ -4,8 +4,7 @@
 
 #include <cstdint>
 
-#include "app/OperatorScript.h"
-#include "app/TerminalApp.h"
+#include "app/TerminalFrame.h"
 
 namespace pxterm {
 
@@ -16,104 +15,85 @@ const std::uint8_t* Bytes(const char* bytes) { return reinterpret_cast<const std
 // --- The sessions' callouts ---
 
 void SessionLinks::WriteToPort(int sessionIndex, const char* bytes, int length) {
-  app_.ports.WriteToSessionPort(sessionIndex, Bytes(bytes), length);
+  ports_.WriteToSessionPort(sessionIndex, Bytes(bytes), length);
 }
 
 void SessionLinks::LogTransmitted(int sessionIndex, const char* bytes, int length) {
-  app_.logs.LogTransmitted(sessionIndex, bytes, length);
+  logs_.LogTransmitted(sessionIndex, bytes, length);
 }
 
 void SessionLinks::PrintRows(int sessionIndex, int firstLine, int lastLine) {
-  app_.printer.PrintRows(sessionIndex, firstLine, lastLine);
+  printer_.PrintRows(sessionIndex, firstLine, lastLine);
 }
 
 bool SessionLinks::ScrollPaint(int sessionIndex, int count, int firstRow, int lastRow) {
-  return app_.display.ScrollPaint(sessionIndex, count, firstRow, lastRow);
+  return display_.ScrollPaint(sessionIndex, count, firstRow, lastRow);
 }
 
 void SessionLinks::FastBlank(int sessionIndex, int firstRow, int rowCount) {
-  app_.display.FastBlank(sessionIndex, firstRow, rowCount);
+  display_.FastBlank(sessionIndex, firstRow, rowCount);
 }
 
-void SessionLinks::RingBell(int) { app_.board.RingBell(); }
+void SessionLinks::RingBell(int) { board_.RingBell(); }
 
-bool SessionLinks::PrinterReady(int) { return app_.printer.printerReady == 1; }
+void SessionLinks::ResetTerminal(int) { frame_.resetPending = true; }
+
+void SessionLinks::ResetView(int sessionIndex) { display_.ResetView(sessionIndex); }
+
+bool SessionLinks::PrinterReady(int) { return printer_.printerReady == 1; }
 
 // --- The ports' services ---
 
 // Called after each receive step that read bytes, once the session has taken them.
 void PortsLinks::AppendReceived(int sessionIndex, const std::uint8_t* bytes, int count) {
-  app_.logs.AppendReceived(sessionIndex, bytes, count);
-  app_.pasteAndCopy.HostWrote();
-  if (app_.operatorScript != nullptr) app_.operatorScript->Received(sessionIndex, bytes, count);
+  logs_.AppendReceived(sessionIndex, bytes, count);
+  if (watchReceived_) watchReceived_(sessionIndex, bytes, count);
 }
 
 void PortsLinks::LogTransmitted(int sessionIndex, const std::uint8_t* bytes, int count) {
-  app_.logs.LogTransmitted(sessionIndex, bytes, count);
+  logs_.LogTransmitted(sessionIndex, bytes, count);
 }
 
-bool PortsLinks::PrinterReady() { return app_.printer.printerReady != 0; }
+bool PortsLinks::PrinterReady() { return printer_.printerReady != 0; }
 
 std::uint8_t PortsLinks::IOReadByte(int port) {
-  return app_.board.IOReadByte(static_cast<std::uint16_t>(port));
+  return board_.IOReadByte(static_cast<std::uint16_t>(port));
 }
 
-void PortsLinks::SoundKeyClick() { app_.board.SoundKeyClick(); }
+void PortsLinks::ExitCodeTyped() { frame_.LeaveAfterThisMessage(); }
 
 // --- The keyboard's services ---
 
-bool KeyboardLinks::ShiftPressed() { return app_.window.ShiftPressed(); }
-bool KeyboardLinks::CtrlPressed() { return app_.window.CtrlPressed(); }
-bool KeyboardLinks::CapsLockToggled() { return app_.window.CapsLockToggled(); }
-bool KeyboardLinks::NumLockToggled() { return app_.window.NumLockToggled(); }
+bool KeyboardLinks::ShiftPressed() { return window_.ShiftPressed(); }
+bool KeyboardLinks::CtrlPressed() { return window_.CtrlPressed(); }
+bool KeyboardLinks::CapsLockToggled() { return window_.CapsLockToggled(); }
+bool KeyboardLinks::NumLockToggled() { return window_.NumLockToggled(); }
 
 void KeyboardLinks::SendKeys(const std::uint8_t* bytes, int count) {
-  app_.ports.SendKeys(bytes, count);
+  ports_.SendKeys(bytes, count);
 }
-void KeyboardLinks::SendRaw(const std::uint8_t* bytes, int count) {
-  app_.ports.SendRaw(bytes, count);
-}
-void KeyboardLinks::SendBreak() { app_.ports.SendBreak(); }
-void KeyboardLinks::ArmExitCode() { app_.ports.ArmExitCode(); }
+void KeyboardLinks::ArmExitCode() { ports_.ArmExitCode(); }
 void KeyboardLinks::SendPasted(const std::uint8_t* bytes, int count) {
-  app_.ports.SendKeys(bytes, count, false);
+  ports_.SendKeys(bytes, count);
 }
-std::uint32_t KeyboardLinks::LineSpeed() { return app_.ports.LineSpeed(app_.activeSession.Index()); }
-int KeyboardLinks::TransmitQueued() { return app_.ports.TransmitQueued(app_.activeSession.Index()); }
+std::uint32_t KeyboardLinks::LineSpeed() { return ports_.LineSpeed(activeSession_.Index()); }
+int KeyboardLinks::TransmitQueued() { return ports_.TransmitQueued(activeSession_.Index()); }
 bool KeyboardLinks::EightBitLine() {
-  const Device* port = app_.ports.sessionPort[app_.activeSession.Index()];
+  const Device* port = ports_.sessionPort[activeSession_.Index()];
   LineState state;
-  LineStateFromParameters(app_.parameters, port != nullptr && port == app_.ports.deviceCom2 ? 1 : 0,
+  LineStateFromParameters(parameters_, port != nullptr && port == ports_.deviceCom2 ? 1 : 0,
                           &state);
   return state.dataBits == 8;
 }
 bool KeyboardLinks::LineUp() {
-  Device* port = app_.ports.sessionPort[app_.activeSession.Index()];
+  Device* port = ports_.sessionPort[activeSession_.Index()];
   return IsOpenDevice(port) && !port->Lost();
 }
-void KeyboardLinks::SendHoldXoff(int sessionIndex) { app_.ports.SendHoldXoff(sessionIndex); }
-void KeyboardLinks::SendXon(int sessionIndex) { app_.ports.SendXon(sessionIndex); }
-void KeyboardLinks::SetSessionDtr(int sessionIndex, bool on) {
-  app_.ports.SetSessionDtr(sessionIndex, on);
-}
 
-void KeyboardLinks::PrintRows(int sessionIndex, int firstLine, int lastLine) {
-  app_.printer.PrintRows(sessionIndex, firstLine, lastLine);
-}
+void KeyboardLinks::BacklightOn() { board_.BacklightOn(); }
 
-int KeyboardLinks::AreaRows(int sessionIndex) { return app_.display.areaRows[sessionIndex & 1]; }
+void KeyboardLinks::SoundKeyClick() { board_.SoundKeyClick(); }
 
-void KeyboardLinks::LayoutSessionAreas() {
-  app_.display.LayoutSessionAreas();
-  app_.display.statusRefresh[0] = app_.display.statusRefresh[1] = 1;
-}
-
-void KeyboardLinks::RefreshStatus(int sessionIndex) {
-  app_.display.statusRefresh[sessionIndex & 1] = 1;
-}
-
-void KeyboardLinks::BacklightOn() { app_.board.BacklightOn(); }
-
-void KeyboardLinks::RunSetup() { app_.frame.RunSetup(); }
+void KeyboardLinks::RunLocalFunction(LocalFunction function) { functions_.Run(function); }
 
 }  // namespace pxterm

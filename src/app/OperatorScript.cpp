@@ -255,7 +255,8 @@ void OperatorScript::Carry(const ScriptCommand& command) {
       // While setup is open the screen is the setup dialog's.
       const Session& session = app_.sessions[app_.activeSession.Index()];
       std::ofstream out(command.text, std::ios::binary);
-      out << (app_.openSetup != nullptr ? app_.openSetup->ScreenText() : ScreenText(session));
+      out << (app_.frame.openSetup != nullptr ? app_.frame.openSetup->ScreenText()
+                                              : ScreenText(session));
       if (!out) problem_ = "cannot write the dump " + command.text;
       break;
     }
@@ -269,8 +270,8 @@ void OperatorScript::Carry(const ScriptCommand& command) {
 // dialog's characters follow the keyboard's toggle), changed by the Caps Lock
 // presses this script queued since its last wait, which are not handled yet.
 bool OperatorScript::CapsLockAsKeysLand() const {
-  const bool now = app_.openSetup != nullptr ? app_.window.CapsLockToggled()
-                                             : app_.keys.state.capsLockOn != 0;
+  const bool now = app_.frame.openSetup != nullptr ? app_.window.CapsLockToggled()
+                                                   : app_.keys.state.capsLockOn != 0;
   return now != capsToggleQueued_;
 }
 

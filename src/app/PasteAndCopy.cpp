@@ -4,17 +4,16 @@
 
 #include <cstdio>
 
-#include "app/TerminalApp.h"
-
 namespace pxterm {
 
-PasteAndCopy::PasteAndCopy(TerminalApp& app)
-    : app_(app), selection_(app.display, app.sessions, app.activeSession) {}
+PasteAndCopy::PasteAndCopy(Window& window, Display& display, Session (&sessions)[2],
+                           const ActiveSession& activeSession, PasteQueue& paste, BoardIo& board)
+    : window_(window), paste_(paste), board_(board), selection_(display, sessions, activeSession) {}
 
 bool PasteAndCopy::OnKey(const Message& message) {
   if (message.type != MessageType::KeyDown) return false;
   ClearSelection();
-  if (message.param != kVkInsert || !app_.window.ShiftPressed() || !app_.window.PointerPresent()) {
+  if (message.param != kVkInsert || !window_.ShiftPressed() || !window_.PointerPresent()) {
     return false;
   }
   Paste(Clipboard::Clipboard);
@@ -22,16 +21,16 @@ bool PasteAndCopy::OnKey(const Message& message) {
 }
 
 void PasteAndCopy::Paste(Clipboard which) {
-  const std::string text = app_.window.ClipboardText(which);
+  const std::string text = window_.ClipboardText(which);
   if (text.empty()) return;
-  if (!app_.paste.Paste(text)) {
+  if (!paste_.Paste(text)) {
     std::fprintf(stderr, "pxterm: nothing pasted: %zu bytes are more than a paste may hold (%zu)\n",
                  text.size(), kLongestPaste);
   }
 }
 
 void PasteAndCopy::OnMouseDown(MouseButton button, int x, int y) {
-  app_.board.BacklightOn();
+  board_.BacklightOn();
   if (button == MouseButton::Middle) {
     Paste(Clipboard::Primary);
   } else if (button == MouseButton::Left) {
@@ -58,12 +57,12 @@ void PasteAndCopy::OnMouseUp(MouseButton button, int, int) {
   dragging_ = false;
   const std::string text = selection_.Text();
   if (text.empty()) return;
-  app_.window.SetClipboardText(Clipboard::Clipboard, text);
-  app_.window.SetClipboardText(Clipboard::Primary, text);
+  window_.SetClipboardText(Clipboard::Clipboard, text);
+  window_.SetClipboardText(Clipboard::Primary, text);
 }
 
 void PasteAndCopy::ClearSelection() {
-  if (!selection_.Selected() && app_.window.InvertedCount() == 0) return;
+  if (!selection_.Selected() && window_.InvertedCount() == 0) return;
   selection_.Clear();
   dragging_ = false;
   ShowSelection();
@@ -77,8 +76,8 @@ void PasteAndCopy::ShowSelection() {
   selection_.NoteShown();
   Rect rects[ScreenSelection::kMaxRects];
   const int count = selection_.Rects(rects);
-  app_.window.SetInverted(rects, count);
-  app_.window.Present();
+  window_.SetInverted(rects, count);
+  window_.Present();
 }
 
 }  // namespace pxterm

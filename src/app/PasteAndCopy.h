@@ -5,16 +5,20 @@
 // a pointer nothing here acts.
 #pragma once
 
+#include "display/Display.h"
 #include "display/Selection.h"
+#include "emulation/ActiveSession.h"
+#include "emulation/Session.h"
+#include "hardware/BoardIo.h"
+#include "keyboard/Paste.h"
 #include "platform/Window.h"
 
 namespace pxterm {
 
-class TerminalApp;
-
 class PasteAndCopy {
  public:
-  explicit PasteAndCopy(TerminalApp& app);
+  PasteAndCopy(Window& window, Display& display, Session (&sessions)[2],
+               const ActiveSession& activeSession, PasteQueue& paste, BoardIo& board);
 
   // A key message of the frame: Shift+Insert pastes when a pointer is present, and
   // is then taken (true); any other key press ends a selection shown.
@@ -32,7 +36,9 @@ class PasteAndCopy {
   void Paste(Clipboard which);
   void ShowSelection();
 
-  TerminalApp& app_;
+  Window& window_;
+  PasteQueue& paste_;
+  BoardIo& board_;
   ScreenSelection selection_;
   bool dragging_ = false;
 };

@@ -3,7 +3,6 @@
 // files (any other answer), and geometry, routing and line settings are applied.
 // A change of display lines re-initialises both sessions and reloads the glyphs.
 
-#include "app/TerminalApp.h"
 #include "app/TerminalFrame.h"
 #include "setup/SettingsFiles.h"
 #include "setup/TabFile.h"
@@ -12,20 +11,29 @@
 namespace pxterm {
 
 void TerminalFrame::RunSetup() {
-  TerminalApp& app = app_;
-  Terminal& t = *app.terminal;
+  FrameParts& app = app_;
+  Terminal& t = app.terminal;
   const int active = app.activeSession.Index();
   const int displayLines = t.parameters.Value(0, Param::DisplayLines);
-  SetupDialog dialog(SetupLinks{app.window, app.fonts, app.board, app.root, t.parameters, t.menus,
-                                t.tabStops, t.functionKeys, t.defaultKeys,
-                                {&app.sessions[0], &app.sessions[1]}, app.activeSession,
-                                versionText, app.settings.deliveredDir},
-                     app.setupMemory);
+  SetupDialog dialog(SetupLinks{app.window,
+                                app.fonts,
+                                app.board,
+                                app.root,
+                                t.parameters,
+                                t.menus,
+                                t.tabStops,
+                                t.functionKeys,
+                                t.defaultKeys,
+                                {&app.sessions[0], &app.sessions[1]},
+                                app.activeSession,
+                                versionText,
+                                app.settings.deliveredDir},
+                     setupMemory);
   app.window.StopTimer(kMainTimer);  // no host is read and nothing repainted meanwhile
   app.logs.FlushLogs();  // the logs on disk complete, for a field update that copies them
-  app.openSetup = &dialog;
+  openSetup = &dialog;
   const bool save = app.window.RunModal(dialog) == kSetupSave;
-  app.openSetup = nullptr;
+  openSetup = nullptr;
   // Caps Lock and Num Lock pressed while the dialog had the keyboard count as any
   // press of them does: the terminal's follow the keyboard's toggles.
   app.keys.state.capsLockOn = app.window.CapsLockToggled() ? 1 : 0;
@@ -52,12 +60,9 @@ void TerminalFrame::RunSetup() {
 // Saved settings take printer controller mode from the printer mode at once.
 void TerminalFrame::ApplyPrinterModes() {
   for (int s = 0; s < 2; ++s) {
-    Session& session = app_.sessions[s];
+    app_.sessions[s].FollowPrinterMode();
     if (app_.parameters.Value(s, Param::PrinterMode) == kPrinterController) {
-      session.printerControllerOn = 1;
       app_.ports.RestartPrinterMatch(s);
-    } else {
-      session.printerControllerOn = 0;
     }
   }
 }

@@ -6,7 +6,6 @@
 
 #include <cstdio>
 
-#include "app/TerminalApp.h"
 #include "app/TerminalFrame.h"
 #include "setup/FieldReader.h"
 
@@ -39,7 +38,7 @@ void TerminalFrame::SendXonToEnabledSessions() {
 
 void TerminalFrame::BuildVersionText() {
   bool variant =
-      app_.terminal->menus.Place(kVersionPage, kVersionColumn, kVersionRow) == kVersionDefinition;
+      app_.terminal.menus.Place(kVersionPage, kVersionColumn, kVersionRow) == kVersionDefinition;
   std::snprintf(versionText, sizeof versionText, variant ? "PXTRMB%s" : "PXTERM%s",
                 kVersionSuffix);
 }
@@ -47,8 +46,8 @@ void TerminalFrame::BuildVersionText() {
 void TerminalFrame::RunStartup() {
   if (!startupPending) return;
   startupPending = false;
-  TerminalApp& app = app_;
-  Terminal& t = *app.terminal;
+  FrameParts& app = app_;
+  Terminal& t = app.terminal;
   Clock& clock = app.clock;
 
   // Run-time state: the fields below start at zero in their owners, except the
@@ -81,7 +80,7 @@ void TerminalFrame::RunStartup() {
   AssignPorts();
 
   for (int s = 0; s < 2; ++s) {
-    app.sessions[s].Bind(s, t.parameters.Set(s), t.tabStops.Row(s), &app.sessionLinks);
+    app.sessions[s].Bind(s, t.parameters.Set(s), t.tabStops.Row(s), &app.sessionCallouts);
   }
   InitialiseSessions();
   app.ports.TellPageRows();  // before a program host starts, at its first receive step
@@ -103,8 +102,8 @@ void TerminalFrame::RunStartup() {
 // with the session it was on, so the operator's next keys go where they went
 // before; only when session 2 is no longer in use does session 1 take it.
 void TerminalFrame::ReloadSettings() {
-  TerminalApp& app = app_;
-  Terminal& t = *app.terminal;
+  FrameParts& app = app_;
+  Terminal& t = app.terminal;
   const int displayLines = t.parameters.Value(0, Param::DisplayLines);
   const int active = app.activeSession.Index();
   app.window.StopTimer(kMainTimer);
@@ -116,8 +115,9 @@ void TerminalFrame::ReloadSettings() {
 }
 
 // Both sessions initialised from their settings and reset, with any pause of line
-// pacing that was running ended.
+// pacing that was running ended and any reset a host asked for done with.
 void TerminalFrame::InitialiseSessions() {
+  resetPending = false;
   for (int s = 0; s < 2; ++s) {
     app_.sessions[s].Initialise();
     app_.sessions[s].Reset();
@@ -132,7 +132,7 @@ void TerminalFrame::InitialiseSessions() {
 // after the line settings: a device that refuses its settings is closed there and
 // must drop out of the routing, and nothing before needs either.
 void TerminalFrame::ReapplySettings(int active, bool sendXon) {
-  TerminalApp& app = app_;
+  FrameParts& app = app_;
   app.display.ComputeDisplayGeometry();
   ApplyLineSettings();
   AssignPorts();

@@ -2,6 +2,7 @@
 
 #include "app/TerminalApp.h"
 
+#include "app/OperatorScript.h"
 #include "update/UpdateScript.h"
 
 namespace pxterm {
@@ -20,20 +21,46 @@ TerminalApp::TerminalApp(const AppSettings& appSettings, Window& appWindow,
       board(clock, terminal->parameters, speaker),
       logs(root, clock),
       printer(terminal->sessions[0], terminal->sessions[1], terminal->parameters, board, clock),
-      portsLinks(*this),
+      portsLinks(logs, printer, board, frame),
       ports(terminal->parameters, terminal->sessions, clock, portsLinks, activeSession),
       display(appWindow.WindowSurface(), terminal->sessions, terminal->parameters, activeSession,
               clock, statusInputs),
-      sessionLinks(*this),
-      keyboardLinks(*this),
+      sessionLinks(ports, logs, printer, display, board, frame),
+      localFunctions(terminal->sessions, terminal->parameters, activeSession, ports, display,
+                     [this] { frame.RunSetup(); }),
+      keyboardLinks(appWindow, ports, terminal->parameters, activeSession, board, localFunctions),
       keys(terminal->sessions, terminal->parameters, activeSession, terminal->keyCodes,
            terminal->functionKeys, clock, keyboardLinks),
       paste(keys, keyboardLinks, activeSession, clock),
-      pasteAndCopy(*this),
-      frame(*this) {
+      pasteAndCopy(appWindow, display, terminal->sessions, activeSession, paste, board),
+      frame(FrameParts{settings,
+                       appWindow,
+                       clock,
+                       deviceOpener,
+                       root,
+                       *terminal,
+                       terminal->sessions,
+                       terminal->parameters,
+                       activeSession,
+                       fonts,
+                       board,
+                       logs,
+                       printer,
+                       ports,
+                       statusInputs,
+                       display,
+                       sessionLinks,
+                       keys,
+                       paste,
+                       pasteAndCopy,
+                       [this] { Leave(); }}) {
   if (!settings.usbDir.empty()) root.MapFolder(kUsbStorageFolder, settings.usbDir);
   display.root = &root;
   display.presentHook = [this] { window.Present(); };
+  portsLinks.WatchReceived([this](int sessionIndex, const std::uint8_t* bytes, int count) {
+    pasteAndCopy.HostWrote();
+    if (operatorScript != nullptr) operatorScript->Received(sessionIndex, bytes, count);
+  });
 }
 
 void TerminalApp::Open() { window.Open(frame); }

@@ -6,7 +6,9 @@
 #include <memory>
 #include <string>
 
+#include "app/AppSettings.h"
 #include "app/Links.h"
+#include "app/LocalFunctions.h"
 #include "app/PasteAndCopy.h"
 #include "app/Terminal.h"
 #include "app/TerminalFrame.h"
@@ -25,15 +27,6 @@
 #include "setupdialog/SetupDialog.h"
 
 namespace pxterm {
-
-struct AppSettings {
-  std::string rootDir;
-  std::string usbDir;  // where the panel's "\USB Storage" is; empty = under the root
-  bool capsLockOn = true;  // Caps Lock at start: on as the panel's, or off (--caps-lock)
-  // The delivered data, from which a working file that a field update deleted is
-  // restored as a start restores it; empty when unknown.
-  std::string deliveredDir;
-};
 
 class OperatorScript;
 
@@ -75,13 +68,12 @@ class TerminalApp {
   StatusInputs statusInputs;
   Display display;
   SessionLinks sessionLinks;
+  LocalFunctions localFunctions;
   KeyboardLinks keyboardLinks;
   KeyTranslator keys;
   PasteQueue paste;
   PasteAndCopy pasteAndCopy;
   TerminalFrame frame;
-  SetupMemory setupMemory;           // the setup editors' cursors, kept between openings
-  SetupDialog* openSetup = nullptr;  // the setup dialog while it is open
   OperatorScript* operatorScript = nullptr;  // told of host bytes, for its expect
 };
 

@@ -8,7 +8,6 @@
 #include <cstdio>
 #include <string>
 
-#include "app/TerminalApp.h"
 #include "platform/Files.h"
 #include "setup/ParameterSet.h"
 
@@ -24,7 +23,7 @@ bool TerminalFrame::WindowProc(const Message& message) {
   Stir();
   if (app_.pasteAndCopy.OnKey(message)) return true;
   bool consumed = app_.keys.TranslateKey(message);
-  if (app_.ports.exitRequested) app_.Leave();
+  LeaveIfAsked();
   return consumed;
 }
 
@@ -60,7 +59,11 @@ void TerminalFrame::OnTimer(int id) {
   }
   app_.window.SetBacklight(app_.board.BacklightLit());
   app_.window.Present();  // shows what the tick changed on the window, if anything
-  if (app_.ports.exitRequested) app_.Leave();
+  LeaveIfAsked();         // pasted text may have typed the exit code
+}
+
+void TerminalFrame::LeaveIfAsked() {
+  if (leaving_) app_.leave();
 }
 
 void TerminalFrame::OnInputReady() {
@@ -70,12 +73,10 @@ void TerminalFrame::OnInputReady() {
   wokenByInput = false;
 }
 
-void TerminalFrame::OnChar(int character, std::uint32_t) {
-  if (app_.keys.OnChar(character) && app_.ports.exitRequested) app_.Leave();
-}
+void TerminalFrame::OnChar(int character, std::uint32_t) { app_.keys.OnChar(character); }
 
 // A desktop window manager's close: leave as the exit code does.
-void TerminalFrame::OnClose() { app_.Leave(); }
+void TerminalFrame::OnClose() { app_.leave(); }
 
 void TerminalFrame::OnMouseDown(MouseButton button, int x, int y) {
   if (startupPending || !glyphsLoaded) return;
@@ -140,14 +141,14 @@ void TerminalFrame::RegularTick() {
   Clock& clock = app_.clock;
   app_.window.StopTimer(kMainTimer);
   resting = false;
-  if (app_.sessions[0].resetRequested || app_.sessions[1].resetRequested) {
+  if (resetPending) {
     ReloadSettings();
-    app_.sessions[0].resetRequested = app_.sessions[1].resetRequested = 0;
+    resetPending = false;
   }
   int received = 0;
   for (int s = 0; s < 2; ++s) {
     app_.display.jumpScroll[s] = !app_.ports.Budget(s).pacedScrolls;
-    if (app_.ports.sessionEnabled[s] && !app_.sessions[s].held) received += app_.ports.ReceiveStep(s);
+    if (app_.ports.sessionEnabled[s] && !app_.ports.Held(s)) received += app_.ports.ReceiveStep(s);
   }
   if (received > 0) inputUnshown = true;
   app_.paste.Step();
@@ -162,9 +163,8 @@ void TerminalFrame::RegularTick() {
   app_.logs.RotateWhenDue(clock.Now());
   app_.ports.RepeatXons();
   if (app_.ports.WatchDevices()) AssignPorts();  // a line went away or came back
-  const SessionFlow (&flow)[2] = app_.ports.flow;
-  const bool busy = received > 0 || app_.paste.Pending() || app_.board.ToneSounding() ||
-                    flow[0].paceUntil != 0 || flow[1].paceUntil != 0;
+  const bool busy =
+      received > 0 || app_.paste.Pending() || app_.board.ToneSounding() || app_.ports.Pacing();
   if (busy) restAfter = DeadlineAfter(clock.Now(), kQuietBeforeRestMs);
   resting = DeadlinePassed(clock.Now(), restAfter);
   app_.window.StartTimer(kMainTimer, resting ? kRestTickPeriodMs : kTickPeriodMs);
@@ -188,23 +188,11 @@ void TerminalFrame::WatchHostInput() {
 
 void TerminalFrame::Repaint() {
   Display& display = app_.display;
-  Session (&sessions)[2] = app_.sessions;
-  display.fullRedraw = false;
-  if (display.BothSessionsShown()) {
-    if (sessions[0].redrawAll || sessions[1].redrawAll) display.fullRedraw = true;
-    display.RenderSession(0);
-    display.RenderSession(1);
-  } else {
-    const int active = app_.activeSession.Index();
-    if (sessions[active].redrawAll) display.fullRedraw = true;
-    display.RenderSession(active);
-  }
+  display.RenderShownSessions();
   if (app_.printer.PollPrinterReady()) display.statusRefresh[0] = display.statusRefresh[1] = 1;
   UpdateStatusInputs();
   display.PaintStatusLines();
-  // A full redraw covers this repaint only: left set, the scroll painter's render
-  // at the next scroll would clear the whole client area again.
-  display.fullRedraw = false;
+  display.FinishRepaint();
   const Tick now = app_.clock.Now();
   repaintDue = DeadlineAfter(now, kRepaintPeriodMs);
   if (inputUnshown) {
@@ -214,9 +202,10 @@ void TerminalFrame::Repaint() {
   }
 }
 
-// What the indicator line shows of the ports and the printer.
+// What the indicator line shows of the ports (Hold Screen, the printer route) and the printer.
 void TerminalFrame::UpdateStatusInputs() {
   const Ports& ports = app_.ports;
+  for (int s = 0; s < 2; ++s) app_.statusInputs.held[s] = ports.Held(s);
   app_.statusInputs.printerPortSet = IsOpenDevice(ports.printerPort);
   app_.statusInputs.printerIsLpt1 =
       IsOpenDevice(ports.printerPort) && ports.printerPort == ports.deviceLpt1;

@@ -7,13 +7,54 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <utility>
 
+#include "app/AppSettings.h"
+#include "app/PasteAndCopy.h"
+#include "app/Terminal.h"
+#include "display/Display.h"
+#include "emulation/SessionCallouts.h"
+#include "hardware/BoardIo.h"
+#include "keyboard/KeyTranslation.h"
+#include "keyboard/Paste.h"
 #include "platform/Clock.h"
+#include "platform/Files.h"
 #include "platform/Window.h"
+#include "platform/devices/DeviceOpener.h"
+#include "platform/drawing/Font.h"
+#include "ports/Ports.h"
+#include "printing/Printer.h"
+#include "printing/TrafficLogs.h"
+#include "setupdialog/SetupDialog.h"
 
 namespace pxterm {
 
-class TerminalApp;
+// The parts of the terminal the frame drives: its loop steps each of them, its
+// start-up, host reset and setup make and apply them.
+struct FrameParts {
+  const AppSettings& settings;
+  Window& window;
+  Clock& clock;
+  DeviceOpener& devices;
+  RootFolder& root;
+  Terminal& terminal;
+  Session (&sessions)[2];
+  ParameterSet& parameters;
+  ActiveSession& activeSession;
+  FontLibrary& fonts;
+  BoardIo& board;
+  TrafficLogs& logs;
+  Printer& printer;
+  Ports& ports;
+  StatusInputs& statusInputs;
+  Display& display;
+  SessionCallouts& sessionCallouts;  // what the sessions are bound to
+  KeyTranslator& keys;
+  PasteQueue& paste;
+  PasteAndCopy& pasteAndCopy;
+  std::function<void()> leave;  // the way out: logs written and closed, the loop ended
+};
 
 constexpr int kStartupTimer = 1;
 constexpr int kMainTimer = 2;
@@ -37,7 +78,7 @@ constexpr char kVersionSuffix[] = ".03.23";
 
 class TerminalFrame : public WindowHandler {
  public:
-  explicit TerminalFrame(TerminalApp& app) : app_(app) {}
+  explicit TerminalFrame(FrameParts parts) : app_(std::move(parts)) {}
 
   bool WindowProc(const Message& message) override;
   void OnCreate() override;
@@ -54,6 +95,9 @@ class TerminalFrame : public WindowHandler {
   // The operator did something (a key, the mouse): a resting loop ticks at the
   // full rate again at once.
   void Stir();
+  // The exit code was typed (by a key, or in pasted text): the terminal leaves
+  // once the message that typed it is handled, its logs then complete.
+  void LeaveAfterThisMessage() { leaving_ = true; }
 
   void RunStartup();
   void ReloadSettings();
@@ -61,6 +105,7 @@ class TerminalFrame : public WindowHandler {
   void RunSetup();
 
   // Loop state.
+  bool resetPending = false;  // a host asked for a reset: the next tick runs ReloadSettings
   bool startupPending = false;
   bool glyphsLoaded = false;
   bool loadingLayoutPending = false;
@@ -71,6 +116,8 @@ class TerminalFrame : public WindowHandler {
   Tick restAfter = 0;    // quiet until this tick: the loop rests after it
   bool resting = false;  // timer 2 runs at the resting period
   char versionText[16] = {};
+  SetupMemory setupMemory;           // the setup editors' cursors, kept between openings
+  SetupDialog* openSetup = nullptr;  // the setup dialog while it is open
 
  private:
   void StartupTick();
@@ -91,7 +138,10 @@ class TerminalFrame : public WindowHandler {
   void ShowProgress(const char* text);
   void BuildVersionText();
 
-  TerminalApp& app_;
+  void LeaveIfAsked();
+
+  FrameParts app_;
+  bool leaving_ = false;
 };
 
 }  // namespace pxterm

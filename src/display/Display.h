@@ -38,8 +38,9 @@ constexpr int kBaseLines = 26;  // text lines of the base cell grid
 constexpr std::uint32_t kBlinkPeriodMs = 450;
 
 // What the indicator line shows from outside the sessions; the program keeps it
-// up to date (printer routing and readiness).
+// up to date (Hold Screen, printer routing and readiness).
 struct StatusInputs {
+  bool held[2] = {false, false};  // Hold Screen holds the session's host
   bool printerPortSet = false;  // a printer port is routed (not the none handle)
   bool printerIsLpt1 = false;   // that port is the parallel device
   bool deviceCom2Open = false;  // the second serial device is open
@@ -85,6 +86,8 @@ class Display {
   // Both sessions are shown side by side: BothSessionsShown of set 0 is 1 and the grid
   // has room for two areas (26 lines has not, so it shows one session).
   bool BothSessionsShown() const;
+  // The view of a page taller than its area one row down (delta > 0) or up.
+  void MoveView(int sessionIndex, int delta);
   // The atlas set of the current font class: 'A' (26 lines), 'B' (44) or 'C' (49).
   char AtlasLetter() const;
 
@@ -133,6 +136,11 @@ class Display {
   mutable GlyphSetCache glyphSets;
 
   // --- Renderer ---
+  // The regular repaint: the sessions on the screen (both, or the active one),
+  // whole when one of them asks for it; the status lines then drawn see the same
+  // full redraw, which FinishRepaint ends.
+  void RenderShownSessions();
+  void FinishRepaint();
   void RenderSession(int sessionIndex);
   void PaintCell(Session& s, int x0, int y0, int x1, int y1, int line, int column, int h, int w,
                  int style);
@@ -166,6 +174,13 @@ class Display {
   // shows at the even pace the pauses give it rather than as one jump.
   std::function<void()> presentHook;
 
+  // --- The view ---
+  // The first page row of each session shown in its area. The renderer keeps the
+  // cursor in view; the keys move it over a page taller than the area.
+  int viewTop[2] = {0, 0};
+  // The session was reset: its page shown from the first row again.
+  void ResetView(int sessionIndex) { viewTop[sessionIndex & 1] = 0; }
+
   // --- Loop state ---
   // Where each session's cursor was last painted: that cell is painted again at the
   // next render, which takes the cursor away when it has moved.
@@ -197,7 +212,7 @@ class Display {
   bool OnPanel(int sessionIndex) const;
   void ClampViewTop(Session& s, int sessionIndex);
   void FollowCursor(Session& s, int sessionIndex);
-  int ShownRows(const Session& s, int sessionIndex) const;
+  int ShownRows(int sessionIndex) const;
   void ClearForFullRedraw(const Session& s, int sessionIndex, int shownRows);
   void FillAroundPaintedCells(const Session& s, int sessionIndex, int shownRows, const Rect& clear,
                               Colour bg);

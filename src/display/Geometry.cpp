@@ -85,13 +85,30 @@ bool Display::OnPanel(int sessionIndex) const {
 }
 
 void Display::ClampViewTop(Session& s, int sessionIndex) {
-  int rows = s.rows < 1 ? 1 : (s.rows > kPageLines ? kPageLines : s.rows);
+  int rows = s.Rows() < 1 ? 1 : (s.Rows() > kPageLines ? kPageLines : s.Rows());
   int highest = rows - areaRows[sessionIndex];
   if (highest < 0) highest = 0;
-  const int before = s.viewTop;
-  if (s.viewTop > highest) s.viewTop = highest;
-  if (s.viewTop < 0) s.viewTop = 0;
-  if (s.viewTop != before) s.redrawAll = 1;
+  const int before = viewTop[sessionIndex];
+  if (viewTop[sessionIndex] > highest) viewTop[sessionIndex] = highest;
+  if (viewTop[sessionIndex] < 0) viewTop[sessionIndex] = 0;
+  if (viewTop[sessionIndex] != before) s.redrawAll = 1;
+}
+
+// Ctrl+Down and Ctrl+Up: the view one row down or up over a page taller than the
+// area, brought back inside the page first in case the area grew since.
+void Display::MoveView(int sessionIndex, int delta) {
+  const int k = sessionIndex & 1;
+  Session& s = *sessions_[k];
+  const int rows = areaRows[k];
+  const int highest = s.Rows() - rows > 0 ? s.Rows() - rows : 0;
+  viewTop[k] = Clamp(viewTop[k], 0, highest);
+  if (delta > 0 && viewTop[k] + rows < s.Rows()) {
+    ++viewTop[k];
+    s.redrawAll = 1;
+  } else if (delta < 0 && viewTop[k] > 0) {
+    --viewTop[k];
+    s.redrawAll = 1;
+  }
 }
 
 }  // namespace pxterm

@@ -21,6 +21,10 @@ class PaintingCallouts : public SessionCallouts {
     display->FastBlank(sessionIndex, firstRow, rowCount);
   }
   void RingBell(int) override {}
+  void ResetTerminal(int) override {}
+  void ResetView(int sessionIndex) override {
+    if (display != nullptr) display->ResetView(sessionIndex);
+  }
   bool PrinterReady(int) override { return true; }
   Display* display = nullptr;
 };

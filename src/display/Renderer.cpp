@@ -76,22 +76,24 @@ void Display::ScrollView(int n, int top, int last) {
 // background colour or underlined must be painted.
 void Display::FollowCursor(Session& s, int sessionIndex) {
   const int rowsShown = areaRows[sessionIndex];
-  const int oldTop = s.viewTop;
+  const int oldTop = viewTop[sessionIndex];
   int newTop = oldTop;
-  if (s.cursorRow >= oldTop + rowsShown) newTop = s.cursorRow - rowsShown + 1;
-  else if (s.cursorRow < oldTop) newTop = s.cursorRow;
+  if (s.Cursor().row >= oldTop + rowsShown)
+    newTop = s.Cursor().row - rowsShown + 1;
+  else if (s.Cursor().row < oldTop)
+    newTop = s.Cursor().row;
   if (newTop == oldTop || rowsShown <= 0) return;
-  const int page = s.page < 0 || s.page >= kPageCount ? 0 : s.page;
+  const int page = s.Cursor().page < 0 || s.Cursor().page >= kPageCount ? 0 : s.Cursor().page;
   const PagePosition painted = paintedCursor[sessionIndex];
   if (painted.row >= 0 && painted.row < kPageLines && painted.col >= 0 &&
       painted.col < kStoreColumns) {
     s.SetMark(page * kPageLines + painted.row, painted.col, kMarkChanged);
   }
-  s.viewTop = newTop;
+  viewTop[sessionIndex] = newTop;
   ScrollView(newTop - oldTop, areaTop[sessionIndex], areaLast[sessionIndex]);
   const int uncovered = std::abs(newTop - oldTop) < rowsShown ? std::abs(newTop - oldTop) : rowsShown;
   const int firstRow = newTop > oldTop ? newTop + rowsShown - uncovered : newTop;
-  const int cols = s.cols > kUsedColumns ? kUsedColumns : s.cols;
+  const int cols = s.Cols() > kUsedColumns ? kUsedColumns : s.Cols();
   const int defaultBackground = SchemeColours(sessionIndex).bgi;
   for (int row = firstRow; row < firstRow + uncovered; ++row) {
     if (row < 0 || row >= kPageLines) continue;
@@ -104,10 +106,11 @@ void Display::FollowCursor(Session& s, int sessionIndex) {
 
 // The area's rows that show page rows (all of them unless the view reaches past
 // the last stored row).
-int Display::ShownRows(const Session& s, int sessionIndex) const {
-  if (s.viewTop < 0 || s.viewTop >= kPageLines) return 0;
+int Display::ShownRows(int sessionIndex) const {
+  if (viewTop[sessionIndex] < 0 || viewTop[sessionIndex] >= kPageLines) return 0;
   const int rows = areaRows[sessionIndex];
-  return rows < kPageLines - s.viewTop ? (rows < 0 ? 0 : rows) : kPageLines - s.viewTop;
+  const int below = kPageLines - viewTop[sessionIndex];
+  return rows < below ? (rows < 0 ? 0 : rows) : below;
 }
 
 void Display::ClearForFullRedraw(const Session& s, int sessionIndex, int shownRows) {
@@ -130,7 +133,7 @@ void Display::ClearForFullRedraw(const Session& s, int sessionIndex, int shownRo
 // cell uncopied, and then clear is filled whole.
 void Display::FillAroundPaintedCells(const Session& s, int sessionIndex, int shownRows,
                                      const Rect& clear, Colour bg) {
-  const int cols = s.cols > kUsedColumns ? kUsedColumns : s.cols;
+  const int cols = s.Cols() > kUsedColumns ? kUsedColumns : s.Cols();
   const int top = originY + areaTop[sessionIndex] * cellHeight;
   const Rect area{originX, top, originX + cols * cellWidth, top + shownRows * cellHeight};
   if (area.Empty() || !AtlasesHoldWholeGrid()) {
@@ -146,7 +149,7 @@ void Display::FillAroundPaintedCells(const Session& s, int sessionIndex, int sho
   fillWithinClear(area.x1, area.y0, clear.x1, area.y1);    // right of it
   const int defaultBackground = SchemeColours(sessionIndex).bgi;
   for (int d = 0; d < shownRows; ++d) {
-    const int pageRow = s.viewTop + d;
+    const int pageRow = viewTop[sessionIndex] + d;
     const int y0 = area.y0 + d * cellHeight;
     int blankFrom = 0;  // the first column of the blank cells not yet filled
     for (int c = 0; c <= cols; ++c) {
@@ -183,29 +186,46 @@ bool Display::SkipOnFullRedraw(const Cell& cell, int defaultBackground) const {
 bool Display::PaintedOnFullRedraw(const Session& s, int sessionIndex, int pageRow, int column,
                                   int defaultBackground) const {
   const PagePosition painted = paintedCursor[sessionIndex];
-  if (pageRow == s.cursorRow && column == s.cursorCol) return true;
+  if (pageRow == s.Cursor().row && column == s.Cursor().col) return true;
   if (pageRow == painted.row && column == painted.col) return true;
-  const int page = s.page < 0 || s.page >= kPageCount ? 0 : s.page;
+  const int page = s.Cursor().page < 0 || s.Cursor().page >= kPageCount ? 0 : s.Cursor().page;
   return !SkipOnFullRedraw(s.CellAt(page * kPageLines + pageRow, column), defaultBackground);
 }
+
+void Display::RenderShownSessions() {
+  fullRedraw = false;
+  if (BothSessionsShown()) {
+    if (sessions_[0]->redrawAll || sessions_[1]->redrawAll) fullRedraw = true;
+    RenderSession(0);
+    RenderSession(1);
+  } else {
+    const int active = ActiveIndex();
+    if (sessions_[active]->redrawAll) fullRedraw = true;
+    RenderSession(active);
+  }
+}
+
+// A full redraw covers one repaint only: left set, the scroll painter's render at
+// the next scroll would clear the whole client area again.
+void Display::FinishRepaint() { fullRedraw = false; }
 
 void Display::RenderSession(int sessionIndex) {
   const int index = sessionIndex == 1 ? 1 : 0;
   Session& s = *sessions_[index];
   ClampViewTop(s, index);
   if (index == ActiveIndex()) FollowCursor(s, index);
-  const int shownRows = ShownRows(s, index);
+  const int shownRows = ShownRows(index);
   if (fullRedraw) ClearForFullRedraw(s, index, shownRows);
   const RowRange forced = forcedRows_[index];
   // In the blink phase of the last render a row with nothing marked and no cursor
   // would be painted as it stands (its blinking cells look as they did): it is
   // passed over without looking at its cells.
   const bool samePhase = blinkPhase == renderedBlinkPhase_[index];
-  const int page = s.page < 0 || s.page >= kPageCount ? 0 : s.page;
+  const int page = s.Cursor().page < 0 || s.Cursor().page >= kPageCount ? 0 : s.Cursor().page;
   for (int d = 0; d < shownRows; ++d) {
-    const int pageRow = s.viewTop + d;
+    const int pageRow = viewTop[index] + d;
     const bool forcedRow = pageRow >= forced.first && pageRow <= forced.last;
-    if (!fullRedraw && !forcedRow && samePhase && pageRow != s.cursorRow &&
+    if (!fullRedraw && !forcedRow && samePhase && pageRow != s.Cursor().row &&
         pageRow != paintedCursor[index].row && !s.LineChanged(page * kPageLines + pageRow)) {
       continue;
     }
@@ -213,7 +233,7 @@ void Display::RenderSession(int sessionIndex) {
   }
   forcedRows_[index] = RowRange{};
   renderedBlinkPhase_[index] = blinkPhase;
-  paintedCursor[index] = PagePosition{s.cursorRow, s.cursorCol};
+  paintedCursor[index] = PagePosition{s.Cursor().row, s.Cursor().col};
   s.redrawAll = 0;
 }
 
@@ -224,9 +244,9 @@ void Display::RenderSession(int sessionIndex) {
 // atlases in one pass. Cells of one row never draw into each other, so the order
 // in which they are painted does not change the picture.
 void Display::PaintRow(Session& s, int sessionIndex, int pageRow, int y0, bool forcedRow) {
-  const int page = s.page < 0 || s.page >= kPageCount ? 0 : s.page;
+  const int page = s.Cursor().page < 0 || s.Cursor().page >= kPageCount ? 0 : s.Cursor().page;
   const int line = page * kPageLines + pageRow;
-  const int cols = s.cols > kUsedColumns ? kUsedColumns : s.cols;
+  const int cols = s.Cols() > kUsedColumns ? kUsedColumns : s.Cols();
   const SchemeColourSet scheme = SchemeColours(sessionIndex);
   const PagePosition painted = paintedCursor[sessionIndex];
   TileSource run[kUsedColumns];
@@ -238,7 +258,7 @@ void Display::PaintRow(Session& s, int sessionIndex, int pageRow, int y0, bool f
   };
   for (int c = 0; c < cols; ++c) {
     const Cell& cell = s.CellAt(line, c);
-    const bool cursorCell = pageRow == s.cursorRow && c == s.cursorCol;
+    const bool cursorCell = pageRow == s.Cursor().row && c == s.Cursor().col;
     const bool paintedCell = pageRow == painted.row && c == painted.col;
     const bool paint = fullRedraw ? cursorCell || paintedCell || !SkipOnFullRedraw(cell, scheme.bgi)
                                   : cursorCell || paintedCell || forcedRow ||
@@ -272,22 +292,22 @@ void Display::PaintCellAs(Session& s, int x0, int y0, int x1, int y1, int line, 
   if (line < 0 || line >= kStoreLines || column < 0 || column >= kStoreColumns) return;
   const Cell& cell = s.CellAt(line, column);
   const CellAttributes& a = cell.attributes;
-  const SchemeColourSet scheme = SchemeColours(s.sessionIndex);
+  const SchemeColourSet scheme = SchemeColours(s.SessionIndex());
   const int fgi = CellForeground(a, scheme.fgi);
   const int bgi = CellBackground(a, scheme.bgi);
   SchemeColourSet c{ColourOf(fgi), ColourOf(bgi), fgi, bgi};
 
   const bool statusLine = line == kStatusLine;
-  const int pageRow = line - s.page * kPageLines;
+  const int pageRow = line - s.Cursor().page * kPageLines;
   const int cursorVisible = ActiveValue(Param::CursorVisible);
   const int cursorStyle = ActiveValue(Param::CursorStyle);
-  const PagePosition painted = paintedCursor[s.sessionIndex == 1 ? 1 : 0];
+  const PagePosition painted = paintedCursor[s.SessionIndex() == 1 ? 1 : 0];
   if (!statusLine && pageRow == painted.row && column == painted.col && cursorVisible == 1 &&
       cursorStyle >= 2) {
     window.DrawLine(x0, y1, x1, y1, scheme.bg);  // takes away an underline cursor
   }
-  const bool cursorCell = allowCursor && !statusLine && pageRow == s.cursorRow &&
-                          column == s.cursorCol && s.sessionIndex == ActiveIndex();
+  const bool cursorCell = allowCursor && !statusLine && pageRow == s.Cursor().row &&
+                          column == s.Cursor().col && s.SessionIndex() == ActiveIndex();
   bool block = false;
   if (cursorCell && cursorVisible == 1) {
     if (cursorStyle >= 2) {

@@ -98,11 +98,11 @@ int ScreenSelection::Rects(Rect* out) const {
 void ScreenSelection::AppendRowText(std::string& text, int row, int firstColumn,
                                     int lastColumn) const {
   const Session& s = sessions_[session_];
-  const int pageRow = s.viewTop + row - display_.areaTop[session_];
+  const int pageRow = display_.viewTop[session_] + row - display_.areaTop[session_];
   const std::size_t start = text.size();
-  const int page = std::clamp(s.page, 0, kPageCount - 1);
-  if (pageRow >= 0 && pageRow < std::min(s.rows, kPageLines)) {
-    const int cols = std::min(s.cols, kUsedColumns);
+  const int page = std::clamp(s.Cursor().page, 0, kPageCount - 1);
+  if (pageRow >= 0 && pageRow < std::min(s.Rows(), kPageLines)) {
+    const int cols = std::min(s.Cols(), kUsedColumns);
     for (int column = firstColumn; column <= lastColumn && column < cols; ++column) {
       AppendShown(text, s.CellAt(page * kPageLines + pageRow, column));
     }

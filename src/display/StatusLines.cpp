@@ -21,10 +21,15 @@ constexpr int kTitleMax = 80;
 }  // namespace
 
 void FormatPositionText(const Session& s, char (&out)[kPositionTextLength + 1]) {
-  const int page = s.page < 0 || s.page >= kPageCount ? 0 : s.page;
+  const CursorState& cursor = s.Cursor();
+  const int page = cursor.page < 0 || cursor.page >= kPageCount ? 0 : cursor.page;
+  const int row = s.Modes().originMode ? cursor.row - s.Margins().top[page] + 1 : cursor.row + 1;
+  FormatPositionText(page, row, cursor.col + 1, out);
+}
+
+void FormatPositionText(int page, int row, int column, char (&out)[kPositionTextLength + 1]) {
+  if (page < 0 || page >= kPageCount) page = 0;
   const char pageChar = page == 0 ? ' ' : static_cast<char>('1' + page);
-  const int row = s.originMode ? s.cursorRow - s.topMargin[page] + 1 : s.cursorRow + 1;
-  const int column = s.cursorCol + 1;
   char rowText[16];
   char columnText[16];
   std::snprintf(rowText, sizeof rowText, row >= 0 && row <= 9 ? " %i" : "%i", row);
@@ -46,16 +51,18 @@ void FormatRouteText(const Session& s, const StatusInputs& inputs, int sessionIn
   const char* format;
   if (inputs.printerPortSet) {
     if (!inputs.printerReady) format = "PRNT:NONE  %s";
-    else if (s.printerControllerOn) format = "PRNT:CTRL  %s";
+    else if (s.Modes().printerControllerOn)
+      format = "PRNT:CTRL  %s";
     else if (inputs.printerIsLpt1) format = "PRNT:PARA  %s";
     else format = "PRNT:SER   %s";
   } else if (inputs.deviceCom2Open) {
     format = "PRNT:NONE  %s";
   } else {
-    format = s.printerControllerOn ? "PRNT:CTRL  %s" : "PRNT:AUX   %s";
+    format = s.Modes().printerControllerOn ? "PRNT:CTRL  %s" : "PRNT:AUX   %s";
   }
   char sessionText[8];
-  if (s.held) std::snprintf(sessionText, sizeof sessionText, "HOLD");
+  if (inputs.held[sessionIndex & 1])
+    std::snprintf(sessionText, sizeof sessionText, "HOLD");
   else std::snprintf(sessionText, sizeof sessionText, "SES%i", sessionIndex == 1 ? 2 : 1);
   std::snprintf(out, sizeof out, format, sessionText);
 }
@@ -110,8 +117,8 @@ void Display::DrawCells(const char* text, int row, int column, Colour fg, Colour
 
 void Display::PaintIndicatorLine(int sessionIndex, const SchemeColourSet& colours) {
   const Session& s = *sessions_[sessionIndex];
-  if (s.cursorRow == indicatorRow[sessionIndex] && s.cursorCol == indicatorCol[sessionIndex] &&
-      !statusRefresh[sessionIndex]) {
+  if (s.Cursor().row == indicatorRow[sessionIndex] &&
+      s.Cursor().col == indicatorCol[sessionIndex] && !statusRefresh[sessionIndex]) {
     return;
   }
   const int row = areaTop[sessionIndex] - 1;
@@ -119,8 +126,8 @@ void Display::PaintIndicatorLine(int sessionIndex, const SchemeColourSet& colour
   char position[kPositionTextLength + 1];
   FormatPositionText(s, position);
   char (&shown)[kPositionTextLength + 1] = indicatorPosition[sessionIndex];
-  indicatorRow[sessionIndex] = s.cursorRow;
-  indicatorCol[sessionIndex] = s.cursorCol;
+  indicatorRow[sessionIndex] = s.Cursor().row;
+  indicatorCol[sessionIndex] = s.Cursor().col;
   if (!statusRefresh[sessionIndex]) {
     // Only the characters that changed, and the rule under them.
     for (int i = 0; i < kPositionTextLength; ++i) {
@@ -156,7 +163,7 @@ void Display::PaintHostStatusLine(int sessionIndex) {
   Session& s = *sessions_[sessionIndex];
   const int row = areaLast[sessionIndex] + 1;
   const int y0 = originY + row * cellHeight;
-  const int cols = s.cols > kUsedColumns ? kUsedColumns : s.cols;
+  const int cols = s.Cols() > kUsedColumns ? kUsedColumns : s.Cols();
   const int defaultBackground = SchemeColours(sessionIndex).bgi;
   for (int c = 0; c < cols; ++c) {
     const Cell& cell = s.CellAt(kStatusLine, c);
@@ -177,8 +184,8 @@ void Display::PaintStatusLines() {
   for (int index = first; index <= last; ++index) {
     const Session& s = *sessions_[index];
     const SchemeColourSet colours = SchemeColours(index);
-    if (s.printerControllerOn != indicatorController[index]) {
-      indicatorController[index] = s.printerControllerOn;
+    if (s.Modes().printerControllerOn != indicatorController[index]) {
+      indicatorController[index] = s.Modes().printerControllerOn;
       statusRefresh[index] = 1;
     }
     SelectStatusFont(fontClass, 0);

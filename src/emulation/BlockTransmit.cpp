@@ -16,20 +16,22 @@ constexpr char kCarriageReturn = 0x0D;
 
 }  // namespace
 
+void Session::RequestTransmission() { modes_.transmitRequested = 1; }
+
 void Session::StartSelectedArea() {  // SSA
-  selectStartRow = cursorRow;
-  selectStartCol = cursorCol;
+  marks_.selectStartRow = cursor_.row;
+  marks_.selectStartCol = cursor_.col;
 }
 
 // ESA marks from the start position to the end of the cursor's row; marks are only
 // ever added, so several areas add up.
 void Session::EndSelectedArea() {
-  if (rows <= 0) return;
-  const int firstRow = Clamp(selectStartRow, 0, rows - 1);
-  const int lastRow = Clamp(cursorRow, 0, rows - 1);
+  if (rows_ <= 0) return;
+  const int firstRow = Clamp(marks_.selectStartRow, 0, rows_ - 1);
+  const int lastRow = Clamp(cursor_.row, 0, rows_ - 1);
   for (int row = firstRow; row <= lastRow; ++row) {
-    const int fromColumn = row == firstRow ? Clamp(selectStartCol, 0, cols) : 0;
-    for (int column = fromColumn; column < cols; ++column) {
+    const int fromColumn = row == firstRow ? Clamp(marks_.selectStartCol, 0, cols_) : 0;
+    for (int column = fromColumn; column < cols_; ++column) {
       store_.SetSelected(PageLine(row), column, 1);
     }
   }
@@ -39,14 +41,14 @@ void Session::EndSelectedArea() {
 // mode; otherwise it asks for the character under the cursor (on the page, even
 // while the status line is active).
 void Session::TransmitCursorCharacter() {
-  if (TransmitsBlockOnRequest(ParamValue(Param::CommMode)) && transmitRequested) {
+  if (TransmitsBlockOnRequest(ParamValue(Param::CommMode)) && modes_.transmitRequested) {
     TransmitBlock();
-    transmitRequested = 0;
+    modes_.transmitRequested = 0;
     return;
   }
-  if (rows <= 0) return;
-  const int row = Clamp(cursorRow, 0, rows - 1);
-  const int column = Clamp(cursorCol, 0, cols - 1);
+  if (rows_ <= 0) return;
+  const int row = Clamp(cursor_.row, 0, rows_ - 1);
+  const int column = Clamp(cursor_.col, 0, cols_ - 1);
   std::uint8_t c = CellAt(PageLine(row), column).character;
   if (c < 0x20) c = ' ';
   const char byte = static_cast<char>(c);
@@ -64,15 +66,15 @@ void Session::WriteTransmitTerminator() {
 }
 
 void Session::SendUnlogged(const char* bytes, int length) {
-  if (callouts != nullptr && length > 0) callouts->WriteToPort(sessionIndex, bytes, length);
+  if (callouts_ != nullptr && length > 0) callouts_->WriteToPort(index_, bytes, length);
 }
 
 // Whether a cell's own character goes out under the transfer modes; otherwise a
 // space stands in for it.
 bool Session::TransfersCell(int line, int column) const {
   const bool unprotected = CellAt(line, column).attributes.protected_ == 0;
-  if (selectedAreaTransfer) return guardedAreaTransfer || unprotected;
-  return SelectedAt(line, column) != 0 && (guardedAreaTransfer || unprotected);
+  if (modes_.selectedAreaTransfer) return modes_.guardedAreaTransfer || unprotected;
+  return SelectedAt(line, column) != 0 && (modes_.guardedAreaTransfer || unprotected);
 }
 
 // Writes columns fromColumn..toColumn-1 of one storage line, then CR. Characters not
@@ -86,7 +88,8 @@ void Session::TransmitLine(int line, int fromColumn, int toColumn, bool blockRul
     const Cell& cell = CellAt(line, column);
     bool send;
     if (blockRules) send = TransfersCell(line, column);
-    else send = guardedAreaTransfer || cell.attributes.protected_ == 0;
+    else
+      send = modes_.guardedAreaTransfer || cell.attributes.protected_ == 0;
     char c = send ? static_cast<char>(cell.character) : ' ';
     if (static_cast<std::uint8_t>(c) < 0x20) c = ' ';
     text[length++] = c;
@@ -99,41 +102,44 @@ void Session::TransmitLine(int line, int fromColumn, int toColumn, bool blockRul
 // Chooses what a block transmission covers. Returns false when nothing at all is to
 // be sent (the cursor outside the scrolling region).
 bool Session::ChooseBlockRange(BlockRange& range) const {
-  const int top = topMargin[page];
-  const int bottom = bottomMargin[page];
-  if (lineTransmit) {
-    range = {cursorRow, 0, cursorRow, cols};
+  const int top = margins_.top[cursor_.page];
+  const int bottom = margins_.bottom[cursor_.page];
+  if (modes_.lineTransmit) {
+    range = {cursor_.row, 0, cursor_.row, cols_};
   } else {
-    if (cursorRow < top || cursorRow > bottom) return false;
+    if (cursor_.row < top || cursor_.row > bottom) return false;
     const bool fromLastPosition =
         ParamValue(Param::TransferTermination) != 0 && ParamValue(Param::DecMode53) == 1;
     if (fromLastPosition) {
-      const int lastRow = Clamp(lastTransmitRow, 0, rows - 1);
-      const int lastCol = Clamp(lastTransmitCol, 0, cols - 1);
-      const bool cursorBefore = cursorRow < lastRow || (cursorRow == lastRow && cursorCol < lastCol);
-      if (cursorBefore) range = {top, 0, cursorRow, cursorCol + 1};
-      else range = {lastRow, lastCol, cursorRow, cursorCol + 1};
+      const int lastRow = Clamp(marks_.lastTransmitRow, 0, rows_ - 1);
+      const int lastCol = Clamp(marks_.lastTransmitCol, 0, cols_ - 1);
+      const bool cursorBefore =
+          cursor_.row < lastRow || (cursor_.row == lastRow && cursor_.col < lastCol);
+      if (cursorBefore)
+        range = {top, 0, cursor_.row, cursor_.col + 1};
+      else
+        range = {lastRow, lastCol, cursor_.row, cursor_.col + 1};
     } else {
-      range = {top, 0, bottom, cols};
+      range = {top, 0, bottom, cols_};
     }
   }
-  if (!selectedAreaTransfer && !multipleAreaTransfer) {
-    range.firstRow = cursorRow;
-    range.lastRow = cursorRow;
+  if (!modes_.selectedAreaTransfer && !modes_.multipleAreaTransfer) {
+    range.firstRow = cursor_.row;
+    range.lastRow = cursor_.row;
   }
   return true;
 }
 
 void Session::TransmitBlock() {
-  if (rows <= 0 || cursorRow < 0 || cursorRow >= rows) return;
+  if (rows_ <= 0 || cursor_.row < 0 || cursor_.row >= rows_) return;
   BlockRange range;
   if (!ChooseBlockRange(range)) return;
-  lastTransmitRow = cursorRow;
-  lastTransmitCol = cursorCol;
-  const bool trim = trimTransmit || range.startCol != 0;
+  marks_.lastTransmitRow = cursor_.row;
+  marks_.lastTransmitCol = cursor_.col;
+  const bool trim = modes_.trimTransmit || range.startCol != 0;
   for (int row = range.firstRow; row <= range.lastRow; ++row) {
     const int fromColumn = row == range.firstRow ? range.startCol : 0;
-    const int toColumn = row == range.lastRow ? range.endCol : cols;
+    const int toColumn = row == range.lastRow ? range.endCol : cols_;
     TransmitLine(PageLine(row), fromColumn, toColumn, true, trim);
   }
   WriteTransmitTerminator();
@@ -143,22 +149,22 @@ void Session::TransmitBlock() {
 // the page or scrolling region; with transfer termination set (TransferTermination 0)
 // the transmission ends at the cursor, which must lie in the range.
 void Session::TransmitLines(bool cursorLineOnly) {
-  if (rows <= 0) return;
-  int firstRow = cursorRow;
-  int lastRow = cursorRow;
+  if (rows_ <= 0) return;
+  int firstRow = cursor_.row;
+  int lastRow = cursor_.row;
   if (!cursorLineOnly) {
-    firstRow = fullPageTransmit ? 0 : topMargin[page];
-    lastRow = fullPageTransmit ? rows - 1 : bottomMargin[page];
+    firstRow = modes_.fullPageTransmit ? 0 : margins_.top[cursor_.page];
+    lastRow = modes_.fullPageTransmit ? rows_ - 1 : margins_.bottom[cursor_.page];
   }
-  int lastColumnEnd = cols;
+  int lastColumnEnd = cols_;
   if (ParamValue(Param::TransferTermination) == 0) {
-    if (cursorRow < firstRow || cursorRow > lastRow) return;
-    lastRow = cursorRow;
-    lastColumnEnd = Clamp(cursorCol + 1, 0, cols);
+    if (cursor_.row < firstRow || cursor_.row > lastRow) return;
+    lastRow = cursor_.row;
+    lastColumnEnd = Clamp(cursor_.col + 1, 0, cols_);
   }
   for (int row = firstRow; row <= lastRow; ++row) {
     const int line = cursorLineOnly ? ActiveLine() : PageLine(row);
-    TransmitLine(line, 0, row == lastRow ? lastColumnEnd : cols, false, true);
+    TransmitLine(line, 0, row == lastRow ? lastColumnEnd : cols_, false, true);
   }
   WriteTransmitTerminator();
 }

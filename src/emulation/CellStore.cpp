@@ -16,7 +16,7 @@ static_assert(sizeof(CellAttributes) == 8, "eight one-byte fields, no padding");
 static_assert(kStoreLines <= 65536, "row numbers fit the row table");
 
 // A line's worth of blank cells, copied where cells are cleared.
-struct BlankRow {
+struct alignas(64) BlankRow {
   Cell cells[kStoreColumns];
   BlankRow() {
     for (Cell& cell : cells) cell = Cell{' ', kSetNormal, CellAttributes{}};

@@ -38,6 +38,12 @@ struct CellAttributes {
   std::uint8_t foreground = 0;  // 0 or the SGR code 30..37 that set it
   std::uint8_t background = 0;  // 0 or the SGR code 40..47
   std::uint8_t protected_ = 0;  // DECSCA
+  bool operator==(const CellAttributes& o) const {
+    return underline == o.underline && reverse == o.reverse && bold == o.bold && blink == o.blink &&
+           invisible == o.invisible && foreground == o.foreground && background == o.background &&
+           protected_ == o.protected_;
+  }
+  bool operator!=(const CellAttributes& o) const { return !(*this == o); }
 };
 
 // What a cell shows. A cell never written (the status line until the host writes
@@ -118,7 +124,9 @@ class CellStore {
 
  private:
   // A row's cells with their repaint marks: one address for both on the byte path.
-  struct Row {
+  // Every row starts on a cache line, so that clearing and moving cells costs the
+  // same on every row, wherever the store lies in its session.
+  struct alignas(64) Row {
     Cell cells[kStoreColumns];
     std::uint8_t marks[kStoreColumns];
   };

@@ -1,6 +1,7 @@
-// The control-sequence states of the parser (everything after CSI) and the
-// dispatch of each final byte to its named operation. Every final returns the
-// parser to the ground state; unlisted bytes abandon the sequence.
+// The finals of control sequences: the dispatch of each final byte to its named
+// operation, and the states after an intermediate byte that wait for one final.
+// Every final returns the parser to the ground state; unlisted bytes abandon the
+// sequence.
 #include "emulation/ParserBytes.h"
 #include "emulation/Session.h"
 
@@ -13,100 +14,13 @@ int CountOf(int n) { return n < 1 ? 1 : n; }
 
 }  // namespace
 
-void Session::OnCsiEntry(std::uint8_t byte) {
-  if (IsDigit(byte)) {
-    StartFirstParameter(byte);
-    return;
-  }
-  switch (byte) {
-    case ';':
-      number1 = 0;
-      digitCount1 = 1;
-      paramListCount = 1;
-      parserState = ParserState::CsiSemicolon;
-      return;
-    case '?': parserState = ParserState::CsiPrivate; return;
-    case '>': parserState = ParserState::CsiGreater; return;
-    case '!': parserState = ParserState::CsiBang; return;
-    case '&': parserState = ParserState::CsiAmpersand; return;
-    case '$':
-      // The parameter reads as 0.
-      number1 = 0;
-      digitCount1 = 1;
-      parserState = ParserState::CsiDollar;
-      return;
-    case ' ': parserState = ParserState::CsiSpace; return;
-    case kEsc: parserState = ParserState::Escape; return;
-    default: RunCsi(byte, false); return;
-  }
-}
-
-void Session::OnCsiParam(std::uint8_t byte) {
-  if (IsDigit(byte)) {
-    AppendDigit(number1, digitCount1, byte);
-    return;
-  }
-  switch (byte) {
-    case ';': EndFirstParameter(); return;
-    case ' ': parserState = ParserState::CsiSpace; return;
-    case '"': parserState = ParserState::CsiQuote; return;
-    case '$': parserState = ParserState::CsiDollar; return;
-    case kEsc: parserState = ParserState::Escape; return;
-    default: RunCsi(byte, true); return;
-  }
-}
-
-void Session::OnCsiSemicolon(std::uint8_t byte) {
-  if (IsDigit(byte)) {
-    StartNextParameter(byte);
-    return;
-  }
-  // A second ';' directly after the first abandons the sequence.
-  parserState = byte == kEsc ? ParserState::Escape : ParserState::Ground;
-  if (byte != kEsc && byte != ';') DispatchCsiTwoValues(byte, false);
-}
-
-void Session::OnCsiParam2(std::uint8_t byte) {
-  if (IsDigit(byte)) {
-    AppendDigit(number2, digitCount2, byte);
-    return;
-  }
-  switch (byte) {
-    case ';': EndListParameter(); return;
-    case '"': parserState = ParserState::CsiQuote; return;
-    case kEsc: parserState = ParserState::Escape; return;
-    default: RunCsiWithList(byte); return;
-  }
-}
-
-void Session::OnCsiPrivate(std::uint8_t byte) {
-  if (IsDigit(byte)) {
-    AppendDigit(number1, digitCount1, byte);
-    return;
-  }
-  parserState = ParserState::Ground;
-  const int n = FirstParameter();
-  switch (byte) {
-    case '$': parserState = ParserState::CsiPrivateDollar; break;
-    case 'J': SelectiveEraseInDisplay(n); break;  // DECSED
-    case 'K': SelectiveEraseInLine(n); break;     // DECSEL
-    case 'W': if (n == 5) SetTabsEvery8(); break; // DECST8C
-    case 'h': SetDecMode(n, true); break;         // DECSET
-    case 'l': SetDecMode(n, false); break;        // DECRST
-    case 'i': PrivateMediaCopy(n); break;         // MC, DEC form
-    case 'n': PrivateDeviceStatusReport(n); break;  // DSR, DEC form
-    case kEsc: parserState = ParserState::Escape; break;
-    default: break;
-  }
-}
-
 // The values of the list in order: the first parameter, those ended by ';' (a
 // sequence reaches its final with at most 16 of them), and the digits since the
 // last ';'.
 void Session::SelectRenditionList() {
-  SelectGraphicRendition(number1);
-  for (int i = 1; i < paramListCount; ++i) SelectGraphicRendition(paramList[i]);
-  SelectGraphicRendition(number2);
+  SelectGraphicRendition(parser_.number1);
+  for (int i = 1; i < parser_.paramListCount; ++i) SelectGraphicRendition(parser_.paramList[i]);
+  SelectGraphicRendition(parser_.number2);
 }
 
 // Every final of a plain control sequence with no parameter or with one, n (0 when
@@ -123,7 +37,12 @@ void Session::DispatchCsi(std::uint8_t final, bool withParameter) {
     case 'D': CursorBackward(CountOf(n)); break;               // CUB
     case 'E': CursorNextLine(CountOf(n)); break;               // CNL
     case 'F': CursorPrecedingLine(CountOf(n)); break;          // CPL
-    case 'G': if (none) cursorCol = 0; else CursorColumn(n); break;  // CHA
+    case 'G':
+      if (none)
+        cursor_.col = 0;
+      else
+        CursorColumn(n);
+      break;                                                   // CHA
     case '`': if (!none) CursorColumn(n); break;               // HPA
     case 'H': case 'f': if (none) CursorHome(); else CursorPosition(n); break;  // CUP, HVP
     case 'I': HorizontalTab(CountOf(n)); break;                // CHT
@@ -134,7 +53,7 @@ void Session::DispatchCsi(std::uint8_t final, bool withParameter) {
     case 'P': DeleteChars(CountOf(n)); break;                  // DCH
     case 'U':                                                  // NP; only CSI U homes
       MovePage(CountOf(n));
-      if (none) cursorRow = cursorCol = 0;
+      if (none) cursor_.row = cursor_.col = 0;
       break;
     case 'V': MovePage(-CountOf(n)); break;                    // PP
     case 'W': TabControl(n); break;                            // CTC
@@ -163,7 +82,7 @@ void Session::DispatchCsi(std::uint8_t final, bool withParameter) {
 // whole page). Every other final abandons such a sequence.
 void Session::DispatchCsiTwoValues(std::uint8_t final, bool list) {
   const int first = FirstParameter();
-  const int last = list ? number2 : 0;  // the digits since the last ';' (empty reads 0)
+  const int last = list ? parser_.number2 : 0;  // the digits since the last ';' (empty reads 0)
   switch (final) {
     case 'H': case 'f':                                        // CUP, HVP
       if (list) CursorPosition(first, last);
@@ -185,16 +104,16 @@ void Session::DispatchCsiTwoValues(std::uint8_t final, bool list) {
 // sequence and is dropped.
 
 void Session::OnCsiQuote(std::uint8_t byte) {
-  parserState = ParserState::Ground;
+  parser_.state = ParserState::Ground;
   const int first = FirstParameter();
   // After two or more parameters the last one is the second value.
-  const int last = paramListCount > 0 ? number2 : 0;
+  const int last = parser_.paramListCount > 0 ? parser_.number2 : 0;
   if (byte == 'q') SelectCharacterAttribute(first);     // DECSCA
   else if (byte == 'p') SetConformanceLevel(first, last);  // DECSCL
 }
 
 void Session::OnCsiDollar(std::uint8_t byte) {
-  parserState = ParserState::Ground;
+  parser_.state = ParserState::Ground;
   const int n = FirstParameter();
   switch (byte) {
     case 'p': ReportAnsiMode(n); break;            // DECRQM
@@ -207,23 +126,24 @@ void Session::OnCsiDollar(std::uint8_t byte) {
 }
 
 void Session::OnCsiGreater(std::uint8_t byte) {
-  parserState = ParserState::Ground;
-  if (byte == '0') parserState = ParserState::CsiGreater;
+  parser_.state = ParserState::Ground;
+  if (byte == '0')
+    parser_.state = ParserState::CsiGreater;
   else if (byte == 'c') SendSecondaryDeviceAttributes();  // DA2
 }
 
 void Session::OnCsiPrivateDollar(std::uint8_t byte) {
-  parserState = ParserState::Ground;
+  parser_.state = ParserState::Ground;
   if (byte == 'p') ReportDecMode(FirstParameter());  // DECRQM, DEC form
 }
 
 void Session::OnCsiBang(std::uint8_t byte) {
-  parserState = ParserState::Ground;
+  parser_.state = ParserState::Ground;
   if (byte == 'p') SoftReset();  // DECSTR
 }
 
 void Session::OnCsiSpace(std::uint8_t byte) {
-  parserState = ParserState::Ground;
+  parser_.state = ParserState::Ground;
   const int n = FirstParameter();
   switch (byte) {
     case 'P': PagePositionAbsolute(n); break;  // PPA
@@ -234,7 +154,7 @@ void Session::OnCsiSpace(std::uint8_t byte) {
 }
 
 void Session::OnCsiAmpersand(std::uint8_t byte) {
-  parserState = ParserState::Ground;
+  parser_.state = ParserState::Ground;
   if (byte == 'u') UserPreferredSetReport();  // DECRQUPSS
 }
 

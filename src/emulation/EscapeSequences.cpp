@@ -8,23 +8,23 @@ namespace pxterm {
 // Saves the position and rendition; not the page, the protection, the
 // character sets, the origin mode or the wrap state.
 void Session::SaveCursor() {
-  savedCursor = SavedCursor{cursorRow, cursorCol, rendition};
-  savedCursor.rendition.protected_ = 0;
+  savedCursor_ = SavedCursor{cursor_.row, cursor_.col, rendition_};
+  savedCursor_.rendition.protected_ = 0;
 }
 
 // The protection in force stays.
 void Session::RestoreCursor() {
   // The page may have shrunk since the save.
-  MoveCursorTo(savedCursor.row, savedCursor.col);
-  const std::uint8_t protection = rendition.protected_;
-  rendition = savedCursor.rendition;
-  rendition.protected_ = protection;
+  MoveCursorTo(savedCursor_.row, savedCursor_.col);
+  const std::uint8_t protection = rendition_.protected_;
+  rendition_ = savedCursor_.rendition;
+  rendition_.protected_ = protection;
 }
 
 void Session::ScreenAlignment() {
-  for (int row = 0; row < rows; ++row) {
+  for (int row = 0; row < rows_; ++row) {
     const int line = PageLine(row);
-    for (int column = 0; column < cols; ++column) {
+    for (int column = 0; column < cols_; ++column) {
       ClearCell(line, column);
       CellAt(line, column).character = 'E';
     }
@@ -34,18 +34,18 @@ void Session::ScreenAlignment() {
 void Session::LineFeed() {
   if (ParamValue(Param::PrinterMode) == kPrinterAutoPrint) {
     const int line = ActiveLine();
-    callouts->PrintRows(sessionIndex, line, line);  // auto print
+    callouts_->PrintRows(index_, line, line);  // auto print
   }
   Index(true);
-  if (lineFeedNewLine) cursorCol = 0;
+  if (modes_.lineFeedNewLine) cursor_.col = 0;
 }
 
 void Session::CarriageReturn() {
-  cursorCol = 0;
+  cursor_.col = 0;
   if (ParamValue(Param::AutoLineFeed) == 1) {
     if (ParamValue(Param::PrinterMode) == kPrinterAutoPrint) {
       const int line = ActiveLine();
-      callouts->PrintRows(sessionIndex, line, line);
+      callouts_->PrintRows(index_, line, line);
     }
     Index(true);
   }

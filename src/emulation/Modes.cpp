@@ -15,22 +15,22 @@ int Flag(bool set) { return set ? 1 : 0; }
 void Session::SetAnsiMode(int mode, bool set) {  // SM, RM
   const std::uint8_t value = static_cast<std::uint8_t>(Flag(set));
   switch (mode) {
-    case 1: guardedAreaTransfer = value; break;   // GATM
-    case 2: keyboardLocked = value; break;        // KAM
-    case 4: insertMode = value; break;            // IRM
-    case 6: erasureMode = value; break;           // ERM
+    case 1: modes_.guardedAreaTransfer = value; break;  // GATM
+    case 2: modes_.keyboardLocked = value; break;       // KAM
+    case 4: modes_.insertMode = value; break;           // IRM
+    case 6: modes_.erasureMode = value; break;          // ERM
     case 12:                                      // SRM: the echo, in character mode only
       if (IsCharacterMode(ParamValue(Param::CommMode)))
         SetParamValue(Param::CommMode, set ? kCommCharacter : kCommCharacterEcho);
       break;
-    case 15: multipleAreaTransfer = value; break;  // MATM
+    case 15: modes_.multipleAreaTransfer = value; break;                     // MATM
     case 16: SetParamValue(Param::TransferTermination, set ? 0 : 1); break;  // TTM
-    case 17: selectedAreaTransfer = value; break;  // SATM
+    case 17: modes_.selectedAreaTransfer = value; break;                     // SATM
     case 20:                                       // LNM: the emulator's and the keyboard's
-      lineFeedNewLine = value;
+      modes_.lineFeedNewLine = value;
       SetParamValue(Param::NewLineMode, value);
       break;
-    case 38: fullPageTransmit = value; break;
+    case 38: modes_.fullPageTransmit = value; break;
     case 49: SetParamValue(Param::DestructiveDelete, value); break;
     default: break;
   }
@@ -68,10 +68,10 @@ void Session::SetDecMode(int mode, bool set) {  // DECSET, DECRST
       break;
     case 6: SetOriginMode(set); break;  // DECOM
     case 10: SetBlockMode(set); break;
-    case 11: lineTransmit = value; break;
-    case 13: trimTransmit = value; break;
-    case 14: transmitOnKey = value; break;
-    case 16: privateMode16 = value; break;
+    case 11: modes_.lineTransmit = value; break;
+    case 13: modes_.trimTransmit = value; break;
+    case 14: modes_.transmitOnKey = value; break;
+    case 16: modes_.privateMode16 = value; break;
     case 36:
     case 67: SetParamValue(Param::BackspaceCode, set ? 0 : 1); break;  // DECBKM
     case 101:  // conceals the answerback in setup; the host cannot reveal it again
@@ -84,23 +84,23 @@ void Session::SetDecMode(int mode, bool set) {  // DECSET, DECRST
 // DECOM set keeps the column and brings the row inside the margins; reset homes the
 // cursor to the page's first cell.
 void Session::SetOriginMode(bool set) {
-  originMode = static_cast<std::uint8_t>(Flag(set));
+  modes_.originMode = static_cast<std::uint8_t>(Flag(set));
   if (!set) {
-    cursorRow = 0;
-    cursorCol = 0;
+    cursor_.row = 0;
+    cursor_.col = 0;
     return;
   }
-  const int top = topMargin[page];
-  const int bottom = bottomMargin[page];
-  if (cursorRow < top) cursorRow = top;
-  if (cursorRow > bottom) cursorRow = bottom;
+  const int top = margins_.top[cursor_.page];
+  const int bottom = margins_.bottom[cursor_.page];
+  if (cursor_.row < top) cursor_.row = top;
+  if (cursor_.row > bottom) cursor_.row = bottom;
 }
 
 void Session::SetBlockMode(bool set) {
   const int comm = ParamValue(Param::CommMode);
   if (set) {
-    lastTransmitRow = 0;
-    lastTransmitCol = 0;
+    marks_.lastTransmitRow = 0;
+    marks_.lastTransmitCol = 0;
     if (IsCharacterMode(comm)) SetParamValue(Param::CommMode, comm + kCommBlockStep);
   } else if (IsBlockMode(comm)) {
     SetParamValue(Param::CommMode, comm - kCommBlockStep);
@@ -132,13 +132,14 @@ void Session::SetConformanceLevel(int level, int controls) {
 }
 
 void Session::PrintPage() {
-  if (callouts == nullptr || rows <= 0) return;
-  callouts->PrintRows(sessionIndex, PageLine(0), PageLine(rows - 1));
+  if (callouts_ == nullptr || rows_ <= 0) return;
+  callouts_->PrintRows(index_, PageLine(0), PageLine(rows_ - 1));
 }
 
 void Session::PrintScrollingRegion() {
-  if (callouts == nullptr || rows <= 0) return;
-  callouts->PrintRows(sessionIndex, PageLine(topMargin[page]), PageLine(bottomMargin[page]));
+  if (callouts_ == nullptr || rows_ <= 0) return;
+  callouts_->PrintRows(index_, PageLine(margins_.top[cursor_.page]),
+                       PageLine(margins_.bottom[cursor_.page]));
 }
 
 // Printer controller mode only sets the flag here: while it is on, the receive
@@ -146,8 +147,36 @@ void Session::PrintScrollingRegion() {
 // them for the sequence that ends it.
 void Session::SetPrinterController(bool on) {
   SetParamValue(Param::PrinterMode, on ? kPrinterController : kPrinterNormal);
-  printerControllerOn = static_cast<std::uint8_t>(Flag(on));
+  modes_.printerControllerOn = static_cast<std::uint8_t>(Flag(on));
+  if (on) stop_ = StopReason::PrinterController;
 }
+
+void Session::FollowPrinterMode() {
+  modes_.printerControllerOn =
+      static_cast<std::uint8_t>(Flag(ParamValue(Param::PrinterMode) == kPrinterController));
+}
+
+// The rows in view end at the area's last row or the page's, whichever comes first.
+void Session::PrintScreen(int viewTop, int viewRows) {
+  if (!IsBound()) return;
+  const int p = Clamp(cursor_.page, 0, kPageCount - 1);
+  int first;
+  int last;
+  if (ParamValue(Param::PrintExtent) == 0) {
+    first = margins_.top[p];
+    last = margins_.bottom[p];
+  } else {
+    const int end = viewTop + viewRows;
+    first = viewTop;
+    last = (end < rows_ ? end : rows_) - 1;
+  }
+  first = Clamp(first, 0, kPageLines - 1);
+  last = Clamp(last, 0, kPageLines - 1);
+  if (last < first) return;
+  callouts_->PrintRows(index_, p * kPageLines + first, p * kPageLines + last);
+}
+
+void Session::ToggleInsertMode() { modes_.insertMode = modes_.insertMode ? 0 : 1; }
 
 void Session::MediaCopy(int n) {  // MC
   switch (n) {
@@ -168,13 +197,13 @@ void Session::PrivateMediaCopy(int n) {  // MC, DEC form
     case 0: MediaCopy(0); break;
     case 10: PrintPage(); break;
     case 1:  // the cursor's line: the status line while it is active
-      if (callouts != nullptr) callouts->PrintRows(sessionIndex, ActiveLine(), ActiveLine());
+      if (callouts_ != nullptr) callouts_->PrintRows(index_, ActiveLine(), ActiveLine());
       break;
     case 3: TransmitLines(true); break;
     case 4:
     case 5:  // auto print off and on; the controller is left
       SetParamValue(Param::PrinterMode, n == 5 ? kPrinterAutoPrint : kPrinterNormal);
-      printerControllerOn = 0;
+      modes_.printerControllerOn = 0;
       break;
     default: break;
   }

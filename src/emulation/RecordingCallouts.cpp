@@ -56,12 +56,18 @@ void RecordingCallouts::RingBell(int sessionIndex) {
   ++bells;
 }
 
+void RecordingCallouts::ResetTerminal(int sessionIndex) {
+  Record(sessionIndex, "reset");
+  ++resets;
+}
+
 bool RecordingCallouts::PrinterReady(int) { return printerReady; }
 
 void RecordingCallouts::Clear() {
   calls.clear();
   replies.clear();
   prints.clear();
+  resets = 0;
   bells = 0;
   lastPortIndex = -1;
   lastPortBytes.clear();

@@ -20,6 +20,9 @@ class RecordingCallouts : public SessionCallouts {
   bool ScrollPaint(int sessionIndex, int count, int firstRow, int lastRow) override;
   void FastBlank(int sessionIndex, int firstRow, int rowCount) override;
   void RingBell(int sessionIndex) override;
+  void ResetTerminal(int sessionIndex) override;
+  // Not recorded: every session is reset before its first byte.
+  void ResetView(int) override {}
   bool PrinterReady(int sessionIndex) override;
 
   // Answers the recorder gives.
@@ -31,6 +34,7 @@ class RecordingCallouts : public SessionCallouts {
   std::string replies;  // every byte written to the host port, in order
   std::vector<std::pair<int, int>> prints;  // first and last storage line
   int bells = 0;
+  int resets = 0;  // resets of the terminal a host asked for
 
   void Clear();
 

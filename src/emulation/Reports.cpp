@@ -69,9 +69,9 @@ void Session::DeviceStatusReport(int n) {  // DSR
   if (n == 5) {
     reply.Add("0n");
   } else if (n == 6) {  // CPR: the page row, whatever origin mode says
-    reply.AddNumber(cursorRow + 1);
+    reply.AddNumber(cursor_.row + 1);
     reply.Add(';');
-    reply.AddNumber(cursorCol + 1);
+    reply.AddNumber(cursor_.col + 1);
     reply.Add('R');
   } else {
     return;
@@ -83,7 +83,7 @@ void Session::DeviceStatusReport(int n) {  // DSR
 const char* Session::PrinterStatusText() const {
   const int route = ParamValue(Param::PortRoute);
   if (route == 1 || route == 3) {  // printer on the parallel device
-    const bool ready = callouts != nullptr && callouts->PrinterReady(sessionIndex);
+    const bool ready = callouts_ != nullptr && callouts_->PrinterReady(index_);
     return ready ? "?10n" : "?11n";
   }
   if (route == 2) return "?10n";  // a serial printer is taken as ready
@@ -95,11 +95,11 @@ void Session::PrivateDeviceStatusReport(int n) {  // DSR, DEC form
   AddCsi(reply);
   switch (n) {
     case 6:  // extended cursor position, with the page
-      reply.AddNumber(cursorRow + 1);
+      reply.AddNumber(cursor_.row + 1);
       reply.Add(';');
-      reply.AddNumber(cursorCol + 1);
+      reply.AddNumber(cursor_.col + 1);
       reply.Add(';');
-      reply.AddNumber(page + 1);
+      reply.AddNumber(cursor_.page + 1);
       reply.Add('R');
       break;
     case 15: reply.Add(PrinterStatusText()); break;
@@ -113,17 +113,17 @@ void Session::PrivateDeviceStatusReport(int n) {  // DSR, DEC form
 
 char Session::AnsiModeState(int mode) const {
   switch (mode) {
-    case 1: return FlagState(guardedAreaTransfer);
-    case 2: return FlagState(keyboardLocked);
+    case 1: return FlagState(modes_.guardedAreaTransfer);
+    case 2: return FlagState(modes_.keyboardLocked);
     case 3:
     case 13: return kModePermanentlyReset;
-    case 4: return FlagState(insertMode);
-    case 6: return FlagState(erasureMode);
+    case 4: return FlagState(modes_.insertMode);
+    case 6: return FlagState(modes_.erasureMode);
     case 12: return ParamValue(Param::CommMode) == kCommCharacterEcho ? kModeReset : kModeSet;
-    case 15: return FlagState(multipleAreaTransfer);
+    case 15: return FlagState(modes_.multipleAreaTransfer);
     case 16: return ParamValue(Param::TransferTermination) == 0 ? kModeSet : kModeReset;
-    case 17: return FlagState(selectedAreaTransfer);
-    case 20: return FlagState(lineFeedNewLine);
+    case 17: return FlagState(modes_.selectedAreaTransfer);
+    case 20: return FlagState(modes_.lineFeedNewLine);
     default: return kModeUnknown;
   }
 }
@@ -137,14 +137,14 @@ char Session::DecModeState(int mode) const {
     case 42:
     case 68: return kModePermanentlyReset;
     case 5: return ParamState(ParamValue(Param::ReverseScreen));
-    case 6: return FlagState(originMode);
+    case 6: return FlagState(modes_.originMode);
     case 7: return ParamState(ParamValue(Param::AutoWrap));
     case 8: return ParamState(ParamValue(Param::AutoRepeat));
     case 10: return IsBlockMode(ParamValue(Param::CommMode)) ? kModeSet : kModeReset;
-    case 11: return FlagState(lineTransmit);
-    case 13: return FlagState(trimTransmit);
-    case 14: return FlagState(transmitOnKey);
-    case 16: return FlagState(privateMode16);
+    case 11: return FlagState(modes_.lineTransmit);
+    case 13: return FlagState(modes_.trimTransmit);
+    case 14: return FlagState(modes_.transmitOnKey);
+    case 16: return FlagState(modes_.privateMode16);
     case 18: return ParamState(ParamValue(Param::PrintFormFeed));
     case 19: return ParamState(ParamValue(Param::PrintExtent));
     case 25: return ParamState(ParamValue(Param::CursorVisible));
@@ -184,19 +184,19 @@ void Session::PresentationStateReport(int n) {  // DECRQPSR
 // DECCIR. The character-set part is fixed (G0 in GL, G2 in GR, no 96-character set,
 // designations B B < <) whatever the sets really hold.
 void Session::SendCursorInformation() {
-  const CellAttributes& r = rendition;
+  const CellAttributes& r = rendition_;
   const char renditionField = static_cast<char>(0x40 + (r.reverse ? 8 : 0) + (r.blink ? 4 : 0) +
                                                 (r.underline ? 2 : 0) + (r.bold ? 1 : 0));
   const char attributes = static_cast<char>(0x40 + (r.protected_ ? 1 : 0));
-  const char flags = static_cast<char>(0x40 + (originMode ? 1 : 0));
+  const char flags = static_cast<char>(0x40 + (modes_.originMode ? 1 : 0));
   ReplyBuffer reply;
   AddDcs(reply);
   reply.Add("1$u");
-  reply.AddNumber(cursorRow + 1);
+  reply.AddNumber(cursor_.row + 1);
   reply.Add(';');
-  reply.AddNumber(cursorCol + 1);
+  reply.AddNumber(cursor_.col + 1);
   reply.Add(';');
-  reply.AddNumber(page + 1);
+  reply.AddNumber(cursor_.page + 1);
   for (char field : {renditionField, attributes, flags, '0', '2', '@'}) {
     reply.Add(';');
     reply.Add(field);
@@ -213,9 +213,9 @@ void Session::SendTabStopReport() {
   AddDcs(reply);
   reply.Add("2$u");
   bool first = true;
-  const int lastColumn = cols < kStoreColumns ? cols : kStoreColumns;
-  for (int column = 0; tabStops != nullptr && column < lastColumn; ++column) {
-    if (tabStops[column] != kTabStop) continue;
+  const int lastColumn = cols_ < kStoreColumns ? cols_ : kStoreColumns;
+  for (int column = 0; tabStops_ != nullptr && column < lastColumn; ++column) {
+    if (tabStops_[column] != kTabStop) continue;
     if (!first) reply.Add('/');
     reply.AddNumber(column + 1);
     first = false;
@@ -235,8 +235,8 @@ void Session::UserPreferredSetReport() {  // DECRQUPSS: DEC Supplemental
 // The message goes out byte for byte, one byte per character. The settings file
 // keeps at most 39 characters; a longer text held in memory is cut at the buffer.
 void Session::SendAnswerback() {
-  if (params == nullptr) return;
-  const std::wstring& text = params[Param::AnswerbackMessage].text;
+  if (params_ == nullptr) return;
+  const std::wstring& text = params_[Param::AnswerbackMessage].text;
   char bytes[kAnswerbackMax];
   int length = 0;
   for (wchar_t c : text) {

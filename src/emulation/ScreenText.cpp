@@ -11,7 +11,7 @@ namespace pxterm {
 std::string LineText(const Session& session, int line) {
   std::string text;
   if (line < 0 || line >= kStoreLines) return text;
-  for (int column = 0; column < session.cols; ++column) {
+  for (int column = 0; column < session.Cols(); ++column) {
     const std::uint8_t c = session.CellAt(line, column).character;
     text.push_back(c < 0x20 ? ' ' : static_cast<char>(c));
   }
@@ -21,13 +21,13 @@ std::string LineText(const Session& session, int line) {
 
 std::string ScreenText(const Session& session) {
   std::string out;
-  for (int row = 0; row < session.rows; ++row) {
+  for (int row = 0; row < session.Rows(); ++row) {
     out += LineText(session, session.PageLine(row));
     out += '\n';
   }
   char cursor[80];
-  std::snprintf(cursor, sizeof cursor, "cursor %d %d page %d\n", session.cursorRow + 1,
-                session.cursorCol + 1, session.page);
+  std::snprintf(cursor, sizeof cursor, "cursor %d %d page %d\n", session.Cursor().row + 1,
+                session.Cursor().col + 1, session.Cursor().page);
   out += cursor;
   return out;
 }

@@ -26,7 +26,7 @@ void Session::RotateRows(int firstRow, int lastRow, int n) {
 }
 
 void Session::MarkRows(int firstRow, int lastRow, std::uint8_t mark) {
-  if (cols <= 0) return;
+  if (cols_ <= 0) return;
   const int first = Clamp(firstRow, 0, kPageLines);
   const int last = Clamp(lastRow, -1, kPageLines - 1);
   for (int row = first; row <= last; ++row) store_.MarkUsedColumns(PageLine(row), mark);
@@ -43,115 +43,115 @@ void Session::MarkMovedRows(int firstRow, int lastRow, bool allPainted, int last
 // The rows of the region turn up by one and the row that comes in at the bottom is
 // cleared; then the rows whose pixels the display moved are marked painted.
 void Session::ScrollRegionUp() {
-  const int top = topMargin[page];
-  const int bottom = bottomMargin[page];
-  const bool allPainted = callouts->ScrollPaint(sessionIndex, 1, top, bottom);
+  const int top = margins_.top[cursor_.page];
+  const int bottom = margins_.bottom[cursor_.page];
+  const bool allPainted = callouts_->ScrollPaint(index_, 1, top, bottom);
   RotateRows(top, bottom, 1);
   MarkMovedRows(top, bottom - 1, allPainted, kSplitVisibleRows - 2);
-  if (ParamValue(Param::ScrollPacing) != 0) lineScrolled = 1;
-  ClearLine(PageLine(bottom), 0, cols - 1);
+  if (ParamValue(Param::ScrollPacing) != 0) stop_ = StopReason::PacedScroll;
+  ClearLine(PageLine(bottom), 0, cols_ - 1);
   MarkRowPainted(bottom);
 }
 
 // Reverse scrolling is left to the cell marks: the moved rows are repainted.
 void Session::ScrollRegionDown() {
-  const int top = topMargin[page];
-  const int bottom = bottomMargin[page];
+  const int top = margins_.top[cursor_.page];
+  const int bottom = margins_.bottom[cursor_.page];
   RotateRows(top, bottom, -1);
   MarkRows(top + 1, bottom, kMarkChanged);
-  ClearLine(PageLine(top), 0, cols - 1);
+  ClearLine(PageLine(top), 0, cols_ - 1);
 }
 
 void Session::Index(bool scroll) {
-  if (statusLineActive) return;
-  const int bottom = bottomMargin[page];
-  if (cursorRow > bottom) {
-    if (cursorRow < rows - 1) ++cursorRow;
+  if (cursor_.statusLineActive) return;
+  const int bottom = margins_.bottom[cursor_.page];
+  if (cursor_.row > bottom) {
+    if (cursor_.row < rows_ - 1) ++cursor_.row;
     return;
   }
-  if (cursorRow < bottom) {
-    ++cursorRow;
+  if (cursor_.row < bottom) {
+    ++cursor_.row;
     return;
   }
   if (!scroll) return;
   if (ParamValue(Param::PageMode) == 1) {
-    page = page >= kPageCount - 1 ? 0 : page + 1;
+    cursor_.page = cursor_.page >= kPageCount - 1 ? 0 : cursor_.page + 1;
     redrawAll = 1;
-    cursorRow = topMargin[page];
+    cursor_.row = margins_.top[cursor_.page];
   } else if (ParamValue(Param::ScrollAtMargin) == 1) {
     ScrollRegionUp();
   } else {
-    cursorRow = topMargin[page];
+    cursor_.row = margins_.top[cursor_.page];
   }
 }
 
 void Session::ReverseIndex(bool scroll) {
-  if (statusLineActive) return;
-  const int top = topMargin[page];
-  if (cursorRow < top) {
-    if (cursorRow > 0) --cursorRow;
+  if (cursor_.statusLineActive) return;
+  const int top = margins_.top[cursor_.page];
+  if (cursor_.row < top) {
+    if (cursor_.row > 0) --cursor_.row;
     return;
   }
-  if (cursorRow > top) {
-    --cursorRow;
+  if (cursor_.row > top) {
+    --cursor_.row;
     return;
   }
   if (!scroll) return;
   if (ParamValue(Param::PageMode) == 1) {
-    if (page > 0) {
-      --page;
+    if (cursor_.page > 0) {
+      --cursor_.page;
       redrawAll = 1;
-      cursorRow = bottomMargin[page];
+      cursor_.row = margins_.bottom[cursor_.page];
     }
   } else if (ParamValue(Param::ScrollAtMargin) == 1) {
     ScrollRegionDown();
-  } else if (cursorRow > 0) {
-    --cursorRow;
+  } else if (cursor_.row > 0) {
+    --cursor_.row;
   }
 }
 
 void Session::InsertChars(int n) {
-  if (cols <= 0) return;
+  if (cols_ <= 0) return;
   const int line = ActiveLine();
-  const int count = Clamp(n, 1, cols - cursorCol);
-  CopyCells(line, cursorCol, cursorCol + count, cols - cursorCol - count);
-  ClearLine(line, cursorCol, cursorCol + count - 1);
+  const int count = Clamp(n, 1, cols_ - cursor_.col);
+  CopyCells(line, cursor_.col, cursor_.col + count, cols_ - cursor_.col - count);
+  ClearLine(line, cursor_.col, cursor_.col + count - 1);
 }
 
 void Session::DeleteChars(int n) {
-  if (cols <= 0) return;
+  if (cols_ <= 0) return;
   const int line = ActiveLine();
-  const int count = Clamp(n, 1, cols - cursorCol);
-  CopyCells(line, cursorCol + count, cursorCol, cols - cursorCol - count);
-  ClearLine(line, cols - count, cols - 1);
+  const int count = Clamp(n, 1, cols_ - cursor_.col);
+  CopyCells(line, cursor_.col + count, cursor_.col, cols_ - cursor_.col - count);
+  ClearLine(line, cols_ - count, cols_ - 1);
 }
 
 void Session::InsertLines(int n) {
-  const int top = topMargin[page];
-  const int bottom = bottomMargin[page];
-  if (statusLineActive || cursorRow < top || cursorRow > bottom) return;
+  const int top = margins_.top[cursor_.page];
+  const int bottom = margins_.bottom[cursor_.page];
+  if (cursor_.statusLineActive || cursor_.row < top || cursor_.row > bottom) return;
   // The display is told how far rows really move, never more than the region
   // below the cursor, so its band cannot reach past the bottom margin.
-  const int count = Clamp(n, 1, bottom - cursorRow + 1);
-  callouts->ScrollPaint(sessionIndex, -count, cursorRow, bottom - 1);
-  RotateRows(cursorRow, bottom, -count);
-  MarkRows(cursorRow + count, bottom, kMarkPainted);
-  for (int row = cursorRow; row <= cursorRow + count - 1; ++row) {
-    ClearLine(PageLine(row), 0, cols - 1);
+  const int count = Clamp(n, 1, bottom - cursor_.row + 1);
+  callouts_->ScrollPaint(index_, -count, cursor_.row, bottom - 1);
+  RotateRows(cursor_.row, bottom, -count);
+  MarkRows(cursor_.row + count, bottom, kMarkPainted);
+  for (int row = cursor_.row; row <= cursor_.row + count - 1; ++row) {
+    ClearLine(PageLine(row), 0, cols_ - 1);
     MarkRowPainted(row);
   }
 }
 
 void Session::DeleteLines(int n) {
-  const int top = topMargin[page];
-  const int bottom = bottomMargin[page];
-  if (statusLineActive || cursorRow < top || cursorRow > bottom) return;
-  const int count = Clamp(n, 1, bottom - cursorRow + 1);
-  const bool allPainted = callouts->ScrollPaint(sessionIndex, count, cursorRow, bottom);
-  RotateRows(cursorRow, bottom, count);
-  MarkMovedRows(cursorRow, bottom - count, allPainted, kSplitVisibleRows - 1 - count);
+  const int top = margins_.top[cursor_.page];
+  const int bottom = margins_.bottom[cursor_.page];
+  if (cursor_.statusLineActive || cursor_.row < top || cursor_.row > bottom) return;
+  const int count = Clamp(n, 1, bottom - cursor_.row + 1);
+  const bool allPainted = callouts_->ScrollPaint(index_, count, cursor_.row, bottom);
+  RotateRows(cursor_.row, bottom, count);
+  MarkMovedRows(cursor_.row, bottom - count, allPainted, kSplitVisibleRows - 1 - count);
   for (int row = bottom - count + 1; row <= bottom; ++row) {
-    ClearLine(PageLine(row), 0, cols - 1);
+    ClearLine(PageLine(row), 0, cols_ - 1);
     MarkRowPainted(row);
   }
 }
@@ -162,40 +162,46 @@ void Session::DeleteLines(int n) {
 // origin mode.
 void Session::SetMargins(int top, int bottom) {
   const int newTop = top < 1 ? 0 : top - 1;
-  const int newBottom = (bottom < 1 || bottom > rows) ? rows - 1 : bottom - 1;
+  const int newBottom = (bottom < 1 || bottom > rows_) ? rows_ - 1 : bottom - 1;
   if (newTop >= newBottom) return;
-  topMargin[page] = newTop;
-  bottomMargin[page] = newBottom;
-  cursorCol = 0;
-  cursorRow = originMode ? newTop : 0;
+  margins_.top[cursor_.page] = newTop;
+  margins_.bottom[cursor_.page] = newBottom;
+  cursor_.col = 0;
+  cursor_.row = modes_.originMode ? newTop : 0;
 }
 
 void Session::MovePage(int delta) {
   if (!IsBound()) return;
   if (ParamValue(Param::PageMode) == 1) {
     // Delta may be up to 9999 either way; hold the sum without overflow.
-    const long long target = static_cast<long long>(page) + delta;
-    page = target < 0 ? 0 : (target > kPageCount - 1 ? kPageCount - 1 : static_cast<int>(target));
+    const long long target = static_cast<long long>(cursor_.page) + delta;
+    cursor_.page =
+        target < 0 ? 0 : (target > kPageCount - 1 ? kPageCount - 1 : static_cast<int>(target));
   }
   redrawAll = 1;
 }
 
+void Session::ShowPage(int number) {
+  cursor_.page = Clamp(number, 0, kPageCount - 1);
+  redrawAll = 1;
+}
+
 void Session::PagePositionAbsolute(int n) {
-  page = Clamp(n, 1, kPageCount) - 1;
+  cursor_.page = Clamp(n, 1, kPageCount) - 1;
   redrawAll = 1;
 }
 
 void Session::PagePositionRelative(int n) {
-  page = Clamp(page + Clamp(n, 0, kPageCount), 0, kPageCount - 1);
+  cursor_.page = Clamp(cursor_.page + Clamp(n, 0, kPageCount), 0, kPageCount - 1);
   redrawAll = 1;
 }
 
 void Session::PagePositionBackward(int n) {
-  page = Clamp(page - Clamp(n, 0, kPageCount), 0, kPageCount - 1);
+  cursor_.page = Clamp(cursor_.page - Clamp(n, 0, kPageCount), 0, kPageCount - 1);
   redrawAll = 1;
 }
 
-void Session::SelectActiveStatusDisplay(int n) { statusLineActive = n == 1 ? 1 : 0; }
+void Session::SelectActiveStatusDisplay(int n) { cursor_.statusLineActive = n == 1 ? 1 : 0; }
 
 void Session::SelectStatusDisplayType(int n) {
   SetParamValue(Param::StatusLineType, n >= 0 && n <= 3 ? n : 0);

@@ -52,90 +52,79 @@ Session::Session() { Reset(); }
 
 void Session::Bind(int index, ParameterRecord* parameterSet, char* tabStopRow,
                    SessionCallouts* calls) {
-  sessionIndex = index;
-  params = parameterSet;
-  tabStops = tabStopRow;
-  callouts = calls;
-  bound_ = params != nullptr && tabStops != nullptr && callouts != nullptr;
-  // The parser's inline path relies on an unbound session staying in the ground state.
-  if (!bound_) parserState = ParserState::Ground;
+  index_ = index;
+  params_ = parameterSet;
+  tabStops_ = tabStopRow;
+  callouts_ = calls;
+  bound_ = params_ != nullptr && tabStops_ != nullptr && callouts_ != nullptr;
+  // Only a bound session leaves the ground state.
+  if (!bound_) parser_.state = ParserState::Ground;
 }
 
 void Session::SetParamValue(int number, int value) {
-  if (params == nullptr || number < 0 || number >= kParameterCount) return;
-  params[number].value = value;
+  if (params_ == nullptr || number < 0 || number >= kParameterCount) return;
+  params_[number].value = value;
 }
 
 void Session::Initialise() {
-  rows = RowsForPageSetting(ParamValue(Param::PageRows));
-  cols = kUsedColumns;
-  resetRequested = 0;
-  lineScrolled = 0;
-  for (int p = 0; p < kPageCount; ++p) {
-    topMargin[p] = 0;
-    bottomMargin[p] = rows - 1;
-  }
-  statusLineActive = 0;
+  rows_ = RowsForPageSetting(ParamValue(Param::PageRows));
+  cols_ = kUsedColumns;
+  margins_.Reset(rows_);
+  cursor_.statusLineActive = 0;
   ResetModes();
   ResetCharacterSets();
-  lastTransmitRow = 0;
-  lastTransmitCol = 0;
+  marks_.lastTransmitRow = 0;
+  marks_.lastTransmitCol = 0;
   // A smaller page than before must not leave the cursor below it.
-  cursorRow = Clamp(cursorRow, 0, rows - 1);
-  cursorCol = Clamp(cursorCol, 0, cols - 1);
+  cursor_.row = Clamp(cursor_.row, 0, rows_ - 1);
+  cursor_.col = Clamp(cursor_.col, 0, cols_ - 1);
 }
 
 void Session::Reset() {
   redrawAll = 1;
-  for (int line = 0; line < kPageCount * kPageLines; ++line) ClearLine(line, 0, cols - 1);
-  rendition = CellAttributes{};
-  cursorCol = cursorRow = page = 0;
-  lastTransmitRow = lastTransmitCol = 0;
-  parserState = ParserState::Ground;
-  for (int p = 0; p < kPageCount; ++p) {
-    topMargin[p] = 0;
-    // Before the first Initialise the geometry is still zero.
-    bottomMargin[p] = rows > 0 ? rows - 1 : 0;
-  }
-  originMode = 0;
-  statusLineActive = 0;
-  viewTop = 0;
+  for (int line = 0; line < kPageCount * kPageLines; ++line) ClearLine(line, 0, cols_ - 1);
+  rendition_ = CellAttributes{};
+  cursor_.col = cursor_.row = cursor_.page = 0;
+  marks_.lastTransmitRow = marks_.lastTransmitCol = 0;
+  parser_.state = ParserState::Ground;
+  margins_.Reset(rows_);  // before the first Initialise the geometry is still zero
+  modes_.originMode = 0;
+  cursor_.statusLineActive = 0;
+  // The display shows the page from its first row again.
+  if (callouts_ != nullptr) callouts_->ResetView(index_);
   ResetCharacterSets();
 }
 
 // G1 holds the DEC special graphics ('0'), the others ASCII ('B').
 void Session::ResetCharacterSets() {
-  gSet[0] = 'B';
-  gSet[1] = '0';
-  gSet[2] = 'B';
-  gSet[3] = 'B';
-  glIndex = 0;
-  grIndex = 1;
-  singleShift = 0;
+  charsets_.gSet[0] = 'B';
+  charsets_.gSet[1] = '0';
+  charsets_.gSet[2] = 'B';
+  charsets_.gSet[3] = 'B';
+  charsets_.glIndex = 0;
+  charsets_.grIndex = 1;
+  charsets_.singleShift = 0;
   RefreshGlDrawingSet();
 }
 
 void Session::ResetModes() {
-  wrapPending = 0;
-  insertMode = 0;
-  originMode = 0;
-  keyboardLocked = 0;
-  guardedAreaTransfer = 1;
-  erasureMode = 1;
-  multipleAreaTransfer = 1;
-  selectedAreaTransfer = 1;
-  transmitOnKey = 1;
-  privateMode16 = 1;
-  lineTransmit = 0;
+  cursor_.wrapPending = 0;
+  modes_.insertMode = 0;
+  modes_.originMode = 0;
+  modes_.keyboardLocked = 0;
+  modes_.guardedAreaTransfer = 1;
+  modes_.erasureMode = 1;
+  modes_.multipleAreaTransfer = 1;
+  modes_.selectedAreaTransfer = 1;
+  modes_.transmitOnKey = 1;
+  modes_.privateMode16 = 1;
+  modes_.lineTransmit = 0;
   SetParamValue(Param::DecMode53, 0);
   SetParamValue(Param::TransferTermination, 0);
-  for (int p = 0; p < kPageCount; ++p) {
-    topMargin[p] = 0;
-    bottomMargin[p] = rows > 0 ? rows - 1 : 0;
-  }
-  rendition = CellAttributes{};
-  printerControllerOn = 0;
-  savedCursor = SavedCursor{};
+  margins_.Reset(rows_);
+  rendition_ = CellAttributes{};
+  modes_.printerControllerOn = 0;
+  savedCursor_ = SavedCursor{};
 }
 
 // Every cell primitive checks its line and columns: the store is never indexed
@@ -168,33 +157,33 @@ void Session::CopyCells(int line, int fromColumn, int toColumn, int count) {
 }
 
 void Session::MoveCursorTo(int row, int column) {
-  cursorRow = Clamp(row, 0, rows > 0 ? rows - 1 : 0);
+  cursor_.row = Clamp(row, 0, rows_ > 0 ? rows_ - 1 : 0);
   SetCursorColumn(column);
 }
 
 void Session::SetCursorColumn(int column) {
-  cursorCol = Clamp(column, 0, cols > 0 ? cols - 1 : 0);
+  cursor_.col = Clamp(column, 0, cols_ > 0 ? cols_ - 1 : 0);
 }
 
 // ClearCell over a column range at once.
 void Session::ClearLine(int line, int fromColumn, int toColumn) {
   if (line < 0 || line >= kStoreLines) return;
-  const int first = Clamp(fromColumn, 0, cols);
-  const int last = Clamp(toColumn, -1, cols - 1);
+  const int first = Clamp(fromColumn, 0, cols_);
+  const int last = Clamp(toColumn, -1, cols_ - 1);
   if (first > last) return;
   store_.Blank(line, first, last - first + 1);
 }
 
 void Session::ClearRows(int firstRow, int lastRow) {
-  const int first = Clamp(firstRow, 0, rows);
-  const int last = Clamp(lastRow, -1, rows - 1);
-  for (int row = first; row <= last; ++row) ClearLine(PageLine(row), 0, cols - 1);
+  const int first = Clamp(firstRow, 0, rows_);
+  const int last = Clamp(lastRow, -1, rows_ - 1);
+  for (int row = first; row <= last; ++row) ClearLine(PageLine(row), 0, cols_ - 1);
 }
 
 void Session::SendToHost(const char* bytes, int length) {
-  if (callouts == nullptr || bytes == nullptr || length <= 0) return;
-  callouts->WriteToPort(sessionIndex, bytes, length);
-  callouts->LogTransmitted(sessionIndex, bytes, length);
+  if (callouts_ == nullptr || bytes == nullptr || length <= 0) return;
+  callouts_->WriteToPort(index_, bytes, length);
+  callouts_->LogTransmitted(index_, bytes, length);
 }
 
 void Session::SendReply(const ReplyBuffer& reply) {
@@ -203,26 +192,32 @@ void Session::SendReply(const ReplyBuffer& reply) {
 }
 
 const char* Session::CheckInvariants() const {
-  if (rows < 1 || rows > 50 || rows > kPageLines) return "rows outside 1..50";
-  if (cols != kUsedColumns) return "cols is not 80";
-  if (page < 0 || page >= kPageCount) return "page outside 0..4";
-  if (cursorRow < 0 || cursorRow >= rows) return "cursor row outside the page";
-  if (cursorCol < 0 || cursorCol >= cols) return "cursor column outside the line";
-  if (wrapPending > 1) return "wrapPending neither 0 nor 1";
-  if (wrapPending && (wrapRow < 0 || wrapRow >= rows)) return "wrap row outside the page";
+  if (rows_ < 1 || rows_ > 50 || rows_ > kPageLines) return "rows outside 1..50";
+  if (cols_ != kUsedColumns) return "cols is not 80";
+  if (cursor_.page < 0 || cursor_.page >= kPageCount) return "page outside 0..4";
+  if (cursor_.row < 0 || cursor_.row >= rows_) return "cursor row outside the page";
+  if (cursor_.col < 0 || cursor_.col >= cols_) return "cursor column outside the line";
+  if (cursor_.wrapPending > 1) return "wrapPending neither 0 nor 1";
+  if (cursor_.wrapPending && (cursor_.wrapRow < 0 || cursor_.wrapRow >= rows_))
+    return "wrap row outside the page";
   for (int p = 0; p < kPageCount; ++p) {
-    if (topMargin[p] < 0 || topMargin[p] > bottomMargin[p] || bottomMargin[p] >= rows)
+    if (margins_.top[p] < 0 || margins_.top[p] > margins_.bottom[p] || margins_.bottom[p] >= rows_)
       return "margins out of order or outside the page";
   }
-  if (glIndex < 0 || glIndex > 3) return "glIndex outside 0..3";
-  if (glDrawingSet_ != DrawingSet(gSet[glIndex])) return "GL's drawing set is not its designation's";
-  if (grIndex < 1 || grIndex > 3) return "grIndex outside 1..3";
-  if (singleShift < 0 || singleShift > 3) return "singleShift outside 0..3";
-  if (digitCount1 < 0 || digitCount1 > kMaxDigits) return "digitCount1 outside 0..4";
-  if (digitCount2 < 0 || digitCount2 > kMaxDigits) return "digitCount2 outside 0..4";
-  if (number1 < 0 || number1 > 9999 || number2 < 0 || number2 > 9999)
+  if (charsets_.glIndex < 0 || charsets_.glIndex > 3) return "glIndex outside 0..3";
+  if (charsets_.glDrawingSet != DrawingSet(charsets_.gSet[charsets_.glIndex]))
+    return "GL's drawing set is not its designation's";
+  if (charsets_.grIndex < 1 || charsets_.grIndex > 3) return "grIndex outside 1..3";
+  if (charsets_.singleShift < 0 || charsets_.singleShift > 3) return "singleShift outside 0..3";
+  if (parser_.digitCount1 < 0 || parser_.digitCount1 > kMaxDigits)
+    return "digitCount1 outside 0..4";
+  if (parser_.digitCount2 < 0 || parser_.digitCount2 > kMaxDigits)
+    return "digitCount2 outside 0..4";
+  if (parser_.number1 < 0 || parser_.number1 > 9999 || parser_.number2 < 0 ||
+      parser_.number2 > 9999)
     return "a parameter outside 0..9999";
-  if (paramListCount < 0 || paramListCount > kParamListSize) return "paramListCount outside its list";
+  if (parser_.paramListCount < 0 || parser_.paramListCount > kParamListSize)
+    return "paramListCount outside its list";
   return "";
 }
 

@@ -1,9 +1,11 @@
 // One emulated terminal bound to one host line: the cell store of five pages and a
-// status line, cursor, margins, modes, character sets, rendition, saved cursor and
-// parser state. The parser and the control functions change it; the display,
-// keyboard, ports and tools read its public fields directly.
+// status line, and its state in groups (cursor, margins, modes, character sets,
+// rendition, saved cursor, parser registers, transmit marks). The parser and the
+// control functions change it; the rest of the terminal reads the groups and calls
+// its operations.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 
 #include "emulation/CellStore.h"
@@ -32,6 +34,10 @@ struct SavedCursor {
   int row = 0;
   int col = 0;
   CellAttributes rendition;
+  bool operator==(const SavedCursor& o) const {
+    return row == o.row && col == o.col && rendition == o.rendition;
+  }
+  bool operator!=(const SavedCursor& o) const { return !(*this == o); }
 };
 
 // Designations '0' (DEC special graphics) and '<' (DEC supplemental) draw from the
@@ -83,10 +89,148 @@ class ReplyBuffer {
   bool overflowed = false;
 };
 
+// Where the host writes: the cursor on the current page (0..4), the wrap a
+// character in the last column armed, and whether output goes to the status line.
+struct CursorState {
+  int row = 0;
+  int col = 0;
+  int page = 0;
+  std::uint8_t wrapPending = 0;
+  int wrapRow = 0;  // the row the wrap was armed on
+  std::uint8_t statusLineActive = 0;
+  bool operator==(const CursorState& o) const {
+    return row == o.row && col == o.col && page == o.page && wrapPending == o.wrapPending &&
+           wrapRow == o.wrapRow && statusLineActive == o.statusLineActive;
+  }
+  bool operator!=(const CursorState& o) const { return !(*this == o); }
+};
+
+// The scrolling region of each page: page rows, both inclusive.
+struct PageMargins {
+  int top[kPageCount] = {};
+  int bottom[kPageCount] = {};
+  // Every page's region the whole page (0 rows: before the first Initialise).
+  void Reset(int rows) {
+    for (int p = 0; p < kPageCount; ++p) {
+      top[p] = 0;
+      bottom[p] = rows > 0 ? rows - 1 : 0;
+    }
+  }
+  bool operator==(const PageMargins& o) const {
+    return std::equal(top, top + kPageCount, o.top) &&
+           std::equal(bottom, bottom + kPageCount, o.bottom);
+  }
+  bool operator!=(const PageMargins& o) const { return !(*this == o); }
+};
+
+// The modes kept in the session (the others live in its parameter set).
+struct TerminalModes {
+  std::uint8_t originMode = 0;            // DECOM
+  std::uint8_t insertMode = 0;            // IRM
+  std::uint8_t keyboardLocked = 0;        // KAM: typed data is not sent
+  std::uint8_t lineFeedNewLine = 0;       // LNM
+  std::uint8_t guardedAreaTransfer = 0;   // GATM
+  std::uint8_t multipleAreaTransfer = 0;  // MATM
+  std::uint8_t selectedAreaTransfer = 0;  // SATM
+  std::uint8_t erasureMode = 0;           // ERM, stored and reported only
+  std::uint8_t fullPageTransmit = 0;      // ANSI mode 38
+  std::uint8_t lineTransmit = 0;          // DEC mode 11
+  std::uint8_t trimTransmit = 0;          // DEC mode 13
+  std::uint8_t transmitOnKey = 0;         // DEC mode 14: the transmit key sends the block
+  std::uint8_t privateMode16 = 0;         // stored and reported only
+  std::uint8_t printerControllerOn = 0;   // received bytes go to the printer (the pump's)
+  std::uint8_t transmitRequested = 0;     // the transmit key asked the host for the block
+  bool operator==(const TerminalModes& o) const {
+    return originMode == o.originMode && insertMode == o.insertMode &&
+           keyboardLocked == o.keyboardLocked && lineFeedNewLine == o.lineFeedNewLine &&
+           guardedAreaTransfer == o.guardedAreaTransfer &&
+           multipleAreaTransfer == o.multipleAreaTransfer &&
+           selectedAreaTransfer == o.selectedAreaTransfer && erasureMode == o.erasureMode &&
+           fullPageTransmit == o.fullPageTransmit && lineTransmit == o.lineTransmit &&
+           trimTransmit == o.trimTransmit && transmitOnKey == o.transmitOnKey &&
+           privateMode16 == o.privateMode16 && printerControllerOn == o.printerControllerOn &&
+           transmitRequested == o.transmitRequested;
+  }
+  bool operator!=(const TerminalModes& o) const { return !(*this == o); }
+};
+
+// G0 to G3 (the final of each one's last designation), which of them GL and GR
+// invoke, and a pending single shift (2 or 3; 1 while a GR character is written).
+struct CharacterSets {
+  std::uint8_t gSet[4] = {};
+  int glIndex = 0;
+  int grIndex = 0;
+  int singleShift = 0;
+  // The set GL draws from, kept beside the designations and GL's index and set
+  // again wherever they change, so that a written character reads one byte for it.
+  std::uint8_t glDrawingSet = kSetNormal;
+  void InvokeIntoGl(int index) {
+    glIndex = index;
+    Refresh();
+  }
+  void Refresh() { glDrawingSet = DrawingSet(gSet[glIndex & 3]); }
+  bool operator==(const CharacterSets& o) const {
+    return std::equal(gSet, gSet + 4, o.gSet) && glIndex == o.glIndex && grIndex == o.grIndex &&
+           singleShift == o.singleShift && glDrawingSet == o.glDrawingSet;
+  }
+  bool operator!=(const CharacterSets& o) const { return !(*this == o); }
+};
+
+// The parser's state and what a control sequence has gathered so far: the first
+// parameter and the one after the latest ';', each kept as the number its digits
+// make with how many digits there were, the list of the values ended by ';', and
+// which G set a designation names.
+struct ParserRegisters {
+  ParserState state = ParserState::Ground;
+  int number1 = 0;
+  int digitCount1 = 0;
+  int number2 = 0;
+  int digitCount2 = 0;
+  int paramList[kParamListSize] = {};
+  int paramListCount = 0;
+  int designateTarget = 0;
+  // The list counts only as far as it was filed.
+  bool operator==(const ParserRegisters& o) const {
+    return state == o.state && number1 == o.number1 && digitCount1 == o.digitCount1 &&
+           number2 == o.number2 && digitCount2 == o.digitCount2 &&
+           paramListCount == o.paramListCount &&
+           std::equal(paramList, paramList + paramListCount, o.paramList) &&
+           designateTarget == o.designateTarget;
+  }
+  bool operator!=(const ParserRegisters& o) const { return !(*this == o); }
+};
+
+// Block transmission's places: where the last start of a selected area put the
+// cursor, and where the previous transmission ended.
+struct TransmitMarks {
+  int selectStartRow = 0;
+  int selectStartCol = 0;
+  int lastTransmitRow = 0;
+  int lastTransmitCol = 0;
+  bool operator==(const TransmitMarks& o) const {
+    return selectStartRow == o.selectStartRow && selectStartCol == o.selectStartCol &&
+           lastTransmitRow == o.lastTransmitRow && lastTransmitCol == o.lastTransmitCol;
+  }
+  bool operator!=(const TransmitMarks& o) const { return !(*this == o); }
+};
+
+// Why ProcessBytes handed its span back before the end: the byte it took last
+// leaves the caller something to act on before the next one.
+enum class StopReason : std::uint8_t {
+  None,               // every byte was taken
+  PacedScroll,        // a line scrolled with line pacing on: the receive pump pauses
+  PrinterController,  // printer controller mode began: the pump passes what follows to the printer
+};
+
+struct Processed {
+  int taken;  // bytes taken from the front of the span
+  StopReason stop;
+};
+
 class Session {
  public:
   Session();
-  virtual ~Session() = default;
+  ~Session() = default;
   Session(const Session&) = delete;
   Session& operator=(const Session&) = delete;
 
@@ -94,9 +238,25 @@ class Session {
   // records), its 140-byte tab-stop row and the callouts.
   void Bind(int index, ParameterRecord* parameterSet, char* tabStopRow, SessionCallouts* calls);
 
-  // --- Geometry and cell store ---
-  int cols = 0;
-  int rows = 0;
+  // --- What the rest of the terminal reads ---
+  // Each group of the session's state compares itself, so that two sessions can
+  // be held side by side whole.
+  int Rows() const { return rows_; }  // the used page height (24 .. 50)
+  int Cols() const { return cols_; }  // the used columns (80)
+  const CursorState& Cursor() const { return cursor_; }
+  const PageMargins& Margins() const { return margins_; }
+  const TerminalModes& Modes() const { return modes_; }
+  const CharacterSets& Charsets() const { return charsets_; }
+  const CellAttributes& Rendition() const { return rendition_; }
+  const SavedCursor& Saved() const { return savedCursor_; }
+  const ParserRegisters& Parser() const { return parser_; }
+  const TransmitMarks& Marks() const { return marks_; }
+  int SessionIndex() const { return index_; }
+  const ParameterRecord* Params() const { return params_; }  // null until bound
+  const char* TabStops() const { return tabStops_; }         // null until bound
+  // The display's request to repaint the whole session: set by the session and by
+  // whatever changes what the session looks like on the screen, cleared by the
+  // renderer when it has drawn it.
   std::uint8_t redrawAll = 0;
   // The store is read and marked through these; lines 0..260 (page × 52 + row, or
   // the status line) and columns 0..139, held inside by the caller.
@@ -108,95 +268,14 @@ class Session {
   // 1 inside a selected area (SSA .. ESA).
   std::uint8_t SelectedAt(int line, int column) const { return store_.Selected(line, column); }
 
-  // --- Cursor and page ---
-  int cursorCol = 0;
-  int cursorRow = 0;
-  int page = 0;
-  std::uint8_t wrapPending = 0;
-  int wrapRow = 0;
-  int topMargin[kPageCount] = {};
-  int bottomMargin[kPageCount] = {};
-  std::uint8_t statusLineActive = 0;
-  int viewTop = 0;
-
-  // --- Modes ---
-  std::uint8_t originMode = 0;
-  std::uint8_t insertMode = 0;
-  std::uint8_t keyboardLocked = 0;
-  std::uint8_t lineFeedNewLine = 0;
-  std::uint8_t guardedAreaTransfer = 0;
-  std::uint8_t multipleAreaTransfer = 0;
-  std::uint8_t selectedAreaTransfer = 0;
-  std::uint8_t erasureMode = 0;
-  std::uint8_t fullPageTransmit = 0;
-  std::uint8_t lineTransmit = 0;
-  std::uint8_t trimTransmit = 0;
-  std::uint8_t transmitOnKey = 0;
-  std::uint8_t privateMode16 = 0;
-  std::uint8_t printerControllerOn = 0;
-  std::uint8_t transmitRequested = 0;
-
-  // --- Character sets (ResetCharacterSets gives their start values) ---
-  std::uint8_t gSet[4] = {};
-  int glIndex = 0;
-  int grIndex = 0;
-  int singleShift = 0;
-
-  // --- Rendition and saved cursor ---
-  CellAttributes rendition;
-  SavedCursor savedCursor;
-
-  // --- Selected area ---
-  int selectStartRow = 0;
-  int selectStartCol = 0;
-
-  // --- Parser ---
-  ParserState parserState = ParserState::Ground;
-  // The first parameter and the one after the latest ';', each kept as the
-  // number its digits so far make, with how many digits there were.
-  int number1 = 0;
-  int digitCount1 = 0;
-  int number2 = 0;
-  int digitCount2 = 0;
-  int paramList[kParamListSize] = {};
-  int paramListCount = 0;
-  int designateTarget = 0;
-
-  // --- Links, and the signals other subsystems act on ---
-  int sessionIndex = 0;
-  ParameterRecord* params = nullptr;
-  char* tabStops = nullptr;
-  SessionCallouts* callouts = nullptr;
-  std::uint8_t resetRequested = 0;  // RIS: the terminal reloads its settings
-  std::uint8_t lineScrolled = 0;    // a paced scroll: the receive pump pauses
-  std::uint8_t held = 0;            // Hold Screen: the receive pump does not read
-  int lastTransmitRow = 0;
-  int lastTransmitCol = 0;
-
   // --- What the rest of the terminal calls ---
-  // One received byte. Printable characters in the ground state are most of what a
-  // host sends: on a page line short of the last column, with no wrap, insertion or
-  // single shift pending, they are written here without the state machine, as its
-  // character path would write them. Everything else takes the state machine.
-  // The bytes that open a control sequence and carry its parameters come next;
-  // they too are taken here, by the same steps as their states' handlers.
-  void ProcessChar(std::uint8_t byte) {
-    if (parserState == ParserState::Ground && IsPrintable(byte) &&
-        WritesPlainly()) {
-      store_.Put(PageLine(cursorRow), cursorCol, byte, glDrawingSet_, rendition);
-      ++cursorCol;
-      return;
-    }
-    if (TakesSequenceByte(byte)) return;
-    ProcessByte(byte);
-  }
-  // A run of received bytes, each taken as ProcessChar takes it; a run of
+  // One received byte: a span of one.
+  StopReason ProcessChar(std::uint8_t byte) { return ProcessBytes(&byte, 1).stop; }
+  // A run of received bytes, each through the parser's state machine; a run of
   // printable characters that fits short of the last column is stored in one
-  // step, and "ESC [ 1 ; 31 m" is taken in one pass. Returns how many bytes were
-  // taken: all of them, or fewer when a byte leaves the caller something to act on
-  // before the next one (a paced scroll in lineScrolled, printer controller mode
-  // switched on).
-  int ProcessBytes(const std::uint8_t* bytes, int count);
+  // step. Takes all of them, or stops after a byte that leaves the caller
+  // something to act on before the next one, and says why.
+  Processed ProcessBytes(const std::uint8_t* bytes, int count);
   void Initialise();
   void Reset();
   void WriteChar(std::uint8_t byte);      // local echo
@@ -205,6 +284,18 @@ class Session {
   void SendAnswerback();
   void SoftReset();      // DECSTR
   void TransmitBlock();  // the transmit key in block mode
+  // --- Local functions of the keyboard, carried out on the session ---
+  void ShowPage(int number);   // that page written to and shown, redrawn whole
+  void ToggleInsertMode();     // IRM from the keyboard
+  void RequestTransmission();  // the transmit key asked the host for the block (ESC S sent)
+  // The print-screen key: the current page's scrolling region, or (PrintExtent)
+  // the rows of it in view, viewTop and the viewRows below it that lie on the page.
+  void PrintScreen(int viewTop, int viewRows);
+  // Printer controller mode on or off (CSI 5 i, CSI 4 i): the printer mode set to
+  // controller or normal with it. The receive pump ends it when its sequence comes.
+  void SetPrinterController(bool on);
+  // Printer controller mode as the printer mode of the settings says (setup saved).
+  void FollowPrinterMode();
 
   // --- Cell primitives ---
   void ClearCell(int line, int column);
@@ -213,14 +304,14 @@ class Session {
   void CopyCells(int line, int fromColumn, int toColumn, int count);
   // The used columns of one storage line; cols is 0 before the first Initialise.
   void MarkLine(int line, std::uint8_t mark) {
-    if (line >= 0 && line < kStoreLines && cols > 0) store_.MarkUsedColumns(line, mark);
+    if (line >= 0 && line < kStoreLines && cols_ > 0) store_.MarkUsedColumns(line, mark);
   }
-  int PageLine(int row) const { return page * kPageLines + row; }
+  int PageLine(int row) const { return cursor_.page * kPageLines + row; }
 
   bool IsBound() const { return bound_; }
   int ParamValue(int number) const {
-    if (params == nullptr || number < 0 || number >= kParameterCount) return 0;
-    return params[number].value;
+    if (params_ == nullptr || number < 0 || number >= kParameterCount) return 0;
+    return params_[number].value;
   }
   // Empty when every invariant holds, else a short description of the first
   // broken one. CheckInvariants covers the cursor, page, geometry, margins,
@@ -232,122 +323,91 @@ class Session {
   const char* StoreDifference(const Session& other) const { return store_.Difference(other.store_); }
 
  private:
-  CellStore store_;
+  int rows_ = 0;
+  int cols_ = 0;
+  CursorState cursor_;
+  PageMargins margins_;
+  TerminalModes modes_;
+  CharacterSets charsets_;
+  CellAttributes rendition_;  // applied to each character written
+  SavedCursor savedCursor_;
+  ParserRegisters parser_;
+  TransmitMarks marks_;
+  // Links set by Bind.
+  int index_ = 0;
+  ParameterRecord* params_ = nullptr;
+  char* tabStops_ = nullptr;
+  SessionCallouts* callouts_ = nullptr;
   bool bound_ = false;  // Bind gave a parameter set, a tab row and callouts
-  // The set GL draws from, kept beside the designations and GL's index and set again
-  // wherever they change, so that a written character reads one byte for it.
-  std::uint8_t glDrawingSet_ = kSetNormal;
-  void InvokeIntoGl(int index) {
-    glIndex = index;
-    RefreshGlDrawingSet();
-  }
-  void RefreshGlDrawingSet() { glDrawingSet_ = DrawingSet(gSet[glIndex & 3]); }
+  StopReason stop_ = StopReason::None;  // why the span being taken stops, if it does
+  // Last: the state above, which every byte reads, stays together at the front.
+  CellStore store_;
+  void InvokeIntoGl(int index) { charsets_.InvokeIntoGl(index); }
+  void RefreshGlDrawingSet() { charsets_.Refresh(); }
 
   // The character path's store: the character with the current rendition and the
   // set of GL, or of a single shift, at the cursor of the active line.
   void StoreCharacter(std::uint8_t byte) {
     std::uint8_t set;
-    if (singleShift > 0) {
+    if (charsets_.singleShift > 0) {
       set = kSetSpecial;
-      singleShift = 0;
+      charsets_.singleShift = 0;
     } else {
-      set = glDrawingSet_;
+      set = charsets_.glDrawingSet;
     }
-    store_.Put(ActiveLine(), cursorCol, byte, set, rendition);
+    store_.Put(ActiveLine(), cursor_.col, byte, set, rendition_);
   }
   // The column step after a stored character: with auto wrap (not on the status
   // line) the last column arms a wrap, else the cursor stops there.
   void AdvanceCursor() {
-    if (cursorCol < cols - 1) {
-      ++cursorCol;
-    } else if (ParamValue(Param::AutoWrap) != 0 && !statusLineActive) {
-      wrapPending = 1;
-      wrapRow = cursorRow;
+    if (cursor_.col < cols_ - 1) {
+      ++cursor_.col;
+    } else if (ParamValue(Param::AutoWrap) != 0 && !cursor_.statusLineActive) {
+      cursor_.wrapPending = 1;
+      cursor_.wrapRow = cursor_.row;
     }
   }
-  void ProcessByte(std::uint8_t byte);  // ProcessChar for everything else
-  // The bytes of "ESC [ 1 ; 31 m": ESC in the ground state, the '[' after it, the
-  // digits and ';' of the parameters and the final that runs the sequence, after
-  // the checks every state makes first (a bound session, the wrap a movement
-  // cancels). Only a bound session with rows leaves the ground state (Bind puts an
-  // unbound one back in it), so the other states need not ask again. False
-  // leaves the byte to the state machine.
-  bool TakesSequenceByte(std::uint8_t byte) {
-    if (parserState == ParserState::Ground) {
-      if (byte != kEsc || !IsBound() || rows <= 0) return false;
-      CancelMovedWrap();
-      EnterEscape();
-      return true;
-    }
-    CancelMovedWrap();
-    const bool digit = IsDigit(byte);
-    switch (parserState) {
-      case ParserState::Escape:
-        if (byte != '[') return false;
-        StartCsi();
-        return true;
-      case ParserState::CsiEntry:
-        if (digit) StartFirstParameter(byte);
-        else if (IsFinal(byte)) RunCsi(byte, false);
-        else return false;
-        return true;
-      case ParserState::CsiParam:
-        if (digit) AppendDigit(number1, digitCount1, byte);
-        else if (byte == ';') EndFirstParameter();
-        else if (IsFinal(byte)) RunCsi(byte, true);
-        else return false;
-        return true;
-      case ParserState::CsiSemicolon:
-        if (!digit) return false;
-        StartNextParameter(byte);
-        return true;
-      case ParserState::CsiParam2:
-        if (digit) AppendDigit(number2, digitCount2, byte);
-        else if (byte == ';') EndListParameter();
-        else if (IsFinal(byte)) RunCsiWithList(byte);
-        else return false;
-        return true;
-      default: return false;
-    }
-  }
-  // After an ESC took the parser to the escape state: the control sequence it
-  // opens, as far as the span holds it. Returns the bytes taken after the ESC.
-  int TakeControlSequence(const std::uint8_t* bytes, int count);
+  // One byte through the state machine: the checks every state makes, then the
+  // handler of the current state. Only a bound session with rows gets here.
+  void ProcessByte(std::uint8_t byte);
+  // The fast path's escape sequence from its ESC; returns the bytes it took.
+  int TakeEscapeSequence(const std::uint8_t* bytes, int count);
   // Any cursor movement since the wrap was armed cancels it.
   void CancelMovedWrap() {
-    if (wrapPending && (cursorCol < cols - 1 || cursorRow != wrapRow)) wrapPending = 0;
+    if (cursor_.wrapPending && (cursor_.col < cols_ - 1 || cursor_.row != cursor_.wrapRow))
+      cursor_.wrapPending = 0;
   }
-  void EnterEscape() { parserState = ParserState::Escape; }
+  void EnterEscape() { parser_.state = ParserState::Escape; }
   void StartCsi() {
-    parserState = ParserState::CsiEntry;
-    number1 = number2 = 0;
-    digitCount1 = digitCount2 = 0;
-    paramListCount = 0;
+    parser_.state = ParserState::CsiEntry;
+    parser_.number1 = parser_.number2 = 0;
+    parser_.digitCount1 = parser_.digitCount2 = 0;
+    parser_.paramListCount = 0;
   }
   // Appends a digit; a fifth digit abandons the sequence rather than running it
   // with a truncated number.
   void AppendDigit(int& number, int& count, std::uint8_t byte) {
     if (count >= kMaxDigits) {
-      parserState = ParserState::Ground;
+      parser_.state = ParserState::Ground;
       return;
     }
     number = number * 10 + (byte - '0');
     ++count;
   }
   void StartFirstParameter(std::uint8_t digit) {
-    number1 = digit - '0';
-    digitCount1 = 1;
-    paramListCount = 0;
-    parserState = ParserState::CsiParam;
+    parser_.number1 = digit - '0';
+    parser_.digitCount1 = 1;
+    parser_.paramListCount = 0;
+    parser_.state = ParserState::CsiParam;
   }
   void EndFirstParameter() {
-    paramListCount = 1;
-    parserState = ParserState::CsiSemicolon;
+    parser_.paramListCount = 1;
+    parser_.state = ParserState::CsiSemicolon;
   }
   void StartNextParameter(std::uint8_t digit) {
-    number2 = digit - '0';
-    digitCount2 = 1;
-    parserState = ParserState::CsiParam2;
+    parser_.number2 = digit - '0';
+    parser_.digitCount2 = 1;
+    parser_.state = ParserState::CsiParam2;
   }
   // A final byte: '@' to '~'. In the states that collect parameters none of them
   // has another meaning.
@@ -355,31 +415,33 @@ class Session {
   // The sequence ends with its final: back to the ground state, then its function.
   // SGR, the commonest final, goes straight to its function.
   void RunCsi(std::uint8_t final, bool withParameter) {
-    parserState = ParserState::Ground;
-    if (final == 'm') SelectGraphicRendition(withParameter ? number1 : 0);
+    parser_.state = ParserState::Ground;
+    if (final == 'm')
+      SelectGraphicRendition(withParameter ? parser_.number1 : 0);
     else DispatchCsi(final, withParameter);
   }
   void RunCsiWithList(std::uint8_t final) {
-    parserState = ParserState::Ground;
+    parser_.state = ParserState::Ground;
     if (final == 'm') SelectRenditionList();
     else DispatchCsiTwoValues(final, true);
   }
   // A ';' after a later parameter files it in the list; more than 17 values
   // abandon the sequence.
   void EndListParameter() {
-    if (paramListCount >= kParamListSize - 1) {
-      parserState = ParserState::Ground;
+    if (parser_.paramListCount >= kParamListSize - 1) {
+      parser_.state = ParserState::Ground;
       return;
     }
-    paramList[paramListCount++] = number2;
-    number2 = digitCount2 = 0;
+    parser_.paramList[parser_.paramListCount++] = parser_.number2;
+    parser_.number2 = parser_.digitCount2 = 0;
   }
   // Whether a printable character needs nothing but its store and one column step:
   // the cursor inside the page and short of the last column, nothing pending.
   bool WritesPlainly() const {
-    return wrapPending == 0 && insertMode == 0 && singleShift == 0 && statusLineActive == 0 &&
-           static_cast<unsigned>(cursorRow) < static_cast<unsigned>(rows) &&
-           static_cast<unsigned>(cursorCol) < static_cast<unsigned>(cols - 1) && IsBound();
+    return cursor_.wrapPending == 0 && modes_.insertMode == 0 && charsets_.singleShift == 0 &&
+           cursor_.statusLineActive == 0 &&
+           static_cast<unsigned>(cursor_.row) < static_cast<unsigned>(rows_) &&
+           static_cast<unsigned>(cursor_.col) < static_cast<unsigned>(cols_ - 1) && IsBound();
   }
   // --- Helpers shared by the control functions (Session.cpp) ---
   void ResetModes();
@@ -387,8 +449,9 @@ class Session {
   void SetParamValue(int number, int value);
   // 260 while the status line is active, else the cursor's line.
   int ActiveLine() const {
-    if (statusLineActive) return kStatusLine;
-    const int row = cursorRow < 0 ? 0 : (cursorRow > kPageLines - 1 ? kPageLines - 1 : cursorRow);
+    if (cursor_.statusLineActive) return kStatusLine;
+    const int row =
+        cursor_.row < 0 ? 0 : (cursor_.row > kPageLines - 1 ? kPageLines - 1 : cursor_.row);
     return PageLine(row);
   }
   void MoveCursorTo(int row, int column);  // held inside the page
@@ -533,7 +596,6 @@ class Session {
   void SetBlockMode(bool set);
   void PrintPage();
   void PrintScrollingRegion();
-  void SetPrinterController(bool on);
 };
 
 }  // namespace pxterm

@@ -1,7 +1,7 @@
 // The one narrow interface through which a session reaches the rest of the
 // terminal: the host port, the transmit log, the printer, the display's scroll
-// painter and fast blank, and the bell. The application implements it with the
-// real subsystems; tests and the replay tool use RecordingCallouts.
+// painter and fast blank, the bell, and the host's reset of the terminal. The application
+// implements it with the real subsystems; tests and the replay tool use RecordingCallouts.
 #pragma once
 
 namespace pxterm {
@@ -32,6 +32,13 @@ class SessionCallouts {
 
   // Sounds the bell once.
   virtual void RingBell(int sessionIndex) = 0;
+
+  // A host asked for a reset (RIS): at its next tick the terminal reloads its
+  // settings and initialises and resets both sessions.
+  virtual void ResetTerminal(int sessionIndex) = 0;
+
+  // The session was reset: the display shows its page from the first row again.
+  virtual void ResetView(int sessionIndex) = 0;
 
   // Whether the printer can take data now (the printer status report needs it).
   virtual bool PrinterReady(int sessionIndex) = 0;

@@ -50,8 +50,11 @@ bool KeyTranslator::LocalEchoOn() const {
   return HasLocalEcho(parameters_.Set(Active()));
 }
 
+// Typed data, with the key click when the active session's set asks for it.
 void KeyTranslator::Send(const std::uint8_t* bytes, int count) {
-  if (count > 0) services_.SendKeys(bytes, count);
+  if (count <= 0) return;
+  if (ActiveValue(Param::KeyClick) == 1) services_.SoundKeyClick();
+  services_.SendKeys(bytes, count);
 }
 
 void KeyTranslator::Send(const char* text) {
@@ -202,45 +205,20 @@ void KeyTranslator::PauseKey(bool shift, bool ctrl) {
       comm = kCommCharacter;
     }
   } else if (ctrl) {
-    services_.SendBreak();
+    services_.RunLocalFunction(LocalFunction::Break);
   } else if (shift) {
-    CurrentSession().SendAnswerback();
+    services_.RunLocalFunction(LocalFunction::Answerback);
   }
 }
 
 void KeyTranslator::ScrollLockKey(bool shift, bool ctrl) {
   if (ctrl) {
-    services_.RunSetup();
+    services_.RunLocalFunction(LocalFunction::Setup);
   } else if (shift) {
-    CurrentSession().SoftReset();
+    services_.RunLocalFunction(LocalFunction::SoftReset);
   } else {
-    HoldScreen();
+    services_.RunLocalFunction(LocalFunction::HoldScreen);
   }
-}
-
-// Hold Screen stops the host by the session's receive flow control: XOFF and XON
-// in software mode, DTR in line mode. Without flow control it does not engage.
-void KeyTranslator::HoldScreen() {
-  const int s = Active();
-  Session& session = sessions_[s];
-  const FlowMode flow = ReceiveFlowMode(parameters_, s);
-  const bool software = flow == FlowMode::Software;
-  const bool line = flow == FlowMode::Line;
-  if (session.held) {
-    session.held = 0;
-    if (software) services_.SendXon(s);
-    if (line) services_.SetSessionDtr(s, true);
-  } else {
-    session.held = 1;
-    if (software) {
-      services_.SendHoldXoff(s);
-    } else if (line) {
-      services_.SetSessionDtr(s, false);
-    } else {
-      session.held = 0;
-    }
-  }
-  services_.RefreshStatus(s);
 }
 
 // Ctrl+PrtSc switches auto print on and off; other printer modes stay.
@@ -256,22 +234,16 @@ void KeyTranslator::PrinterModeKey(bool ctrl) {
 
 void KeyTranslator::KeypadKey(int code, bool ctrl) {
   if (code == KeyCode::KeypadDot && ctrl && (state.shiftHeld || state.shiftGrace)) {
-    return PrintScreen();
+    return services_.RunLocalFunction(LocalFunction::PrintScreen);
   }
   if (ctrl) {
     // Ctrl + keypad 0..3 shows that page.
-    int page = -1;
     switch (code) {
-      case KeyCode::Keypad0: page = 0; break;
-      case KeyCode::Keypad1: page = 1; break;
-      case KeyCode::Keypad2: page = 2; break;
-      case KeyCode::Keypad3: page = 3; break;
+      case KeyCode::Keypad0: return services_.RunLocalFunction(LocalFunction::ShowPage0);
+      case KeyCode::Keypad1: return services_.RunLocalFunction(LocalFunction::ShowPage1);
+      case KeyCode::Keypad2: return services_.RunLocalFunction(LocalFunction::ShowPage2);
+      case KeyCode::Keypad3: return services_.RunLocalFunction(LocalFunction::ShowPage3);
       default: break;
-    }
-    if (page >= 0) {
-      CurrentSession().page = page;
-      CurrentSession().redrawAll = 1;
-      return;
     }
   }
   const KeypadRecord& key = *FindKeypadKey(code);
@@ -286,30 +258,12 @@ void KeyTranslator::KeypadKey(int code, bool ctrl) {
   Send(text);
 }
 
-// Prints the page's scrolling region, or (by PrintExtent) the rows in view: from
-// viewTop to the last row of the area that lies on the page.
-void KeyTranslator::PrintScreen() {
-  const int s = Active();
-  const Session& session = sessions_[s];
-  const int page = Clamp(session.page, 0, kPageCount - 1);
-  int first;
-  int last;
-  if (ActiveValue(Param::PrintExtent) == 0) {
-    first = session.topMargin[page];
-    last = session.bottomMargin[page];
-  } else {
-    const int end = session.viewTop + services_.AreaRows(s);
-    first = session.viewTop;
-    last = (end < session.rows ? end : session.rows) - 1;
-  }
-  first = Clamp(first, 0, kPageLines - 1);
-  last = Clamp(last, 0, kPageLines - 1);
-  if (last < first) return;
-  services_.PrintRows(s, page * kPageLines + first, page * kPageLines + last);
-}
-
 void KeyTranslator::KeypadEnter(bool shift, bool ctrl) {
-  if (ctrl) return ToggleSession();
+  if (ctrl) return services_.RunLocalFunction(LocalFunction::ToggleSession);
+  // In plain block mode keypad Enter is the transmit key.
+  if (TransmitsBlockOnRequest(ActiveValue(Param::CommMode))) {
+    return services_.RunLocalFunction(LocalFunction::TransmitKey);
+  }
   std::uint8_t bytes[3];
   int count;
   if (ActiveValue(Param::KeypadApplication) != 0) {
@@ -320,30 +274,8 @@ void KeyTranslator::KeypadEnter(bool shift, bool ctrl) {
   } else {
     count = NewLineBytes(ActiveValue(Param::KeypadEnterCode), shift, bytes);
   }
-  Session& session = CurrentSession();
-  if (TransmitsBlockOnRequest(ActiveValue(Param::CommMode))) {
-    // In plain block mode keypad Enter is the transmit key.
-    if (session.transmitOnKey) {
-      session.TransmitBlock();
-    } else {
-      const std::uint8_t request[2] = {kEsc, 'S'};
-      services_.SendRaw(request, 2);
-      session.transmitRequested = 1;
-    }
-    return;
-  }
   Send(bytes, count);
-  if (LocalEchoOn()) session.LocalAction(LocalActionCode::CarriageReturn);
-}
-
-// Ctrl + keypad Enter moves the keyboard (and a single-session screen) to the other
-// session when the second session is configured.
-void KeyTranslator::ToggleSession() {
-  if (parameters_.Value(0, Param::SecondSession) != 1) return;
-  activeSession_.Toggle();
-  services_.LayoutSessionAreas();
-  sessions_[0].redrawAll = 1;
-  sessions_[1].redrawAll = 1;
+  if (LocalEchoOn()) CurrentSession().LocalAction(LocalActionCode::CarriageReturn);
 }
 
 void KeyTranslator::EditKey(int code, bool ctrl) {
@@ -353,27 +285,15 @@ void KeyTranslator::EditKey(int code, bool ctrl) {
 }
 
 // Ctrl with the editing keys: insert mode, page up and down, and the view moved one
-// row over a page taller than the area. The view is first brought back inside the
-// page, in case the area grew since it was last moved.
+// row over a page taller than the area.
 void KeyTranslator::ViewKey(int code) {
-  Session& session = CurrentSession();
   switch (code) {
-    case KeyCode::Insert: session.insertMode = session.insertMode ? 0 : 1; return;
-    case KeyCode::PageUp: session.MovePage(1); return;
-    case KeyCode::PageDown: session.MovePage(-1); return;
-    case KeyCode::Down:
-    case KeyCode::Up: break;
+    case KeyCode::Insert: return services_.RunLocalFunction(LocalFunction::ToggleInsertMode);
+    case KeyCode::PageUp: return services_.RunLocalFunction(LocalFunction::NextPage);
+    case KeyCode::PageDown: return services_.RunLocalFunction(LocalFunction::PreviousPage);
+    case KeyCode::Down: return services_.RunLocalFunction(LocalFunction::ViewDown);
+    case KeyCode::Up: return services_.RunLocalFunction(LocalFunction::ViewUp);
     default: return;
-  }
-  const int areaRows = services_.AreaRows(Active());
-  const int highest = session.rows - areaRows > 0 ? session.rows - areaRows : 0;
-  session.viewTop = Clamp(session.viewTop, 0, highest);
-  if (code == KeyCode::Down && session.viewTop + areaRows < session.rows) {
-    ++session.viewTop;
-    session.redrawAll = 1;
-  } else if (code == KeyCode::Up && session.viewTop > 0) {
-    --session.viewTop;
-    session.redrawAll = 1;
   }
 }
 

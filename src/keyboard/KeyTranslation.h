@@ -1,7 +1,8 @@
-// Key translation: turns the operator's key presses into host bytes and local
-// functions (session toggle, Hold Screen, setup, break, answerback, soft reset,
-// pages and view, insert mode, printing, printer mode, block mode) for the active
-// session. The frame hands it every key message before default processing.
+// Key translation: turns the operator's key presses into host bytes, local echo,
+// and the local functions that the application carries out (session toggle, Hold
+// Screen, setup, break, answerback, soft reset, pages and view, insert mode,
+// printing, the transmit key); printer mode and block mode it switches in the
+// active set itself. The frame hands it every key message before default processing.
 #pragma once
 
 #include <cstdint>
@@ -71,12 +72,9 @@ class KeyTranslator {
   void BackspaceKey(bool shift);
   void PauseKey(bool shift, bool ctrl);
   void ScrollLockKey(bool shift, bool ctrl);
-  void HoldScreen();
   void PrinterModeKey(bool ctrl);
   void KeypadKey(int code, bool ctrl);
-  void PrintScreen();
   void KeypadEnter(bool shift, bool ctrl);
-  void ToggleSession();
   void EditKey(int code, bool ctrl);
   void ViewKey(int code);
   void CharacterKey(int virtualKey, int code, std::uint32_t keyData, bool shift, bool ctrl,

@@ -1,10 +1,12 @@
 // Everything key translation does outside the keyboard goes through this one
-// interface: the transmit path, Hold Screen's flow control, the exit-code matcher,
-// printing, the display's layout and status line, the backlight, setup and the
-// platform's key state. The application implements it with the real subsystems.
+// interface: the platform's key state, the transmit path and the exit-code
+// matcher, the backlight and the key click, and the local functions, which the
+// application carries out. The application implements it with the real subsystems.
 #pragma once
 
 #include <cstdint>
+
+#include "keyboard/LocalFunction.h"
 
 namespace pxterm {
 
@@ -19,13 +21,9 @@ class KeyboardServices {
   virtual bool NumLockToggled() = 0;   // the keyboard's Num Lock toggle
 
   // --- Transmit path of the active session ---
-  // Typed data: key click, keyboard lock, block-mode echo through the parser,
-  // transmit log and exit-code matching.
+  // Typed data: keyboard lock, block-mode echo through the parser, transmit log
+  // and exit-code matching.
   virtual void SendKeys(const std::uint8_t* bytes, int count) = 0;
-  // Sequences that must not be echoed, locked out or matched: port and log only.
-  virtual void SendRaw(const std::uint8_t* bytes, int count) = 0;
-  // Holds the active session's line in the break state for the configured time.
-  virtual void SendBreak() = 0;
   // Ctrl+X was typed: the next seven typed bytes are compared with the exit code.
   virtual void ArmExitCode() = 0;
 
@@ -43,33 +41,15 @@ class KeyboardServices {
   // it does).
   virtual bool LineUp() = 0;
 
-  // --- Hold Screen flow control of one session (0 or 1) ---
-  // XOFF written straight to the session's port and logged, whatever the keyboard
-  // lock or block mode (the receive pump stops reading the held session, so the
-  // host must be stopped for certain).
-  virtual void SendHoldXoff(int sessionIndex) = 0;
-  // XON to release the host, with the receive pump's repeats.
-  virtual void SendXon(int sessionIndex) = 0;
-  // Raises or drops DTR on the session's port when it is open.
-  virtual void SetSessionDtr(int sessionIndex, bool on) = 0;
-
-  // --- Printing ---
-  // Prints storage lines firstLine..lastLine (page x 52 + row) of the session.
-  virtual void PrintRows(int sessionIndex, int firstLine, int lastLine) = 0;
-
-  // --- Display ---
-  // Rows of the screen area the session is shown in (the view's height).
-  virtual int AreaRows(int sessionIndex) = 0;
-  // Lays the session areas out again after the active session changed.
-  virtual void LayoutSessionAreas() = 0;
-  // Asks for the session's status line to be drawn again whole (HOLD shown or gone).
-  virtual void RefreshStatus(int sessionIndex) = 0;
-
-  // --- Panel and setup ---
+  // --- The panel ---
   // Switches the backlight on and re-arms its idle deadline (every key press).
   virtual void BacklightOn() = 0;
-  // Runs the modal setup dialog and applies what it changed.
-  virtual void RunSetup() = 0;
+  // The key click of the speaker (typed data, when the active set asks for it).
+  virtual void SoundKeyClick() = 0;
+
+  // --- The terminal ---
+  // A key's local function, carried out on the active session.
+  virtual void RunLocalFunction(LocalFunction function) = 0;
 };
 
 }  // namespace pxterm

@@ -229,7 +229,7 @@ void Ports::TellPageRows() {
   for (Device* device : {deviceCom1, deviceCom2}) {
     if (!Open(device)) continue;
     const int served = sessionPort[0] == device ? 0 : (sessionPort[1] == device ? 1 : -1);
-    if (served >= 0) device->SetPageRows(sessions_[served].rows);
+    if (served >= 0) device->SetPageRows(sessions_[served].Rows());
   }
 }
 

@@ -126,6 +126,8 @@ class Ports {
   // last step left bytes waiting (the next tick takes those, at the line's pace).
   // Returns how many were written to fds (at most capacity, each once).
   int InputDescriptors(int* fds, int capacity);
+  // A line-pacing pause was asked for on either session and not yet taken up.
+  bool Pacing() const { return flow[0].paceUntil != 0 || flow[1].paceUntil != 0; }
   // The session was initialised: any line-pacing pause ends.
   void EndPacing(int sessionIndex) { flow[sessionIndex].paceUntil = 0; }
   // Printer controller mode was switched on from outside the host's stream: the
@@ -135,22 +137,21 @@ class Ports {
   void SendXon(int sessionIndex);
   // The main loop's XON repeats: SendXon for each session whose repeat is due.
   void RepeatXons();
-  // Hold Screen's XOFF: sent straight to the session's port as flow control and
-  // logged, whatever the keyboard lock or block mode.
-  void SendHoldXoff(int sessionIndex);
-  // Drives the DTR line of the session's port (line-mode flow control).
-  void SetSessionDtr(int sessionIndex, bool on);
+  // Hold Screen: the session's host stopped by its receive flow control (XOFF, or
+  // DTR dropped) and its port no longer read, or let go again (XON, or DTR
+  // raised). Without flow control Hold Screen does not engage.
+  void ToggleHoldScreen(int sessionIndex);
+  bool Held(int sessionIndex) const { return held_[sessionIndex & 1]; }
 
   // --- Transmit path, break and the exit code ---
   char exitCode[kExitCodeChars + 1] = {};
   int exitMatch = 0;
-  bool exitRequested = false;  // the exit code was typed; the application leaves
   void SetExitCode(const char* code);
   void ArmExitCode() { exitMatch = 1; }  // Ctrl+X typed
-  // Typed bytes to the active session's host (pasted text too, without the key
-  // click). While the session shows that its host program ended, Return starts
-  // the program again and nothing is sent.
-  void SendKeys(const std::uint8_t* bytes, int count, bool keyClick = true);
+  // Typed bytes to the active session's host (pasted text too). While the session
+  // shows that its host program ended, Return starts the program again and nothing
+  // is sent.
+  void SendKeys(const std::uint8_t* bytes, int count);
   // The speed in bit/s the settings give the line of the session's port, and the
   // bytes written to it that it has not sent yet (0 when the device cannot tell):
   // what a paste is paced by.
@@ -174,12 +175,13 @@ class Ports {
   void Tell(const Device* device, DeviceEvent event);
   void ReleaseDevice(Device*& device);
   void ShowProgramEnd(int sessionIndex, Device* port);
+  void SendHoldXoff(int sessionIndex);
   void RestartProgram(int sessionIndex);
   void Throttle(int sessionIndex, Device* port, int waiting, FlowMode mode,
                 const ReceiveBudget& budget);
   int ReadAndHandOn(int sessionIndex, Device* port, int waiting, const ReceiveBudget& budget);
   bool Paused(int sessionIndex, Tick now) const;
-  void HandOn(int sessionIndex, const std::uint8_t* bytes, int count);
+  bool HandOn(int sessionIndex, const std::uint8_t* bytes, int count);
   void PassToPrinter(int sessionIndex, std::uint8_t byte);
   void MatchExitCode(const std::uint8_t* bytes, int count);
 
@@ -194,6 +196,7 @@ class Ports {
   Tick watchDue_ = 0;
   bool programEndShown_[2] = {false, false};  // the session shows its host program ended
   bool leftWaiting_[2] = {false, false};  // the last step did not read all that waited
+  bool held_[2] = {false, false};         // Hold Screen: the port is not read
   std::uint8_t received_[kProgramStepLimit];  // the bytes of one step, for the log
 };
 

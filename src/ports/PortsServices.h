@@ -1,5 +1,6 @@
 // What the host ports need from the rest of the terminal besides the sessions and
-// the parameter set: the traffic logs, printer readiness and the board I/O. The
+// the parameter set: the traffic logs, printer readiness, the board I/O port reads, and leaving
+// on the exit code. The
 // application implements it with the real subsystems; tests record the calls.
 #pragma once
 
@@ -24,8 +25,8 @@ class PortsServices {
   // Reads one board I/O port.
   virtual std::uint8_t IOReadByte(int port) = 0;
 
-  // The key click of the speaker.
-  virtual void SoundKeyClick() = 0;
+  // The operator typed Ctrl+X and the exit code: the terminal leaves.
+  virtual void ExitCodeTyped() = 0;
 };
 
 }  // namespace pxterm

@@ -16,8 +16,20 @@ namespace {
 // The sequence that ends printer controller mode.
 constexpr std::uint8_t kControllerOff[4] = {0x1B, 0x5B, 0x34, 0x69};  // ESC [ 4 i
 constexpr int kControllerOffLength = 4;
+// Line pacing's pause after a scrolled line, by the ScrollPacing setting: 1 is
+// 100 ms, 2 is 250 ms, any other value no pause.
+constexpr std::uint32_t kPacingPauses[] = {0, 100, 250};
+constexpr int kPacingCodes = sizeof kPacingPauses / sizeof kPacingPauses[0];
+std::uint32_t PacingPause(int code) {
+  return code > 0 && code < kPacingCodes ? kPacingPauses[code] : 0;
+}
+constexpr std::uint32_t LongestPause() {
+  std::uint32_t longest = 0;
+  for (std::uint32_t pause : kPacingPauses) longest = pause > longest ? pause : longest;
+  return longest;
+}
 // The longest pause line pacing asks for; a deadline further ahead is stale.
-constexpr std::uint32_t kLongestPause = 250;
+constexpr std::uint32_t kLongestPause = LongestPause();
 // Before the notice of an ended program: CAN ends any sequence the program left
 // unfinished, then plain rendition and ASCII in G0, so that the notice is legible.
 constexpr char kNoticeStart[] = "\x18\x1b[m\x0f\x1b(B";
@@ -91,8 +103,7 @@ void Ports::PassToPrinter(int sessionIndex, std::uint8_t byte) {
   int& match = printerMatchIndex[sessionIndex];
   if (byte == kControllerOff[match]) {
     if (++match == kControllerOffLength) {
-      session.printerControllerOn = 0;
-      session.params[Param::PrinterMode].value = kPrinterNormal;
+      session.SetPrinterController(false);
       match = 0;
     }
     return;
@@ -122,25 +133,30 @@ void Ports::ShowProgramEnd(int sessionIndex, Device* port) {
     for (const char* c = text; *c != '\0'; ++c) session.ProcessChar(static_cast<std::uint8_t>(*c));
   };
   write(kNoticeStart);
-  if (session.cursorCol != 0) write("\r\n");
+  if (session.Cursor().col != 0) write("\r\n");
   write(notice);
 }
 
 // Bytes read from the session's port, in order: to the printer while printer
 // controller mode is on, else to the session, as many at a time as it takes.
-// Every byte is handed on, whatever the session leaves flagged.
-void Ports::HandOn(int sessionIndex, const std::uint8_t* bytes, int count) {
+// Every byte is handed on, whatever the session stopped for; true when a scroll
+// asked for line pacing's pause.
+bool Ports::HandOn(int sessionIndex, const std::uint8_t* bytes, int count) {
   Session& session = sessions_[sessionIndex];
+  bool pacedScroll = false;
   for (int taken = 0; taken < count;) {
-    if (session.printerControllerOn) {
+    if (session.Modes().printerControllerOn) {
       PassToPrinter(sessionIndex, bytes[taken++]);
       continue;
     }
     // Outside controller mode the match starts afresh, so a controller switched on
     // by this byte or a later one watches for its end from the first byte.
     printerMatchIndex[sessionIndex] = 0;
-    taken += session.ProcessBytes(bytes + taken, count - taken);
+    const Processed processed = session.ProcessBytes(bytes + taken, count - taken);
+    taken += processed.taken;
+    if (processed.stop == StopReason::PacedScroll) pacedScroll = true;
   }
+  return pacedScroll;
 }
 
 int Ports::ReceiveStep(int sessionIndex) {
@@ -168,7 +184,6 @@ int Ports::ReceiveStep(int sessionIndex) {
 // ends the step and what follows must wait in the device, so the bytes are read
 // one at a time; else each read takes all it can.
 int Ports::ReadAndHandOn(int sessionIndex, Device* port, int waiting, const ReceiveBudget& budget) {
-  Session& session = sessions_[sessionIndex];
   const Tick start = clock_.Now();
   const int limit = budget.readsWhatComes || waiting > budget.stepLimit ? budget.stepLimit : waiting;
   const int pacing = parameters_.Value(sessionIndex, Param::ScrollPacing);
@@ -176,15 +191,16 @@ int Ports::ReadAndHandOn(int sessionIndex, Device* port, int waiting, const Rece
   while (count < limit) {
     const int got = port->Read(received_ + count, pacing != 0 ? 1 : limit - count);
     if (got <= 0) break;
-    HandOn(sessionIndex, received_ + count, got);
+    const bool pacedScroll = HandOn(sessionIndex, received_ + count, got);
     count += got;
-    if (session.lineScrolled) {
+    if (pacedScroll) {
+      const std::uint32_t pause = PacingPause(pacing);
       Tick until = 0;
-      if (pacing == 1) until = DeadlineAfter(start, 100);
-      if (pacing == 2) until = DeadlineAfter(start, 250);
-      if ((pacing == 1 || pacing == 2) && until == 0) until = 1;  // 0 would mean no pause
+      if (pause != 0) {
+        until = DeadlineAfter(start, pause);
+        if (until == 0) until = 1;  // 0 would mean no pause
+      }
       flow[sessionIndex].paceUntil = until;
-      session.lineScrolled = 0;
       break;
     }
     if (budget.readsWhatComes && clock_.Now() - start >= kProgramStepMs) break;
@@ -197,8 +213,7 @@ int Ports::InputDescriptors(int* fds, int capacity) {
   const Tick now = clock_.Now();
   for (int s = 0; s < 2; ++s) {
     Device* port = sessionPort[s];
-    if (!sessionEnabled[s] || sessions_[s].held || !Open(port) || programEndShown_[s] ||
-        Paused(s, now)) {
+    if (!sessionEnabled[s] || held_[s] || !Open(port) || programEndShown_[s] || Paused(s, now)) {
       continue;
     }
     if (leftWaiting_[s] && Budget(s).pacedScrolls) continue;
@@ -237,9 +252,21 @@ void Ports::SendHoldXoff(int sessionIndex) {
   if (Open(port) && port->SendFlowControl(kXoff)) services_.LogTransmitted(sessionIndex, &kXoff, 1);
 }
 
-void Ports::SetSessionDtr(int sessionIndex, bool on) {
-  Device* port = sessionPort[sessionIndex];
-  if (Open(port)) port->SetDtr(on);
+void Ports::ToggleHoldScreen(int sessionIndex) {
+  const int s = sessionIndex & 1;
+  const FlowMode mode = ReceiveFlowMode(parameters_, s);
+  Device* port = sessionPort[s];
+  if (held_[s]) {
+    held_[s] = false;
+    if (mode == FlowMode::Software) SendXon(s);
+    if (mode == FlowMode::Line && Open(port)) port->SetDtr(true);
+  } else if (mode == FlowMode::Software) {
+    held_[s] = true;
+    SendHoldXoff(s);
+  } else if (mode == FlowMode::Line) {
+    held_[s] = true;
+    if (Open(port)) port->SetDtr(false);
+  }
 }
 
 }  // namespace pxterm

@@ -1,5 +1,5 @@
-// The transmit path: typed data to the active session's host (with key click,
-// keyboard lock, block-mode echo and the transmit log), raw sequences, the break
+// The transmit path: typed data to the active session's host (with keyboard
+// lock, block-mode echo and the transmit log), raw sequences, the break
 // signal, and the exit-code matcher armed by Ctrl+X.
 #include <cstring>
 
@@ -44,24 +44,23 @@ void Ports::MatchExitCode(const std::uint8_t* bytes, int count) {
     }
     if (++exitMatch > kExitCodeChars) {
       exitMatch = 0;
-      exitRequested = true;
+      services_.ExitCodeTyped();
       return;
     }
   }
 }
 
-void Ports::SendKeys(const std::uint8_t* bytes, int count, bool keyClick) {
+void Ports::SendKeys(const std::uint8_t* bytes, int count) {
   if (bytes == nullptr || count <= 0) return;
   const int s = activeSession_.Index();
   Session& session = sessions_[s];
-  if (keyClick && parameters_.Value(s, Param::KeyClick) == 1) services_.SoundKeyClick();
   Device* port = sessionPort[s];
   if (programEndShown_[s]) {
     // The host program ended: Return starts it again; other keys go nowhere.
     if (std::memchr(bytes, '\r', static_cast<std::size_t>(count)) != nullptr) RestartProgram(s);
   } else if (Open(port)) {
     const bool blockMode = IsBlockMode(parameters_.Value(s, Param::CommMode));
-    if (!session.keyboardLocked && !blockMode) port->Write(bytes, count);
+    if (!session.Modes().keyboardLocked && !blockMode) port->Write(bytes, count);
     services_.LogTransmitted(s, bytes, count);
     if (blockMode) {
       for (int i = 0; i < count; ++i) session.ProcessChar(bytes[i]);

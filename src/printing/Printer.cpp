@@ -79,7 +79,8 @@ void Printer::PrintRows(int sessionIndex, int first, int last) {
   if (!IsOpenDevice(printerPort_)) return;
   if (parallel_ && printerReady != 1) return;
   const Session& session = *sessions_[sessionIndex];
-  int cols = session.cols < 0 ? 0 : (session.cols > kStoreColumns ? kStoreColumns : session.cols);
+  int cols =
+      session.Cols() < 0 ? 0 : (session.Cols() > kStoreColumns ? kStoreColumns : session.Cols());
   if (first < 0) first = 0;
   if (last > kStoreLines - 1) last = kStoreLines - 1;
   int lost = 0;

@@ -21,6 +21,24 @@ constexpr const char* kPageNames[kMenuPages] = {"Quick", "Genrl", "Displ", "Kybd
 constexpr int kResultRow = 3, kResultColumn = 58;
 constexpr int kSessionLineRow = 24;
 
+// The frame's boxes, in cells (left, top, right, bottom), in the order drawn: the
+// hints with their middle part boxed again, the choices, the parameters; then the
+// editing pages' one row of places above the editing area, or the other pages'
+// middle column of places.
+struct Box {
+  int left, top, right, bottom;
+};
+constexpr Box kFrameBoxes[] = {{1, 19, 79, 21}, {23, 19, 58, 21}, {1, 15, 79, 19}, {1, 3, 79, 15}};
+constexpr Box kEditingPageBoxes[] = {{1, 3, 79, 5}, {27, 3, 53, 5}};
+constexpr Box kPlacePageBoxes[] = {{27, 3, 53, 15}};
+
+// The boxes' titles.
+struct Title {
+  int row, column;
+  const char* text;
+};
+constexpr Title kTitles[] = {{3, 35, "Parameters"}, {15, 36, "Choices"}, {19, 37, "Select"}};
+
 }  // namespace
 
 // After every page or session change: the frame, the choices of place (0, 0), the
@@ -38,9 +56,10 @@ void SetupDialog::DrawSetupFrame() {
   DrawBoxes();
   DrawHintLine();
   DrawPageTexts();
-  screen_.DrawCells(3, 35, SetupColour::Text, SetupColour::TitleBackground, "Parameters");
-  screen_.DrawCells(15, 36, SetupColour::Text, SetupColour::TitleBackground, "Choices");
-  screen_.DrawCells(19, 37, SetupColour::Text, SetupColour::TitleBackground, "Select");
+  for (const Title& title : kTitles) {
+    screen_.DrawCells(title.row, title.column, SetupColour::Text, SetupColour::TitleBackground,
+                      title.text);
+  }
   if (links_.parameters.Value(0, Param::SecondSession) == 1) DrawSessionLine();
 }
 
@@ -55,15 +74,15 @@ void SetupDialog::DrawMenuBar() {
 }
 
 void SetupDialog::DrawBoxes() {
-  screen_.DrawBox(1, 19, 79, 21);  // hints, with the middle part boxed again
-  screen_.DrawBox(23, 19, 58, 21);
-  screen_.DrawBox(1, 15, 79, 19);  // choices
-  screen_.DrawBox(1, 3, 79, 15);   // parameters
+  for (const Box& box : kFrameBoxes) screen_.DrawBox(box.left, box.top, box.right, box.bottom);
   if (IsEditingPage()) {
-    screen_.DrawBox(1, 3, 79, 5);  // the one row of places above the editing area
-    screen_.DrawBox(27, 3, 53, 5);
+    for (const Box& box : kEditingPageBoxes) {
+      screen_.DrawBox(box.left, box.top, box.right, box.bottom);
+    }
   } else {
-    screen_.DrawBox(27, 3, 53, 15);  // the middle column of places
+    for (const Box& box : kPlacePageBoxes) {
+      screen_.DrawBox(box.left, box.top, box.right, box.bottom);
+    }
   }
 }
 

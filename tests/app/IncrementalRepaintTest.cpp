@@ -156,10 +156,10 @@ TEST_F(IncrementalRepaintTest, ReverseBarComesBackIntoView) {
   Settle();
   Com(1).Receive("\x1b[25;1Hlast row");
   Settle();
-  ASSERT_EQ(app_->sessions[0].viewTop, 1);
+  ASSERT_EQ(app_->display.viewTop[0], 1);
   Com(1).Receive("\x1b[1;40H");
   Settle();
-  ASSERT_EQ(app_->sessions[0].viewTop, 0);
+  ASSERT_EQ(app_->display.viewTop[0], 0);
   EXPECT_EQ(Shown().Pixel(2, app_->display.cellHeight + 1), kWhite);
   ExpectMatchesFullRedraw("25-row page, reverse bar back in view");
 }

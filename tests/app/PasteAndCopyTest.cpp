@@ -37,6 +37,11 @@ class PasteAndCopyTest : public RunningTerminalTest {
     window_->PostKey(KeyByName("Insert"), false);
     window_->PostKey(KeyByName("LeftShift"), false);
   }
+  // Bytes for session 1 as its host would send them.
+  void FeedSession(const std::string& bytes) {
+    app_->sessions[0].ProcessBytes(reinterpret_cast<const std::uint8_t*>(bytes.data()),
+                                   static_cast<int>(bytes.size()));
+  }
   // The client pixel in the middle of a screen cell.
   int X(int column) const { return app_->display.originX + column * app_->display.cellWidth + 2; }
   int Y(int row) const { return app_->display.originY + row * app_->display.cellHeight + 2; }
@@ -116,12 +121,12 @@ TEST_F(PasteAndCopyTest, APasteHonoursLocalEchoKeyboardLockAndBlockMode) {
   EXPECT_EQ(Screen().substr(0, 3), "cd\n");
 
   app_->parameters.Value(0, Param::LocalEcho) = 0;
-  app_->sessions[0].keyboardLocked = 1;  // locked: nothing goes out, as with typed keys
+  FeedSession("\x1b[2h");  // KAM, locked: nothing goes out, as with typed keys
   Com(1).ClearWritten();
   ShiftInsert();
   window_->RunFor(200);
   EXPECT_EQ(Com(1).Written(), "");
-  app_->sessions[0].keyboardLocked = 0;
+  FeedSession("\x1b[2l");
 
   app_->parameters.Value(0, Param::CommMode) = 2;  // block mode: onto the screen only
   window_->SetClipboardText(Clipboard::Clipboard, "BLOCK");

@@ -42,7 +42,7 @@ TEST_F(RunningTerminalTest, StartsInTwoPhasesThenRunsTheHostOntoTheScreen) {
   window_->RunFor(160);  // timer 1: start-up
   EXPECT_FALSE(app_->frame.startupPending);
   EXPECT_FALSE(app_->frame.glyphsLoaded);
-  EXPECT_EQ(app_->sessions[0].rows, 24);
+  EXPECT_EQ(app_->sessions[0].Rows(), 24);
   EXPECT_TRUE(app_->keys.state.capsLockOn);
   EXPECT_EQ(Com(1).Written(), "\x11");  // the start-up XON
   EXPECT_EQ(Com(1).Queued(), 5);        // nothing read before the glyph phase
@@ -99,7 +99,7 @@ TEST_F(RunningTerminalTest, HostResetReloadsBothSessionsAndKeepsTheActiveOne) {
   EXPECT_EQ(Screen(0).substr(0, 1), "\n");                  // both sessions were reset
   EXPECT_EQ(Screen(1).substr(0, 1), "\n");
   EXPECT_EQ(app_->activeSession.Index(), 1);
-  EXPECT_FALSE(app_->sessions[1].resetRequested);
+  EXPECT_FALSE(app_->frame.resetPending);
 }
 
 // Each host is told the rows of the session its route gives it, at start and again
@@ -114,7 +114,7 @@ TEST_F(RunningTerminalTest, HostsAreToldTheRowsOfTheirSessionsAtStartAndAfterARe
   SetSetting(1, "PortRoute", 0);  // session 2 on COM1
   Com(1).Receive("\x1b" "c");
   window_->RunFor(50);
-  EXPECT_EQ(app_->sessions[0].rows, 42);
+  EXPECT_EQ(app_->sessions[0].Rows(), 42);
   EXPECT_EQ(Com(1).pageRows, 24);
   EXPECT_EQ(Com(2).pageRows, 42);
 }
@@ -128,8 +128,7 @@ TEST_F(RunningTerminalTest, ResetsFromBothHostsInOneTickReloadOnce) {
   Com(2).Receive("\x1b" "c");
   window_->RunFor(6);  // one regular tick reads both; the next one reloads
   window_->RunFor(30);
-  EXPECT_FALSE(app_->sessions[0].resetRequested);
-  EXPECT_FALSE(app_->sessions[1].resetRequested);
+  EXPECT_FALSE(app_->frame.resetPending);
   EXPECT_EQ(Com(1).Written(), "\x11");  // one reload: one XON to each host
   EXPECT_EQ(Com(2).Written(), "\x11");
 }

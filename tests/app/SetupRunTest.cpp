@@ -28,7 +28,7 @@ class SetupRunTest : public RunningTerminalTest {
     }
     window_->RunFor(10);  // the last step's keys
     window_->SetLoopSource(nullptr);
-    EXPECT_EQ(app_->openSetup, nullptr) << "the steps left setup open";
+    EXPECT_EQ(app_->frame.openSetup, nullptr) << "the steps left setup open";
   }
   Step OpenSetup() {
     return [this] { PressKey(*window_, "ScrollLock", false, true); };
@@ -50,11 +50,11 @@ TEST_F(SetupRunTest, CtrlScrollLockOpensSetupAndEveryPageKeyShowsItsPage) {
   const char* keys[kMenuPages] = {"F1", "F2", "F3", "F4",  "F5",  "F6",   "F7",
                                   "F8", "F9", "F10", "F11", "F12", "PrtSc"};
   const int cellWidth = kWidth / 80, cellHeight = kHeight / 26;
-  std::vector<Step> steps{OpenSetup(), [&] { ASSERT_NE(app_->openSetup, nullptr); }};
+  std::vector<Step> steps{OpenSetup(), [&] { ASSERT_NE(app_->frame.openSetup, nullptr); }};
   for (int page = kMenuPages - 1; page >= 0; --page) {
     steps.push_back(Key(keys[page]));
     steps.push_back([&, page] {
-      EXPECT_EQ(app_->openSetup->Page(), page);
+      EXPECT_EQ(app_->frame.openSetup->Page(), page);
       for (int other = 0; other < kMenuPages; ++other) {
         const Colour menu = window_->WindowSurface().Pixel((2 + 6 * other) * cellWidth, cellHeight + 1);
         EXPECT_EQ(menu == SetupColour::HighlightBackground, other == page) << page << " " << other;
@@ -86,13 +86,13 @@ TEST_F(SetupRunTest, HoldsTheLoopWhileOpenAndNUndoesAHostChange) {
   const std::string before = WorkingSettings();
   Run({OpenSetup(),
        [&] {
-         EXPECT_NE(app_->openSetup, nullptr);
+         EXPECT_NE(app_->frame.openSetup, nullptr);
          EXPECT_EQ(Com(1).Queued(), 3);
        },
        Wait(1000), [&] { EXPECT_EQ(Com(1).Queued(), 3); },  // nothing read while open
        Key("Pause"), Key("n"),
        [&] {
-         EXPECT_EQ(app_->openSetup, nullptr);
+         EXPECT_EQ(app_->frame.openSetup, nullptr);
          EXPECT_EQ(Value(0, Param::AutoWrap), 1);  // back from the file
          EXPECT_EQ(Com(1).Written(), "");          // no XON after a discard
        }});
@@ -151,10 +151,9 @@ TEST_F(SetupRunTest, DiscardedDisplayLinesLeaveTheSessionsAlone) {
 // Controller.
 TEST_F(SetupRunTest, SavedPrinterControllerModeStartsAndEndsAtOnce) {
   Run({OpenSetup(), Key("Right"), Key("Right"), Key("Up"), Key("Return"), Key("Return"),
-       Key("Pause"), Key("y"),
-       [&] { EXPECT_EQ(app_->sessions[0].printerControllerOn, 1); }, OpenSetup(), Key("Right"),
-       Key("Right"), Key("Up"), Key("Return"), Key("Pause"), Key("y"),
-       [&] { EXPECT_EQ(app_->sessions[0].printerControllerOn, 0); }});
+       Key("Pause"), Key("y"), [&] { EXPECT_EQ(app_->sessions[0].Modes().printerControllerOn, 1); },
+       OpenSetup(), Key("Right"), Key("Right"), Key("Up"), Key("Return"), Key("Pause"), Key("y"),
+       [&] { EXPECT_EQ(app_->sessions[0].Modes().printerControllerOn, 0); }});
   EXPECT_EQ(Value(0, Param::PrinterMode), 0);
 }
 
@@ -174,7 +173,7 @@ TEST_F(SetupRunTest, OperatorScriptDrivesSetupAndDumpsItsScreen) {
   EXPECT_NE(ReadFile(dir_ / "a.txt").find("  Quick Genrl Displ"), std::string::npos);
   EXPECT_NE(ReadFile(dir_ / "b.txt").find("        10        20"), std::string::npos);
   EXPECT_EQ(ReadFile(dir_ / "c.txt").find("Quick"), std::string::npos);
-  EXPECT_EQ(app_->openSetup, nullptr);
+  EXPECT_EQ(app_->frame.openSetup, nullptr);
 }
 
 }  // namespace

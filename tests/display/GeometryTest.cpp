@@ -70,11 +70,11 @@ TEST_F(DisplayTest, ViewStaysInsideThePageWhenTheAreaGrows) {
   active.Set(1);
   display->ComputeDisplayGeometry();
   display->LayoutSessionAreas();
-  S(0).viewTop = 2;  // 24-row page in a 22-row area
+  display->viewTop[0] = 2;  // 24-row page in a 22-row area
   S(0).redrawAll = 0;
   Value(0, Param::BothSessionsShown) = 0;
   display->LayoutSessionAreas();
-  EXPECT_EQ(S(0).viewTop, 0);
+  EXPECT_EQ(display->viewTop[0], 0);
   EXPECT_EQ(S(0).redrawAll, 1);
 }
 

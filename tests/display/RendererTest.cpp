@@ -85,8 +85,7 @@ TEST_F(RendererTest, CursorStylesOnBothSchemes) {
     Value(0, Param::CursorStyle) = c.style;
     display->blinkPhase = c.phase;
     Put(5, 10, 'A');
-    S().cursorRow = 5;
-    S().cursorCol = 10;
+    Feed("\x1b[6;11H");
     display->paintedCursor[0] = PagePosition{5, 10};  // no old cursor elsewhere
     window.FillRect(100, 7 * 23, 110, 7 * 23 + 1, kMarker);  // top pixel row of the cell below
     Repaint();
@@ -99,8 +98,7 @@ TEST_F(RendererTest, CursorStylesOnBothSchemes) {
 TEST_F(RendererTest, HiddenCursorAndTheInactiveSessionPaintPlainCells) {
   Value(0, Param::CursorVisible) = 0;
   Put(5, 10, 'A');
-  S().cursorRow = 5;
-  S().cursorCol = 10;
+  Feed("\x1b[6;11H");
   Repaint();
   EXPECT_TRUE(CellIs(6, 10, ExpectedGlyph(0, 7, 0, 'A' - 32)));
 
@@ -114,8 +112,7 @@ TEST_F(RendererTest, HiddenCursorAndTheInactiveSessionPaintPlainCells) {
   Session& second = S(1);
   second.CellAt(2, 3).character = 'B';
   second.SetMark(2, 3, kMarkChanged);
-  second.cursorRow = 2;
-  second.cursorCol = 3;
+  Feed("\x1b[3;4H", 1);
   display->RenderSession(1);
   EXPECT_TRUE(CellIs(display->areaTop[1] + 2, 3, ExpectedGlyph(0, 7, 0, 'B' - 32)));
 }
@@ -216,7 +213,7 @@ TEST_F(RendererTest, ViewFollowsTheCursorDownATallerPage) {
   EXPECT_TRUE(CellIs(2, 0, ExpectedGlyph(0, 7, 0, 'A' - 32)));
   Feed("\x1b[25;1HZ");
   Repaint();
-  EXPECT_EQ(S().viewTop, 1);
+  EXPECT_EQ(display->viewTop[0], 1);
   EXPECT_TRUE(CellIs(1, 0, ExpectedGlyph(0, 7, 0, 'A' - 32)));  // moved up by the view shift
   EXPECT_TRUE(CellIs(23, 0, ExpectedGlyph(0, 7, 0, 'Y' - 32)));
   EXPECT_TRUE(CellIs(24, 0, ExpectedGlyph(0, 7, 0, 'Z' - 32)));
@@ -224,7 +221,7 @@ TEST_F(RendererTest, ViewFollowsTheCursorDownATallerPage) {
   // Back to the top: the picture moves down again.
   Feed("\x1b[1;1H");
   Repaint();
-  EXPECT_EQ(S().viewTop, 0);
+  EXPECT_EQ(display->viewTop[0], 0);
   EXPECT_TRUE(CellIs(2, 0, ExpectedGlyph(0, 7, 0, 'A' - 32)));
 }
 

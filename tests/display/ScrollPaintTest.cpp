@@ -77,7 +77,7 @@ TEST_F(ScrollPaintTest, RowsScrollingIntoViewFromBelowArePaintedNext) {
   FillPage(48);
   Feed("\x1b[H");
   Repaint();
-  ASSERT_EQ(S().viewTop, 0);
+  ASSERT_EQ(display->viewTop[0], 0);
   window.FillRect(0, 25 * 23, kWidth, 26 * 23, kMarker);
   Feed("\x1b[M");  // delete line 0 of rows 0 to 47
   EXPECT_TRUE(CellIs(1, 1, kBlack));

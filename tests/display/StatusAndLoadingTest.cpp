@@ -13,24 +13,24 @@ constexpr Colour kMarker = Rgb(1, 2, 3);
 
 TEST_F(DisplayTest, PositionText) {
   struct Case {
-    int page, row, col, originMode, topMargin;
+    int page, row, col;  // row and column as shown, from 1
     const char* text;
   };
   const Case cases[] = {
-      {0, 0, 0, 0, 0, "    1:1  "},   {2, 11, 79, 0, 0, "3  12:80 "}, {0, 0, 99, 0, 0, "    1:100"},
-      {0, 6, 0, 1, 4, "    3:1  "},   {4, 49, 9, 0, 0, "5  50:10 "},  {1, 8, 138, 0, 0, "2   9:139"},
+      {0, 1, 1, "    1:1  "}, {2, 12, 80, "3  12:80 "}, {0, 1, 100, "    1:100"},
+      {0, 3, 1, "    3:1  "}, {4, 50, 10, "5  50:10 "}, {1, 9, 139, "2   9:139"},
   };
   for (const Case& c : cases) {
-    Session& s = S();
-    s.page = c.page;
-    s.cursorRow = c.row;
-    s.cursorCol = c.col;
-    s.originMode = static_cast<std::uint8_t>(c.originMode);
-    s.topMargin[c.page] = c.topMargin;
     char text[kPositionTextLength + 1];
-    FormatPositionText(s, text);
+    FormatPositionText(c.page, c.row, c.col, text);
     EXPECT_STREQ(text, c.text);
   }
+  // In origin mode the row counts from the top margin: row 7 below a margin at 5.
+  Feed("\x1b[5;20r\x1b[?6h\x1b[3;1H");
+  char text[kPositionTextLength + 1];
+  FormatPositionText(S(), text);
+  EXPECT_STREQ(text, "    3:1  ");
+  Feed("\x1b[?6l\x1b[r");
 }
 
 TEST_F(DisplayTest, PrinterRouteAndSessionText) {
@@ -54,9 +54,9 @@ TEST_F(DisplayTest, PrinterRouteAndSessionText) {
     in.printerIsLpt1 = c.lpt1;
     in.deviceCom2Open = c.com2Open;
     in.printerReady = c.ready;
+    in.held[c.sessionIndex] = c.held;
     Session& s = S();
-    s.printerControllerOn = static_cast<std::uint8_t>(c.controller);
-    s.held = static_cast<std::uint8_t>(c.held);
+    s.SetPrinterController(c.controller != 0);
     char text[32];
     FormatRouteText(s, in, c.sessionIndex, text);
     EXPECT_STREQ(text, c.text);
@@ -64,10 +64,8 @@ TEST_F(DisplayTest, PrinterRouteAndSessionText) {
   // The indicator of session 1 on page 0 at 1,1 reads as the loading placeholder.
   char position[kPositionTextLength + 1];
   char route[32];
-  S().printerControllerOn = 0;
-  S().held = 0;
-  S().page = S().cursorRow = S().cursorCol = 0;
-  S().originMode = 0;
+  S().SetPrinterController(false);
+  Feed("\x1b[H");
   StatusInputs com2;
   com2.deviceCom2Open = true;
   FormatPositionText(S(), position);
@@ -88,7 +86,7 @@ TEST_F(DisplayTest, IndicatorLineIsDrawnOnRefreshOrWhenTheCursorMoves) {
   display->PaintStatusLines();  // nothing changed
   EXPECT_EQ(window.Pixel(400, separator), kMarker);
 
-  S().cursorCol = 5;  // the column figure is redrawn with the rule under it, nothing else
+  Feed("\x1b[1;6H");  // the column figure is redrawn with the rule under it, nothing else
   display->PaintStatusLines();
   const int columnFigure = (9 + 6) * display->cellWidth;  // "   1:6   " from column 9
   EXPECT_EQ(window.Pixel(columnFigure + 1, separator), kWhite);
@@ -97,7 +95,7 @@ TEST_F(DisplayTest, IndicatorLineIsDrawnOnRefreshOrWhenTheCursorMoves) {
   EXPECT_EQ(window.Pixel(0, 0), kMarker);
 
   window.Fill(kMarker);
-  S().printerControllerOn = 1;  // a change of controller mode refreshes the line
+  S().SetPrinterController(true);  // a change of controller mode refreshes the line
   display->PaintStatusLines();
   EXPECT_EQ(window.Pixel(0, 0), kBlack);
 }

@@ -52,26 +52,24 @@ char AttrChar(const Session& s, int line, int column, const std::string& name, b
 
 const std::uint8_t* ModeField(const Session& s, const std::string& name) {
   const std::map<std::string, const std::uint8_t*> fields = {
-      {"originMode", &s.originMode},
-      {"insertMode", &s.insertMode},
-      {"keyboardLocked", &s.keyboardLocked},
-      {"lineFeedNewLine", &s.lineFeedNewLine},
-      {"guardedAreaTransfer", &s.guardedAreaTransfer},
-      {"multipleAreaTransfer", &s.multipleAreaTransfer},
-      {"selectedAreaTransfer", &s.selectedAreaTransfer},
-      {"erasureMode", &s.erasureMode},
-      {"fullPageTransmit", &s.fullPageTransmit},
-      {"lineTransmit", &s.lineTransmit},
-      {"trimTransmit", &s.trimTransmit},
-      {"transmitOnKey", &s.transmitOnKey},
-      {"privateMode16", &s.privateMode16},
-      {"printerControllerOn", &s.printerControllerOn},
-      {"transmitRequested", &s.transmitRequested},
-      {"resetRequested", &s.resetRequested},
+      {"originMode", &s.Modes().originMode},
+      {"insertMode", &s.Modes().insertMode},
+      {"keyboardLocked", &s.Modes().keyboardLocked},
+      {"lineFeedNewLine", &s.Modes().lineFeedNewLine},
+      {"guardedAreaTransfer", &s.Modes().guardedAreaTransfer},
+      {"multipleAreaTransfer", &s.Modes().multipleAreaTransfer},
+      {"selectedAreaTransfer", &s.Modes().selectedAreaTransfer},
+      {"erasureMode", &s.Modes().erasureMode},
+      {"fullPageTransmit", &s.Modes().fullPageTransmit},
+      {"lineTransmit", &s.Modes().lineTransmit},
+      {"trimTransmit", &s.Modes().trimTransmit},
+      {"transmitOnKey", &s.Modes().transmitOnKey},
+      {"privateMode16", &s.Modes().privateMode16},
+      {"printerControllerOn", &s.Modes().printerControllerOn},
+      {"transmitRequested", &s.Modes().transmitRequested},
       {"redrawAll", &s.redrawAll},
-      {"statusLineActive", &s.statusLineActive},
-      {"lineScrolled", &s.lineScrolled},
-      {"wrapPending", &s.wrapPending},
+      {"statusLineActive", &s.Cursor().statusLineActive},
+      {"wrapPending", &s.Cursor().wrapPending},
   };
   const auto it = fields.find(name);
   return it == fields.end() ? nullptr : it->second;
@@ -114,6 +112,7 @@ struct Harness {
   const char* tabs = tabStops.Row(0);
   RecordingCallouts recorder;
   std::unique_ptr<Session> session = std::make_unique<Session>();
+  bool pacedScroll = false;  // the session stopped for line pacing's pause
 };
 
 // Checks one expectation line; returns an empty string when it holds.
@@ -128,7 +127,7 @@ std::string Check(const Harness& h, const CaseLine& e) {
       words >> r;
       const auto sp = e.rest.find(' ');
       expected = sp == std::string::npos ? "" : e.rest.substr(sp + 1);
-      if (r < 1 || r > s.rows) return "row out of range: " + e.rest;
+      if (r < 1 || r > s.Rows()) return "row out of range: " + e.rest;
     }
     const std::string got = LineText(s, e.keyword == "row" ? s.PageLine(r - 1) : kStatusLine);
     return got == TrimRight(expected) ? "" : mismatch("'" + got + "'");
@@ -136,31 +135,37 @@ std::string Check(const Harness& h, const CaseLine& e) {
   if (e.keyword == "cursor") {
     int r = 0, c = 0;
     words >> r >> c;
-    const bool ok = s.cursorRow + 1 == r && s.cursorCol + 1 == c;
-    return ok ? "" : mismatch(std::to_string(s.cursorRow + 1) + " " + std::to_string(s.cursorCol + 1));
+    const bool ok = s.Cursor().row + 1 == r && s.Cursor().col + 1 == c;
+    return ok ? ""
+              : mismatch(std::to_string(s.Cursor().row + 1) + " " +
+                         std::to_string(s.Cursor().col + 1));
   }
   if (e.keyword == "page") {
     int p = -1;
     words >> p;
-    return s.page == p ? "" : mismatch(std::to_string(s.page));
+    return s.Cursor().page == p ? "" : mismatch(std::to_string(s.Cursor().page));
   }
   if (e.keyword == "margins") {
     int t = 0, b = 0;
     words >> t >> b;
-    const bool ok = s.topMargin[s.page] + 1 == t && s.bottomMargin[s.page] + 1 == b;
-    return ok ? "" : mismatch(std::to_string(s.topMargin[s.page] + 1) + " " +
-                              std::to_string(s.bottomMargin[s.page] + 1));
+    const bool ok =
+        s.Margins().top[s.Cursor().page] + 1 == t && s.Margins().bottom[s.Cursor().page] + 1 == b;
+    return ok ? ""
+              : mismatch(std::to_string(s.Margins().top[s.Cursor().page] + 1) + " " +
+                         std::to_string(s.Margins().bottom[s.Cursor().page] + 1));
   }
   if (e.keyword == "wrap") {
     int w = 0;
     words >> w;
-    return (s.wrapPending != 0) == (w != 0) ? "" : mismatch(std::to_string(s.wrapPending));
+    return (s.Cursor().wrapPending != 0) == (w != 0)
+               ? ""
+               : mismatch(std::to_string(s.Cursor().wrapPending));
   }
   if (e.keyword == "attr") {
     int r = 0;
     std::string name, mask;
     words >> r >> name >> mask;
-    if (r < 1 || r > s.rows) return "row out of range: " + e.rest;
+    if (r < 1 || r > s.Rows()) return "row out of range: " + e.rest;
     std::string got;
     for (size_t c = 0; c < mask.size() && c < kUsedColumns; ++c) {
       bool known = false;
@@ -196,9 +201,19 @@ std::string Check(const Harness& h, const CaseLine& e) {
     std::string name;
     int v = 0;
     words >> name >> v;
-    const std::uint8_t* field = ModeField(s, name);
-    if (field == nullptr) return "unknown mode " + name;
-    return (*field != 0) == (v != 0) ? "" : mismatch(std::to_string(*field));
+    // Two are signals rather than flags: the host's reset asked of the terminal,
+    // and a stop of the input for a paced scroll.
+    int got = 0;
+    if (name == "resetRequested") {
+      got = h.recorder.resets > 0;
+    } else if (name == "lineScrolled") {
+      got = h.pacedScroll;
+    } else {
+      const std::uint8_t* field = ModeField(s, name);
+      if (field == nullptr) return "unknown mode " + name;
+      got = *field;
+    }
+    return (got != 0) == (v != 0) ? "" : mismatch(std::to_string(got));
   }
   return "unknown keyword '" + e.keyword + "'";
 }
@@ -224,7 +239,7 @@ std::string RunKeyboardStep(Session& s, const std::string& action) {
   if (action == "transmit") {
     s.TransmitBlock();
   } else if (action == "request-transmit") {
-    s.transmitRequested = 1;
+    s.RequestTransmission();
   } else if (action == "answerback") {
     s.SendAnswerback();
   } else if (action.rfind("local ", 0) == 0) {
@@ -242,16 +257,23 @@ std::string RunKeyboardStep(Session& s, const std::string& action) {
 // hand over what they read. Both must leave the same session.
 enum class Feeding { ByteByByte, InSpans };
 
-void FeedInput(Session& s, const std::string& bytes, Feeding feeding) {
+void FeedInput(Harness& h, const std::string& bytes, Feeding feeding) {
+  Session& s = *h.session;
   const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
   const int count = static_cast<int>(bytes.size());
   if (feeding == Feeding::ByteByByte) {
-    for (int i = 0; i < count; ++i) s.ProcessChar(data[i]);
+    for (int i = 0; i < count; ++i) {
+      if (s.ProcessChar(data[i]) == StopReason::PacedScroll) h.pacedScroll = true;
+    }
     return;
   }
-  // A stop for a paced scroll or the printer controller leaves the flag set, as
-  // the byte path does; the next span goes on from there.
-  for (int taken = 0; taken < count;) taken += s.ProcessBytes(data + taken, count - taken);
+  // After a stop for a paced scroll or the printer controller the next span goes
+  // on from there.
+  for (int taken = 0; taken < count;) {
+    const Processed processed = s.ProcessBytes(data + taken, count - taken);
+    if (processed.stop == StopReason::PacedScroll) h.pacedScroll = true;
+    taken += processed.taken;
+  }
 }
 
 void RunCase(const TestCase& c, Feeding feeding) {
@@ -272,9 +294,7 @@ void RunCase(const TestCase& c, Feeding feeding) {
   s.redrawAll = 0;
   for (const auto& step : c.steps) {
     switch (step.kind) {
-      case CaseStep::Input:
-        FeedInput(s, step.bytes, feeding);
-        break;
+      case CaseStep::Input: FeedInput(h, step.bytes, feeding); break;
       case CaseStep::Repaint:
         for (int line = 0; line < kStoreLines; ++line) {
           for (int column = 0; column < kStoreColumns; ++column) {

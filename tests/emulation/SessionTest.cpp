@@ -30,6 +30,8 @@ class QuietCallouts : public SessionCallouts {
   bool ScrollPaint(int, int, int, int) override { return painted; }
   void FastBlank(int, int, int) override {}
   void RingBell(int) override {}
+  void ResetTerminal(int) override {}
+  void ResetView(int) override {}
   bool PrinterReady(int) override { return true; }
   bool painted = true;
 };
@@ -69,27 +71,27 @@ TEST(Session, InterleavedPartialSequencesStayWithTheirSession) {
   const Session& s1 = *one.session;
   const Session& s2 = *two.session;
   // Session 1: page 1 chosen last, so its cursor is where DECSTBM homed it.
-  EXPECT_EQ(1, s1.page);
-  EXPECT_EQ(0, s1.cursorRow);
-  EXPECT_EQ(2, s1.topMargin[0]);
-  EXPECT_EQ(3, s1.bottomMargin[0]);
+  EXPECT_EQ(1, s1.Cursor().page);
+  EXPECT_EQ(0, s1.Cursor().row);
+  EXPECT_EQ(2, s1.Margins().top[0]);
+  EXPECT_EQ(3, s1.Margins().bottom[0]);
   EXPECT_EQ('a', s1.CellAt(4, 9).character);
   EXPECT_EQ('q', s1.CellAt(4, 10).character);
   EXPECT_EQ('0', s1.CellAt(4, 10).set);
-  EXPECT_EQ(1, s1.rendition.bold);
-  EXPECT_EQ(0, s1.rendition.reverse);
+  EXPECT_EQ(1, s1.Rendition().bold);
+  EXPECT_EQ(0, s1.Rendition().reverse);
   // Session 2 kept its own cursor, rendition, sets and margins.
-  EXPECT_EQ(0, s2.page);
-  EXPECT_EQ(11, s2.cursorRow);
-  EXPECT_EQ(41, s2.cursorCol);
-  EXPECT_EQ(11, s2.savedCursor.row);
+  EXPECT_EQ(0, s2.Cursor().page);
+  EXPECT_EQ(11, s2.Cursor().row);
+  EXPECT_EQ(41, s2.Cursor().col);
+  EXPECT_EQ(11, s2.Saved().row);
   EXPECT_EQ('b', s2.CellAt(11, 39).character);
   EXPECT_EQ('0', s2.CellAt(11, 40).set);
-  EXPECT_EQ(1, s2.rendition.reverse);
-  EXPECT_EQ(0, s2.rendition.bold);
-  EXPECT_EQ(0, s2.topMargin[0]);
-  EXPECT_EQ(23, s2.bottomMargin[0]);
-  EXPECT_EQ('B', s2.gSet[0]);
+  EXPECT_EQ(1, s2.Rendition().reverse);
+  EXPECT_EQ(0, s2.Rendition().bold);
+  EXPECT_EQ(0, s2.Margins().top[0]);
+  EXPECT_EQ(23, s2.Margins().bottom[0]);
+  EXPECT_EQ('B', s2.Charsets().gSet[0]);
   // Nothing of either landed in the other's store.
   EXPECT_EQ(' ', s2.CellAt(4, 9).character);
   EXPECT_EQ(' ', s1.CellAt(11, 39).character);
@@ -150,18 +152,13 @@ TEST(Session, SpansLeaveTheSessionAsSingleBytesDo) {
     const std::string& alphabet = round % 2 == 0 ? plain : digits;
     std::string input;
     for (int i = 0; i < 6000; ++i) input += alphabet[random() % alphabet.size()];
-    // Both clear a paced scroll's flag as the receive pump does, so spans go on
-    // past it.
-    for (char c : input) {
-      bytes.session->ProcessChar(static_cast<std::uint8_t>(c));
-      bytes.session->lineScrolled = 0;
-    }
+    // Spans go on past a stop, as the receive pump does after its pause.
+    for (char c : input) bytes.session->ProcessChar(static_cast<std::uint8_t>(c));
     const auto* data = reinterpret_cast<const std::uint8_t*>(input.data());
     const int count = static_cast<int>(input.size());
     for (int taken = 0; taken < count;) {
       const int span = 1 + static_cast<int>(random() % 200);
-      taken += spans.session->ProcessBytes(data + taken, std::min(span, count - taken));
-      spans.session->lineScrolled = 0;
+      taken += spans.session->ProcessBytes(data + taken, std::min(span, count - taken)).taken;
     }
     ASSERT_EQ("", DifferenceBetween(*bytes.session, *spans.session)) << "round " << round;
     ASSERT_EQ(byteCalls.calls, spanCalls.calls) << "round " << round;
@@ -179,7 +176,8 @@ TEST(Session, ProcessCharAllocatesNothing) {
   for (char c : input) b.session->ProcessChar(static_cast<std::uint8_t>(c));
   const auto* data = reinterpret_cast<const std::uint8_t*>(input.data());
   const int count = static_cast<int>(input.size());
-  for (int taken = 0; taken < count;) taken += b.session->ProcessBytes(data + taken, count - taken);
+  for (int taken = 0; taken < count;)
+    taken += b.session->ProcessBytes(data + taken, count - taken).taken;
   EXPECT_EQ(0, StopCountingAllocations());
 }
 
@@ -195,8 +193,8 @@ TEST(Session, ResetClearsAllFivePagesButNotTheStatusLineOrTheModes) {
     EXPECT_EQ(' ', s.CellAt(p * kPageLines, 0).character) << "page " << p;
   }
   EXPECT_EQ('s', s.CellAt(kStatusLine, 0).character);
-  EXPECT_EQ(1, s.insertMode);
-  EXPECT_EQ(0, s.page);
+  EXPECT_EQ(1, s.Modes().insertMode);
+  EXPECT_EQ(0, s.Cursor().page);
   EXPECT_EQ(1, s.redrawAll);
 }
 
@@ -248,14 +246,15 @@ TEST(CellStore, MarkCheckFindsEveryBadMark) {
   }
 }
 
-TEST(Session, StoreCheckFindsABrokenCursor) {
+// The cursor and geometry of a session are held by its operations; one never
+// initialised (no page yet) is what the check must find broken.
+TEST(Session, StoreCheckFindsABrokenSession) {
   QuietCallouts quiet;
   Bound b(0, &quiet);
-  Session& s = *b.session;
-  ASSERT_STREQ("", s.CheckStoreInvariants());
-  s.cursorRow = s.rows;
-  EXPECT_STRNE("", s.CheckInvariants());
-  EXPECT_STRNE("", s.CheckStoreInvariants());
+  ASSERT_STREQ("", b.session->CheckStoreInvariants());
+  const auto unready = std::make_unique<Session>();
+  EXPECT_STRNE("", unready->CheckInvariants());
+  EXPECT_STRNE("", unready->CheckStoreInvariants());
 }
 
 TEST(Session, StatusLineWritesTouchOnlyLine260) {
@@ -300,11 +299,10 @@ TEST(Session, LocalActions) {
   for (const Row& r : table) {
     const int code = static_cast<int>(r.code);
     s.Reset();
-    s.cursorRow = r.row;
-    s.cursorCol = r.col;
+    b.Feed("\x1b[" + std::to_string(r.row + 1) + ";" + std::to_string(r.col + 1) + "H");
     s.LocalAction(r.code);
-    EXPECT_EQ(r.wantRow, s.cursorRow) << "code " << code;
-    EXPECT_EQ(r.wantCol, s.cursorCol) << "code " << code;
+    EXPECT_EQ(r.wantRow, s.Cursor().row) << "code " << code;
+    EXPECT_EQ(r.wantCol, s.Cursor().col) << "code " << code;
     if (r.written != 0) {
       EXPECT_EQ(r.written, s.CellAt(r.row, r.col).character) << "code " << code;
     }
@@ -316,7 +314,7 @@ TEST(Session, AnUnboundSessionIgnoresBytes) {
   for (int b = 0; b < 256; ++b) s->ProcessChar(static_cast<std::uint8_t>(b));
   s->LocalAction(LocalActionCode::LineDown);
   s->MovePage(1);
-  EXPECT_EQ(0, s->page);
+  EXPECT_EQ(0, s->Cursor().page);
 }
 
 // A session whose links are taken away in the middle of a sequence ignores the
@@ -329,9 +327,9 @@ TEST(Session, ASessionUnboundInsideASequenceIgnoresTheRest) {
   b.Feed(";31mX");
   b.session->Bind(0, b.params, b.tabs, &quiet);
   b.Feed("7mY");
-  EXPECT_EQ(0, b.session->rendition.bold);
-  EXPECT_EQ(0, b.session->rendition.foreground);
-  EXPECT_EQ(0, b.session->rendition.reverse);
+  EXPECT_EQ(0, b.session->Rendition().bold);
+  EXPECT_EQ(0, b.session->Rendition().foreground);
+  EXPECT_EQ(0, b.session->Rendition().reverse);
   EXPECT_EQ("7mY", b.Row(0).substr(0, 3));
 }
 

@@ -1,10 +1,10 @@
 // What keys send to the host through the ports: function-key texts with their
 // fallback and caret notation, Return, Backspace and keypad Enter by their codes,
 // the keypad and editing sequences by mode and Num Lock, character keys through the
-// key-code table, and the program repeat of held character keys.
+// key-code table, the key click, and the program repeat of held character keys.
 #include <gtest/gtest.h>
 
-#include "KeyboardFixture.h"
+#include "support/KeyboardFixture.h"
 
 namespace pxterm {
 namespace {
@@ -114,10 +114,10 @@ TEST(ReturnAndEnter, LocalEchoReturnsTheCursorToColumnZero) {
       f.Param(0, Param::NewLineMode) = 1;
       f.Param(0, Param::CommMode) = c.commMode;
       f.Param(0, Param::LocalEcho) = c.localEcho;
-      f.sessions[0].cursorCol = 5;
+      f.Feed(0, "\x1b[1;6H");
       f.Down(key);
-      EXPECT_EQ(f.sessions[0].cursorCol, c.column) << key << " " << c.commMode << c.localEcho;
-      EXPECT_EQ(f.sessions[0].cursorRow, 0) << "the line feed is the host's to echo";
+      EXPECT_EQ(f.sessions[0].Cursor().col, c.column) << key << " " << c.commMode << c.localEcho;
+      EXPECT_EQ(f.sessions[0].Cursor().row, 0) << "the line feed is the host's to echo";
     }
   }
 }
@@ -141,9 +141,9 @@ TEST(Backspace, ByteByBackspaceCodeShiftAndCtrl) {
 TEST(Backspace, LocalEchoMovesTheCursorLeftFirst) {
   KeyboardFixture f;
   f.Param(0, Param::LocalEcho) = 1;
-  f.sessions[0].cursorCol = 3;
+  f.Feed(0, "\x1b[1;4H");
   f.Down("Backspace");
-  EXPECT_EQ(f.sessions[0].cursorCol, 2);
+  EXPECT_EQ(f.sessions[0].Cursor().col, 2);
   EXPECT_EQ(f.Sent(), "\b");
 }
 
@@ -170,25 +170,6 @@ TEST(Keypad, StringsByKeypadModeAndNumLock) {
   }
 }
 
-TEST(Keypad, CtrlWithKeypadZeroToThreeSelectsAPageAndSendsNothing) {
-  struct Case { const char* key; int page; };
-  const Case cases[] = {{"KP0", 0}, {"KP1", 1}, {"KP2", 2}, {"KP3", 3}};
-  for (const Case& c : cases) {
-    KeyboardFixture f;
-    f.sessions[0].page = 4;
-    f.sessions[0].redrawAll = 0;
-    f.Down(c.key, false, true);
-    EXPECT_EQ(f.sessions[0].page, c.page) << c.key;
-    EXPECT_EQ(f.sessions[0].redrawAll, 1) << c.key;
-    EXPECT_EQ(f.Sent(), "") << c.key;
-  }
-  KeyboardFixture f;
-  f.translator.state.numLockOn = 1;
-  f.Down("KP5", false, true);
-  EXPECT_EQ(f.Sent(), "5") << "other keypad keys ignore Ctrl";
-  EXPECT_EQ(f.sessions[0].page, 0);
-}
-
 TEST(Keypad, LocalEchoWritesTheDigitWithNumLockAndMovesWithout) {
   KeyboardFixture f;
   f.Param(0, Param::LocalEcho) = 1;
@@ -199,7 +180,7 @@ TEST(Keypad, LocalEchoWritesTheDigitWithNumLockAndMovesWithout) {
   EXPECT_EQ(f.Sent(), "7+");
   f.translator.state.numLockOn = 0;
   f.Down("KP4");  // cursor left
-  EXPECT_EQ(f.sessions[0].cursorCol, 0);
+  EXPECT_EQ(f.sessions[0].Cursor().col, 0);
   f.Down("KP6");  // no local action for right in this table: the cursor stays
   EXPECT_EQ(f.Row(0, 0), "7");
 }
@@ -235,46 +216,6 @@ TEST(EditKeys, HeldLeftSendsOnEveryKeyDownWhateverAutoRepeatSays) {
     EXPECT_EQ(f.Sent(), kEsc + "[D" + kEsc + "[D" + kEsc + "[D" + kEsc + "[D" + kEsc + "[D")
         << autoRepeat;
   }
-}
-
-TEST(EditKeys, CtrlKeysToggleInsertModeAndMovePages) {
-  KeyboardFixture f;
-  f.Param(0, Param::PageMode) = 1;
-  f.Down("Insert", false, true);
-  EXPECT_EQ(f.sessions[0].insertMode, 1);
-  f.Down("Insert", false, true);
-  EXPECT_EQ(f.sessions[0].insertMode, 0);
-  f.Down("PgUp", false, true);
-  f.Down("PgUp", false, true);
-  EXPECT_EQ(f.sessions[0].page, 2);
-  f.Down("PgDn", false, true);
-  EXPECT_EQ(f.sessions[0].page, 1);
-  f.Down("Home", false, true);
-  f.Down("Left", false, true);
-  EXPECT_EQ(f.Sent(), "") << "Ctrl with the editing keys sends nothing";
-}
-
-TEST(EditKeys, CtrlDownAndUpMoveTheViewOverATallPage) {
-  KeyboardFixture f;
-  f.Param(0, Param::PageRows) = 4;  // 48 rows
-  f.sessions[0].Initialise();
-  ASSERT_EQ(f.sessions[0].rows, 48);
-  for (int i = 0; i < 30; ++i) f.Down("Down", false, true);
-  EXPECT_EQ(f.sessions[0].viewTop, 24) << "page row 47 comes into view and no further";
-  f.sessions[0].redrawAll = 0;
-  f.Down("Up", false, true);
-  EXPECT_EQ(f.sessions[0].viewTop, 23);
-  EXPECT_EQ(f.sessions[0].redrawAll, 1);
-  for (int i = 0; i < 30; ++i) f.Down("Up", false, true);
-  EXPECT_EQ(f.sessions[0].viewTop, 0);
-
-  // An area as tall as the page leaves nothing to scroll; a view left too low by a
-  // taller area is brought back first.
-  f.keyboard.areaRows[0] = 48;
-  f.sessions[0].viewTop = 10;
-  f.Down("Down", false, true);
-  EXPECT_EQ(f.sessions[0].viewTop, 0);
-  EXPECT_EQ(f.Sent(), "");
 }
 
 TEST(CharacterKeys, TableFieldByModifiersAndLocks) {
@@ -337,7 +278,7 @@ TEST(CharacterKeys, LocalEchoWritesTheByteAndTurnsCarriageReturnIntoColumnZero) 
   f.Down("i");
   EXPECT_EQ(f.Row(0, 0), "hi");
   f.Down("m", false, true);  // Ctrl+M is CR
-  EXPECT_EQ(f.sessions[0].cursorCol, 0);
+  EXPECT_EQ(f.sessions[0].Cursor().col, 0);
   EXPECT_EQ(f.Row(0, 0), "hi");
   EXPECT_EQ(f.Sent(), "hi\r");
 }
@@ -370,6 +311,21 @@ std::string HoldKey(KeyboardFixture& f, int autoRepeat) {
     f.Down("a", false, false, true);
   }
   return f.Sent();
+}
+
+TEST(KeyClick, TypedBytesClickByTheActiveSessionsSetPastedAndLocalOnesDoNot) {
+  KeyboardFixture f;
+  f.Param(1, Param::KeyClick) = 1;
+  f.Down("a");
+  EXPECT_EQ(f.keyboard.clicks, 0);
+  f.activeSession.Set(1);
+  f.Down("b");
+  f.Down("Return");
+  EXPECT_EQ(f.keyboard.clicks, 2) << "a character key and Return";
+  const std::uint8_t pasted[] = {'c'};
+  f.translator.TypePasted(pasted, 1);
+  f.Down("ScrollLock", false, true);
+  EXPECT_EQ(f.keyboard.clicks, 2);
 }
 
 TEST(ProgramRepeat, HeldKeyRepeatsOnlyWithAutoRepeatAndAtMostEvery100Ms) {

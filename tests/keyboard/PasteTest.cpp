@@ -2,8 +2,8 @@
 // controls included, and a paste that would be too long refused whole.
 #include <gtest/gtest.h>
 
-#include "KeyboardFixture.h"
 #include "keyboard/Paste.h"
+#include "support/KeyboardFixture.h"
 
 namespace pxterm {
 namespace {

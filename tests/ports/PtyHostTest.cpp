@@ -80,8 +80,7 @@ TEST(PtyHost, HoldScreenXoffStopsTheProducerUntilXon) {
   host.f.Param(0, Param::Port1ReceiveFlow) = 1;
   ASSERT_GT(host.PumpFor(100), 0);
   // Hold Screen: XOFF, and the loop stops running the pump for the session.
-  host.f.ports.SendHoldXoff(0);
-  host.f.sessions[0].held = 1;
+  host.f.ports.ToggleHoldScreen(0);
   Device* port = host.f.ports.sessionPort[0];
   int before = 0, after = 0;
   ::usleep(200000);  // what was already on its way lands in the queue
@@ -90,8 +89,7 @@ TEST(PtyHost, HoldScreenXoffStopsTheProducerUntilXon) {
   port->QueryStatus(&after);
   EXPECT_EQ(after, before);
   EXPECT_LT(after, 100);
-  host.f.sessions[0].held = 0;
-  host.f.ports.SendXon(0);
+  host.f.ports.ToggleHoldScreen(0);  // and XON
   EXPECT_GT(host.PumpFor(300), 0);
 }
 
@@ -125,8 +123,8 @@ TEST(PtyHost, FlowControlNeverBecomesTheProgramsInput) {
       for (int waited = 0; waited < 5000 && host.Received().size() < written.size(); ++waited) {
         host.PumpFor(1);
       }
-      host.f.ports.SendHoldXoff(0);  // Hold Screen on and off
-      host.f.ports.SendXon(0);
+      host.f.ports.ToggleHoldScreen(0);  // Hold Screen on and off
+      host.f.ports.ToggleHoldScreen(0);
       host.f.clock.Advance(kXonRepeatMilliseconds + 1);
       host.f.ports.RepeatXons();  // the host stays quiet: an XON repeat is due
       host.f.Keys("\x13\x11");    // Ctrl+S, Ctrl+Q typed by the operator

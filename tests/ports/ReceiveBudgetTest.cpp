@@ -96,9 +96,10 @@ TEST(ReceiveBudget, TheLinesWhoseInputStartsAStepAtOnce) {
   ASSERT_GE(com1, 0);
   EXPECT_EQ(watched(), (std::vector<int>{com1, com2}));
 
-  f.sessions[1].held = 1;
+  f.Param(0, Param::Port2ReceiveFlow) = 1;  // Hold Screen needs flow control
+  f.ports.ToggleHoldScreen(1);
   EXPECT_EQ(watched(), (std::vector<int>{com1}));
-  f.sessions[1].held = 0;
+  f.ports.ToggleHoldScreen(1);
 
   f.Com1().Receive(Filler(150));  // a step leaves 50 waiting
   f.ports.ReceiveStep(0);
@@ -112,7 +113,7 @@ TEST(ReceiveBudget, TheLinesWhoseInputStartsAStepAtOnce) {
 
   f.Param(0, Param::ScrollPacing) = 1;  // a paced scroll stops session 1
   f.Param(0, Param::Port1Speed) = 5;
-  f.sessions[0].cursorRow = f.sessions[0].rows - 1;
+  f.Feed(0, "\x1b[99H");  // the last row
   f.Com1().Receive("\n");
   f.ports.ReceiveStep(0);
   ASSERT_NE(f.ports.flow[0].paceUntil, 0u);

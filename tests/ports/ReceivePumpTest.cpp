@@ -183,7 +183,7 @@ TEST(LinePacing, NoPauseIsNeverADeadlineInTheFuture) {
   g.Com1().Receive("\nx");
   g.ports.ReceiveStep(0);
   EXPECT_EQ(g.Com1().Queued(), 1);
-  g.sessions[0].held = 1;  // the loop skips a held session: the deadline goes stale
+  // A long hold (the loop skips a held session): the deadline goes stale.
   g.clock.Advance(0x80000000u + 100);
   g.ports.ReceiveStep(0);
   EXPECT_EQ(g.Com1().Queued(), 0);
@@ -200,11 +200,11 @@ TEST(PrinterController, PassThroughUntilTheTerminatorSplitAcrossSteps) {
   f.Param(0, Param::PortRoute) = 1;  // printer on LPT1
   f.ports.AssignPorts();
   Tick1(f, "\x1b[5iAB\x1b[4");
-  EXPECT_TRUE(f.sessions[0].printerControllerOn);
+  EXPECT_TRUE(f.sessions[0].Modes().printerControllerOn);
   EXPECT_EQ(f.Param(0, Param::PrinterMode), 2);
   EXPECT_EQ(f.Lpt1().Written(), "AB");
   Tick1(f, "iCD");
-  EXPECT_FALSE(f.sessions[0].printerControllerOn);
+  EXPECT_FALSE(f.sessions[0].Modes().printerControllerOn);
   EXPECT_EQ(f.Param(0, Param::PrinterMode), 0);
   EXPECT_EQ(f.Lpt1().Written(), "AB");
   EXPECT_EQ(f.Row(0, 0), "CD");
@@ -226,7 +226,7 @@ TEST(PrinterController, NearMissesReachThePrinter) {
     f.ports.AssignPorts();
     Tick1(f, "\x1b[5i" + c.input);
     EXPECT_EQ(f.Com2().Written(), c.printed);
-    EXPECT_EQ(f.sessions[0].printerControllerOn != 0, c.stillOn);
+    EXPECT_EQ(f.sessions[0].Modes().printerControllerOn != 0, c.stillOn);
   }
 }
 
@@ -238,7 +238,7 @@ TEST(PrinterController, UnavailablePrinterDropsDataButStillEnds) {
     f.ports.AssignPorts();
     Tick1(f, "\x1b[5iAB\x1b[4iC");
     EXPECT_EQ(f.Lpt1().Written(), "");
-    EXPECT_FALSE(f.sessions[0].printerControllerOn);
+    EXPECT_FALSE(f.sessions[0].Modes().printerControllerOn);
     EXPECT_EQ(f.Row(0, 0), "C");
   }
 }
@@ -246,12 +246,13 @@ TEST(PrinterController, UnavailablePrinterDropsDataButStillEnds) {
 TEST(HoldScreen, XoffGoesStraightToThePortAndTheLog) {
   PortsFixture f;
   f.Param(0, Param::CommMode) = 2;      // block mode
-  f.sessions[0].keyboardLocked = 1;
-  f.ports.SendHoldXoff(0);
+  f.Feed(0, "\x1b[2h");                 // KAM
+  f.Param(0, Param::Port1ReceiveFlow) = 1;
+  f.ports.ToggleHoldScreen(0);
   EXPECT_EQ(f.Com1().Written(), kXoffByte);
   EXPECT_EQ(f.services.transmitted[0], kXoffByte);
-  EXPECT_EQ(f.sessions[0].parserState, ParserState::Ground);
-  EXPECT_EQ(f.sessions[0].cursorCol, 0);
+  EXPECT_EQ(f.sessions[0].Parser().state, ParserState::Ground);
+  EXPECT_EQ(f.sessions[0].Cursor().col, 0);
 }
 
 }  // namespace

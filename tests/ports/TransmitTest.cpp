@@ -17,7 +17,7 @@ TEST(SendKeys, LockAndBlockModeDecideWhatIsSentShownAndLogged) {
   };
   for (const Case& c : cases) {
     PortsFixture f;
-    f.sessions[0].keyboardLocked = c.locked;
+    if (c.locked) f.Feed(0, "\x1b[2h");  // KAM
     f.Param(0, Param::CommMode) = c.commMode;
     f.Keys("hi");
     EXPECT_EQ(f.Com1().Written(), c.sent) << c.locked << c.commMode;
@@ -26,16 +26,13 @@ TEST(SendKeys, LockAndBlockModeDecideWhatIsSentShownAndLogged) {
   }
 }
 
-TEST(SendKeys, GoesToTheActiveSessionAndClicksByItsOwnSet) {
+TEST(SendKeys, GoesToTheActiveSession) {
   PortsFixture f;
   f.Param(1, Param::PortRoute) = 3;  // session 2 on COM2
-  f.Param(1, Param::KeyClick) = 1;
   f.ports.AssignPorts();
   f.Keys("a");
-  EXPECT_EQ(f.services.clicks, 0);
   f.activeSession.Set(1);
   f.Keys("b");
-  EXPECT_EQ(f.services.clicks, 1);
   EXPECT_EQ(f.Com1().Written(), "a");
   EXPECT_EQ(f.Com2().Written(), "b");
   EXPECT_EQ(f.services.transmitted[1], "b");
@@ -50,16 +47,14 @@ TEST(SendKeys, OneWritePerCall) {
 TEST(SendRaw, SentAndLoggedWithoutLockEchoOrMatching) {
   PortsFixture f;
   f.ports.SetExitCode("quit123");
-  f.sessions[0].keyboardLocked = 1;
+  f.Feed(0, "\x1b[2h");  // KAM
   f.Param(0, Param::CommMode) = 2;
-  f.Param(0, Param::KeyClick) = 1;
   f.ports.ArmExitCode();
   const std::uint8_t bytes[] = {'q', 'u'};
   f.ports.SendRaw(bytes, 2);
   EXPECT_EQ(f.Com1().Written(), "qu");
   EXPECT_EQ(f.services.transmitted[0], "qu");
   EXPECT_EQ(f.Row(0, 0), "");
-  EXPECT_EQ(f.services.clicks, 0);
   EXPECT_EQ(f.ports.exitMatch, 1);
 }
 
@@ -101,10 +96,10 @@ TEST(ExitCode, SevenCharactersAfterCtrlX) {
     f.ports.SetExitCode("secret7");
     if (c.armFirst) f.ports.ArmExitCode();
     for (std::size_t i = 0; i < c.keys.size(); ++i) {
-      EXPECT_FALSE(f.ports.exitRequested) << "before key " << i;
+      EXPECT_FALSE(f.services.exitTyped) << "before key " << i;
       f.Keys(c.keys[i]);
     }
-    EXPECT_EQ(f.ports.exitRequested, c.exits) << c.keys.size();
+    EXPECT_EQ(f.services.exitTyped, c.exits) << c.keys.size();
     // The typed characters went to the host like any others.
     std::string all;
     for (const std::string& k : c.keys) all += k;
@@ -118,13 +113,13 @@ TEST(ExitCode, RearmsOnCtrlXAndRunsUnderLockAndWithoutAPort) {
   f.ports.ArmExitCode();
   f.Keys("sex");
   f.ports.ArmExitCode();
-  f.sessions[0].keyboardLocked = 1;
+  f.Feed(0, "\x1b[2h");  // KAM
   f.Keys("secr");
   EXPECT_EQ(f.Com1().Written(), "sex");
   f.ports.sessionPort[0] = nullptr;  // no host port: nothing sent or logged
   f.Keys("et7");
   EXPECT_EQ(f.services.transmitted[0], "sexsecr");
-  EXPECT_TRUE(f.ports.exitRequested);
+  EXPECT_TRUE(f.services.exitTyped);
 }
 
 TEST(ExitCode, AnEmptyCodeNeverMatches) {
@@ -132,7 +127,7 @@ TEST(ExitCode, AnEmptyCodeNeverMatches) {
   f.ports.ArmExitCode();
   const std::uint8_t zeros[8] = {};
   f.ports.SendKeys(zeros, 8);
-  EXPECT_FALSE(f.ports.exitRequested);
+  EXPECT_FALSE(f.services.exitTyped);
   EXPECT_EQ(f.ports.exitMatch, 0);
 }
 

@@ -8,10 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "emulation/RecordingCallouts.h"
 #include "emulation/Session.h"
 #include "hardware/BoardIo.h"
 #include "platform/devices/LoopbackDevice.h"
 #include "printing/Printer.h"
+#include "setup/TabStopTable.h"
 
 namespace pxterm {
 namespace {
@@ -50,8 +52,10 @@ class PrinterTest : public testing::Test {
         parameters(std::make_unique<ParameterSet>()),
         board(clock, *parameters, nullptr),
         printer(*sessions[0], *sessions[1], *parameters, board, clock) {
-    for (auto& session : sessions) {
-      session->cols = 80;
+    for (int k = 0; k < 2; ++k) {
+      Session* session = sessions[k].get();
+      session->Bind(k, parameters->Set(k), tabs.Row(k), &callouts);
+      session->Initialise();  // 80 columns
       for (int line = 0; line < kStoreLines; ++line) {
         for (int column = 0; column < kStoreColumns; ++column) session->CellAt(line, column).character = ' ';
       }
@@ -76,6 +80,8 @@ class PrinterTest : public testing::Test {
   Printer printer;
   PaperSwitch paper;
   LoopbackDevice device;
+  TabStopTable tabs;
+  RecordingCallouts callouts;
 };
 
 TEST_F(PrinterTest, SerialPrinterGetsEachLineInOneWriteWithoutTrailingSpaces) {

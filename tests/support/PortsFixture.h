@@ -1,6 +1,6 @@
 // A terminal's ports over loop-back host devices: two sessions bound to the
 // parameter set and initialised, a virtual clock, and services that record what
-// the ports log, read and click. The ports' tests use it as it is; the keyboard's
+// the ports log and read. The ports' tests use it as it is; the keyboard's
 // tests put a key translator on top.
 #pragma once
 
@@ -33,13 +33,14 @@ class RecordingServices : public PortsServices {
     portReads.push_back(port);
     return 0;
   }
-  void SoundKeyClick() override { ++clicks; }
+
+  void ExitCodeTyped() override { exitTyped = true; }
 
   std::vector<std::string> received[2];  // one entry per append
   std::string transmitted[2];
   std::vector<int> portReads;
-  int clicks = 0;
   bool printerReady = true;
+  bool exitTyped = false;  // the exit code was typed: the terminal would leave
 };
 
 // Opens the fixture's loop-backs; a name listed in failing does not open (nor open
@@ -105,6 +106,11 @@ struct PortsFixture {
   void Keys(const std::string& bytes) {
     ports.SendKeys(reinterpret_cast<const std::uint8_t*>(bytes.data()),
                    static_cast<int>(bytes.size()));
+  }
+  // Bytes for session s as its host would send them.
+  void Feed(int s, const std::string& bytes) {
+    sessions[s].ProcessBytes(reinterpret_cast<const std::uint8_t*>(bytes.data()),
+                             static_cast<int>(bytes.size()));
   }
   // Page row `row` of session s as text.
   std::string Row(int s, int row) const { return LineText(sessions[s], sessions[s].PageLine(row)); }

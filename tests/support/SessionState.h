@@ -1,6 +1,6 @@
-// Compares everything a session holds that the host can change: the cell store,
-// cursor, margins, modes, character sets, rendition, saved cursor, parser state
-// with the parameters gathered so far, its parameter set and its tab-stop row.
+// Compares everything a session holds that the host can change: each group of its
+// state (cursor, margins, modes, character sets, rendition, saved cursor, parser
+// registers, transmit marks), the cell store, its parameter set and tab-stop row.
 #pragma once
 
 #include <string>

@@ -72,34 +72,34 @@ std::string LineString(const Session& session, int line, CellShow show) {
 // An array of one string per row of the current page.
 std::string PageArray(const Session& session, CellShow show) {
   std::string out = "[";
-  for (int row = 0; row < session.rows; ++row) {
+  for (int row = 0; row < session.Rows(); ++row) {
     out += row == 0 ? "\n    " : ",\n    ";
     out += LineString(session, session.PageLine(row), show);
   }
   return out + "]";
 }
 
-std::string Modes(const Session& s) {
+std::string Modes(const Session& s, const ReplayCalls& calls) {
   const struct {
     const char* name;
     int value;
   } modes[] = {
-      {"originMode", s.originMode},
-      {"insertMode", s.insertMode},
-      {"keyboardLocked", s.keyboardLocked},
-      {"lineFeedNewLine", s.lineFeedNewLine},
-      {"guardedAreaTransfer", s.guardedAreaTransfer},
-      {"multipleAreaTransfer", s.multipleAreaTransfer},
-      {"selectedAreaTransfer", s.selectedAreaTransfer},
-      {"erasureMode", s.erasureMode},
-      {"fullPageTransmit", s.fullPageTransmit},
-      {"lineTransmit", s.lineTransmit},
-      {"trimTransmit", s.trimTransmit},
-      {"transmitOnKey", s.transmitOnKey},
-      {"privateMode16", s.privateMode16},
-      {"printerControllerOn", s.printerControllerOn},
-      {"transmitRequested", s.transmitRequested},
-      {"resetRequested", s.resetRequested},
+      {"originMode", s.Modes().originMode},
+      {"insertMode", s.Modes().insertMode},
+      {"keyboardLocked", s.Modes().keyboardLocked},
+      {"lineFeedNewLine", s.Modes().lineFeedNewLine},
+      {"guardedAreaTransfer", s.Modes().guardedAreaTransfer},
+      {"multipleAreaTransfer", s.Modes().multipleAreaTransfer},
+      {"selectedAreaTransfer", s.Modes().selectedAreaTransfer},
+      {"erasureMode", s.Modes().erasureMode},
+      {"fullPageTransmit", s.Modes().fullPageTransmit},
+      {"lineTransmit", s.Modes().lineTransmit},
+      {"trimTransmit", s.Modes().trimTransmit},
+      {"transmitOnKey", s.Modes().transmitOnKey},
+      {"privateMode16", s.Modes().privateMode16},
+      {"printerControllerOn", s.Modes().printerControllerOn},
+      {"transmitRequested", s.Modes().transmitRequested},
+      {"resetRequested", calls.resetRequested},
       {"redrawAll", s.redrawAll},
   };
   std::string out = "{";
@@ -112,25 +112,26 @@ std::string Modes(const Session& s) {
 
 std::string Charsets(const Session& s) {
   std::string designations;
-  for (std::uint8_t g : s.gSet) designations.push_back(static_cast<char>(g));
-  return "{\"g\": " + JsonString(designations) + ", \"gl\": " + std::to_string(s.glIndex) +
-         ", \"gr\": " + std::to_string(s.grIndex) +
-         ", \"singleShift\": " + std::to_string(s.singleShift) + "}";
+  for (std::uint8_t g : s.Charsets().gSet) designations.push_back(static_cast<char>(g));
+  return "{\"g\": " + JsonString(designations) +
+         ", \"gl\": " + std::to_string(s.Charsets().glIndex) +
+         ", \"gr\": " + std::to_string(s.Charsets().grIndex) +
+         ", \"singleShift\": " + std::to_string(s.Charsets().singleShift) + "}";
 }
 
 std::string Tabs(const Session& s) {
   std::string text(kUsedColumns, ' ');
-  for (int column = 0; s.tabStops != nullptr && column < kUsedColumns; ++column) {
-    if (s.tabStops[column] == 'T') text[column] = 'T';
+  for (int column = 0; s.TabStops() != nullptr && column < kUsedColumns; ++column) {
+    if (s.TabStops()[column] == 'T') text[column] = 'T';
   }
   return JsonString(text);
 }
 
 std::string Params(const Session& s) {
   std::string out = "[";
-  for (int number = 0; s.params != nullptr && number < kParameterCount; ++number) {
+  for (int number = 0; s.Params() != nullptr && number < kParameterCount; ++number) {
     if (number > 0) out += ", ";
-    out += std::to_string(s.params[number].value);
+    out += std::to_string(s.Params()[number].value);
   }
   return out + "]";
 }
@@ -166,14 +167,15 @@ std::string JsonString(const std::string& bytes) {
 
 std::string StateJson(const Session& s, const ReplayCalls& calls) {
   JsonObject json;
-  json.Add("rows", s.rows);
-  json.Add("cols", s.cols);
-  json.Add("page", s.page);
-  json.Add("cursor", RowCol(s.cursorRow, s.cursorCol));
-  json.AddBool("wrapPending", s.wrapPending);
-  json.AddBool("statusLineActive", s.statusLineActive);
-  json.Add("margins", "{\"top\": " + std::to_string(s.topMargin[s.page]) +
-                          ", \"bottom\": " + std::to_string(s.bottomMargin[s.page]) + "}");
+  json.Add("rows", s.Rows());
+  json.Add("cols", s.Cols());
+  json.Add("page", s.Cursor().page);
+  json.Add("cursor", RowCol(s.Cursor().row, s.Cursor().col));
+  json.AddBool("wrapPending", s.Cursor().wrapPending);
+  json.AddBool("statusLineActive", s.Cursor().statusLineActive);
+  json.Add("margins", "{\"top\": " + std::to_string(s.Margins().top[s.Cursor().page]) +
+                          ", \"bottom\": " + std::to_string(s.Margins().bottom[s.Cursor().page]) +
+                          "}");
   json.Add("lines", PageArray(s, ShowChar));
   json.Add("statusLine", LineString(s, kStatusLine, ShowChar));
   json.Add("set", PageArray(s, ShowSet));
@@ -187,10 +189,10 @@ std::string StateJson(const Session& s, const ReplayCalls& calls) {
   json.Add("fg", PageArray(s, ShowForeground));
   json.Add("bg", PageArray(s, ShowBackground));
   json.Add("params", Params(s));
-  json.Add("modes", Modes(s));
+  json.Add("modes", Modes(s, calls));
   json.Add("charsets", Charsets(s));
   json.Add("tabs", Tabs(s));
-  json.Add("saved", RowCol(s.savedCursor.row, s.savedCursor.col));
+  json.Add("saved", RowCol(s.Saved().row, s.Saved().col));
   json.Add("replies", JsonString(calls.replies));
   json.Add("printed", Printed(calls));
   json.Add("bells", calls.bells);

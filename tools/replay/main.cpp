@@ -28,9 +28,7 @@ int BadUsage(const std::string& problem) {
 // pause after a paced scroll is the pump's, so the tool goes straight on.
 std::size_t FeedSpan(Session& session, const std::uint8_t* bytes, std::size_t size) {
   const int span = size < kSpanLimit ? static_cast<int>(size) : static_cast<int>(kSpanLimit);
-  const int taken = session.ProcessBytes(bytes, span);
-  session.lineScrolled = 0;
-  return static_cast<std::size_t>(taken);
+  return static_cast<std::size_t>(session.ProcessBytes(bytes, span).taken);
 }
 
 // Feeds the input K times; returns the seconds spent in the parser alone.
@@ -60,6 +58,8 @@ class QuietCallouts : public SessionCallouts {
   bool ScrollPaint(int, int, int, int) override { return true; }
   void FastBlank(int, int, int) override {}
   void RingBell(int) override {}
+  void ResetTerminal(int) override {}
+  void ResetView(int) override {}
   bool PrinterReady(int) override { return true; }
 };
 
@@ -68,6 +68,7 @@ ReplayCalls CollectCalls(const RecordingCallouts& recorder) {
   calls.replies = recorder.replies;
   calls.printed = recorder.prints;
   calls.bells = recorder.bells;
+  calls.resetRequested = recorder.resets > 0;
   return calls;
 }
 

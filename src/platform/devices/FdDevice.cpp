@@ -18,7 +18,9 @@ constexpr std::uint64_t kLongestWriteWait = 5000;
 
 }  // namespace
 
-FdDevice::~FdDevice() { Close(); }
+// By the time this runs a subclass is gone, and with it its OnClose: a subclass
+// whose hook must run closes the device in its own destructor.
+FdDevice::~FdDevice() { ReleaseDescriptor(); }
 
 void FdDevice::NoteFailure(int error) {
   if (error == EIO || error == ENXIO || error == ENODEV) ioFailed_ = true;
@@ -27,6 +29,11 @@ void FdDevice::NoteFailure(int error) {
 void FdDevice::Close() {
   if (fd_ < 0) return;
   OnClose();
+  ReleaseDescriptor();
+}
+
+void FdDevice::ReleaseDescriptor() {
+  if (fd_ < 0) return;
   ::close(fd_);
   fd_ = -1;
 }

@@ -48,6 +48,7 @@ class FdDevice : public Device {
 
  private:
   void NoteFailure(int error);
+  void ReleaseDescriptor();  // the descriptor closed, no hook: the destructor's close
 
   int fd_;
   bool ioFailed_ = false;

@@ -1,10 +1,12 @@
 // A key translator on the ports fixture (real Ports over loop-back host devices,
 // two bound sessions, a virtual clock): a small US key-code table, the
 // function-key table, and keyboard services that forward the transmit path to the
-// ports and record every other call as one text line.
+// ports and hand the local functions on or record them. The keyboard's tests and
+// the application's tests of the local functions use it.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,8 +18,9 @@
 
 namespace pxterm {
 
-// Sending goes to the real ports; the rest is recorded ("print 0 52 75", "layout",
-// "status 1", "setup"). Backlight calls are counted.
+// Sending goes to the real ports; local functions go to carryOut when a test
+// gives one (the application's, in its tests), else each is recorded ("local 5",
+// by its number). Backlight calls and key clicks are counted.
 class TestKeyboardServices : public KeyboardServices {
  public:
   explicit TestKeyboardServices(Ports& ports) : ports_(ports) {}
@@ -27,32 +30,28 @@ class TestKeyboardServices : public KeyboardServices {
   bool CapsLockToggled() override { return capsLock; }
   bool NumLockToggled() override { return numLock; }
   void SendKeys(const std::uint8_t* bytes, int count) override { ports_.SendKeys(bytes, count); }
-  void SendRaw(const std::uint8_t* bytes, int count) override { ports_.SendRaw(bytes, count); }
-  void SendBreak() override { ports_.SendBreak(); }
   void ArmExitCode() override { ports_.ArmExitCode(); }
-  void SendPasted(const std::uint8_t* bytes, int count) override { ports_.SendKeys(bytes, count, false); }
+  void SendPasted(const std::uint8_t* bytes, int count) override { ports_.SendKeys(bytes, count); }
   std::uint32_t LineSpeed() override { return 9600; }
   int TransmitQueued() override { return 0; }
   bool EightBitLine() override { return eightBitLine; }
   bool LineUp() override { return lineUp; }
-  void SendHoldXoff(int s) override { ports_.SendHoldXoff(s); }
-  void SendXon(int s) override { ports_.SendXon(s); }
-  void SetSessionDtr(int s, bool on) override { ports_.SetSessionDtr(s, on); }
-  void PrintRows(int s, int first, int last) override {
-    calls.push_back("print " + std::to_string(s) + " " + std::to_string(first) + " " +
-                    std::to_string(last));
-  }
-  int AreaRows(int s) override { return areaRows[s]; }
-  void LayoutSessionAreas() override { calls.push_back("layout"); }
-  void RefreshStatus(int s) override { calls.push_back("status " + std::to_string(s)); }
   void BacklightOn() override { ++backlights; }
-  void RunSetup() override { calls.push_back("setup"); }
+  void SoundKeyClick() override { ++clicks; }
+  void RunLocalFunction(LocalFunction function) override {
+    if (carryOut) {
+      carryOut(function);
+    } else {
+      calls.push_back("local " + std::to_string(static_cast<int>(function)));
+    }
+  }
 
   bool shift = false, ctrl = false, capsLock = false, numLock = false, eightBitLine = true;
+  std::function<void(LocalFunction)> carryOut;
   bool lineUp = true;
-  int areaRows[2] = {24, 24};
   std::vector<std::string> calls;
   int backlights = 0;
+  int clicks = 0;
 
  private:
   Ports& ports_;
