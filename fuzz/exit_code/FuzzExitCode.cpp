@@ -57,7 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // Made once (its sessions are large); what an input changes is set again below.
   static testing::PortsFixture* fixture = new testing::PortsFixture;
   testing::PortsFixture* f = fixture;
-  f->ports.exitRequested = false;
+  f->services.exitTyped = false;
   f->Com1().ClearWritten();
   f->Com2().ClearWritten();
   f->services.transmitted[0].clear();
@@ -70,7 +70,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   model.code = std::string(f->ports.exitCode);
   const std::uint8_t modes = data[kHeaderBytes - 1];
   f->Param(0, Param::CommMode) = modes % 3;
-  f->sessions[0].keyboardLocked = (modes >> 2) & 1;
+  f->Feed(0, (modes >> 2) & 1 ? "\x1b[2h" : "\x1b[2l");  // KAM
   f->Param(0, Param::SecondSession) = (modes >> 3) & 1;
   f->activeSession.Set((modes >> 4) & 1 & f->Param(0, Param::SecondSession));
   f->ports.AssignPorts();
@@ -78,11 +78,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string send;
   auto flush = [&] {
     if (send.empty()) return;
-    f->ports.SendKeys(reinterpret_cast<const std::uint8_t*>(send.data()), static_cast<int>(send.size()));
+    f->ports.SendKeys(reinterpret_cast<const std::uint8_t*>(send.data()),
+                      static_cast<int>(send.size()));
     model.Send(send);
     send.clear();
     Check(f->ports.exitMatch == model.Place(), "the matcher's place");
-    Check(f->ports.exitRequested == model.requested, "the exit requested");
+    Check(f->services.exitTyped == model.requested, "the exit requested");
   };
   for (std::size_t i = kHeaderBytes; i < size; ++i) {
     if (data[i] == kArm) {

@@ -15,7 +15,6 @@
 #include <string>
 
 #include "FuzzSupport.h"
-
 #include "support/PortsFixture.h"
 
 namespace {
@@ -39,7 +38,7 @@ class LineLogs : public PortsServices {
   void LogTransmitted(int, const std::uint8_t*, int) override {}
   bool PrinterReady() override { return printerReady; }
   std::uint8_t IOReadByte(int) override { return 0; }
-  void SoundKeyClick() override {}
+  void ExitCodeTyped() override {}
 
   Ports* ports = nullptr;
   const Device* com1 = nullptr;
@@ -146,7 +145,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     switch (op) {
       case 0:
       case 1: {
-        const std::size_t count = std::min<std::size_t>(static_cast<std::size_t>(argument % 64) + 1, size - i);
+        const std::size_t count =
+            std::min<std::size_t>(static_cast<std::size_t>(argument % 64) + 1, size - i);
         pump->HostSends(op, data + i, count);
         i += count;
         break;
